@@ -1,0 +1,17 @@
+// Console output shared by every stage: the message texts go out through
+// print_text, converted from Windows-1251 to the console's character set.
+#pragma once
+
+#include <cstddef>
+
+// Size of the stack buffer that holds one converted message, terminator included.
+constexpr std::size_t MESSAGE_BUFFER_SIZE = 152;
+
+// Converts `text` (Windows-1251, zero-terminated, at most
+// MESSAGE_BUFFER_SIZE - 1 bytes) for the console and writes it to the
+// standard output stream. Never writes past its buffer.
+void print_text(const char* text);
+
+// Flushes everything written so far and waits for one key press (see
+// wait_for_key_press in platform.h).
+void wait_for_key();

@@ -1,0 +1,47 @@
+// The program's message texts. Every text with Cyrillic letters is held here
+// in the Windows-1251 code page and goes out through print_text, which
+// converts it for the console; the readable text stands beside each.
+// Each text is at most MESSAGE_BUFFER_SIZE - 1 bytes long.
+#pragma once
+
+// "*** Сплайны ***\n"
+inline constexpr char TITLE[] = "*** \xD1\xEF\xEB\xE0\xE9\xED\xFB ***\n";
+
+// "Параболический, Кубический, Эрмитов\n\n"
+inline constexpr char SUBTITLE[] =
+    "\xCF\xE0\xF0\xE0\xE1\xEE\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9, "
+    "\xCA\xF3\xE1\xE8\xF7\xE5\xF1\xEA\xE8\xE9, \xDD\xF0\xEC\xE8\xF2\xEE\xE2\n\n";
+
+// The three prompts are 22 characters each, colons aligned, no line feed.
+// "Введите кол-во узлов: "
+inline constexpr char NODE_COUNT_PROMPT[] =
+    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xEA\xEE\xEB-\xE2\xEE \xF3\xE7\xEB\xEE\xE2: ";
+
+// "Начальное значение  : "
+inline constexpr char START_PROMPT[] =
+    "\xCD\xE0\xF7\xE0\xEB\xFC\xED\xEE\xE5 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE5  : ";
+
+// "Введите шаг         : "
+inline constexpr char STEP_PROMPT[] = "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xF8\xE0\xE3         : ";
+
+// "\nКубический сплайн (матрица коэффициентов)\n"
+inline constexpr char CUBIC_HEADER[] =
+    "\n\xCA\xF3\xE1\xE8\xF7\xE5\xF1\xEA\xE8\xE9 \xF1\xEF\xEB\xE0\xE9\xED "
+    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+
+// "Эрмитов сплайн (матрица коэффициентов)\n"
+inline constexpr char HERMITE_HEADER[] =
+    "\xDD\xF0\xEC\xE8\xF2\xEE\xE2 \xF1\xEF\xEB\xE0\xE9\xED "
+    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+
+// "Параболический сплайн (матрица коэффициентов)\n"
+inline constexpr char PARABOLIC_HEADER[] =
+    "\xCF\xE0\xF0\xE0\xE1\xEE\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9 \xF1\xEF\xEB\xE0\xE9\xED "
+    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+
+// "Погрешность: \n"
+inline constexpr char ERROR_HEADER[] = "\xCF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC: \n";
+
+// "Средняя погрешность: \n"
+inline constexpr char MEAN_ERROR_HEADER[] =
+    "\xD1\xF0\xE5\xE4\xED\xFF\xFF \xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC: \n";
