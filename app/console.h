@@ -12,6 +12,9 @@ constexpr std::size_t MESSAGE_BUFFER_SIZE = 152;
 // standard output stream. Never writes past its buffer.
 void print_text(const char* text);
 
+// The same for a refusal, written to the standard error stream instead.
+void print_error_text(const char* text);
+
 // Flushes everything written so far and waits for one key press (see
 // wait_for_key_press in platform.h).
 void wait_for_key();

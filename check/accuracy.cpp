@@ -1,22 +1,18 @@
 #include "accuracy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "console.h"
 #include "messages.h"
 
 namespace {
 
-// Index of the first interval i with x_i <= x < x_i + h, or -1 if x lies in none.
-int find_interval(const Grid& grid, double x) {
-    for (int pos = 0; pos <= grid.N - 2; ++pos) {
-        const double left = node_position(pos, grid.h, grid.x0);
-        if (left <= x && x < left + grid.h) {
-            return pos;
-        }
-    }
-    return -1;
+// Distance from x up to the next larger double.
+double spacing_above(double x) {
+    return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
 }
 
 // T0 + T1*t + T2*t^2 + T3*t^3, in the order the terms are written here.
@@ -30,12 +26,34 @@ double parabolic_piece(const CoeffTable& T, int pos, double t) {
 
 }  // namespace
 
+int find_interval(const Grid& grid, double x) {
+    for (int pos = 0; pos <= grid.N - 2; ++pos) {
+        const double left = node_position(pos, grid.h, grid.x0);
+        if (left <= x && x < left + grid.h) {
+            return pos;
+        }
+    }
+    return -1;
+}
+
+// Rounding to nearest, x + h/2 comes out at least one spacing u above x
+// exactly when h/2 > u/2; at h/2 == u/2 the tie goes to the even neighbour
+// and leaves every even x where it is. The spacing shrinks towards zero and
+// grows away from it, so over [first point, end] it is widest at one of the
+// two ends. (Where u is the least subnormal, u*0.5 rounds to 0 and the test
+// reads h/2 > 0, which is then the exact condition.)
+bool half_step_advances(const Grid& grid) {
+    const double half_step = grid.h * 0.5;
+    const double widest = std::max(spacing_above(first_sample_point(grid)),
+                                   spacing_above(sweep_end(grid)));
+    return half_step > widest * 0.5;
+}
+
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
                         const CoeffTable& parabolic, ErrorTotals& totals) {
-    // The sample point accumulates half steps; it is never recomputed from a
-    // counter, so a point meant to be a node may land just beside it.
-    for (double x = grid.x0 + grid.h * 0.5; x <= static_cast<double>(grid.N) * grid.h + grid.x0;
-         x = grid.h * 0.5 + x) {
+    // A point meant to be a node may land just beside it: the interval it
+    // falls into is decided afresh for every point.
+    for (double x = first_sample_point(grid); x <= sweep_end(grid); x = next_sample_point(grid, x)) {
         const int pos = find_interval(grid, x);
         if (pos < 0) {
             continue;
@@ -60,10 +78,14 @@ void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTa
         totals.count += 1;
     }
 
+    print_text(MEAN_ERROR_HEADER);
+    if (totals.count == 0) {
+        print_text(NO_SAMPLE_POINTS);
+        return;
+    }
     const double cubic_mean = totals.cubic_sum / totals.count;
     const double hermite_mean = totals.hermite_sum / totals.count;
     const double parabolic_mean = totals.parabolic_sum / totals.count;
-    print_text(MEAN_ERROR_HEADER);
     std::cout << "S3e=" << cubic_mean << "\n"
               << "S3He=" << hermite_mean << "\n"
               << "S2e=" << parabolic_mean << "\n";

@@ -14,9 +14,26 @@ struct ErrorTotals {
     std::int32_t count;
 };
 
-// Walks x = x0 + h/2, then x = h/2 + x while x <= N*h + x0; at every x that
-// lies in an interval [x_i, x_i + h) writes F, S3, S3H and S2 and their
-// absolute errors, adding the errors and 1 to `totals`. Then writes the mean
-// block. Requires the three tables filled for `grid` and `totals` at zero.
+// The sample points: x0 + h/2 first, then each one h/2 + the one before,
+// while x <= N*h + x0 (one step beyond the last node). The point is
+// accumulated, never recomputed from a counter.
+inline double first_sample_point(const Grid& grid) { return grid.x0 + grid.h * 0.5; }
+inline double next_sample_point(const Grid& grid, double x) { return grid.h * 0.5 + x; }
+inline double sweep_end(const Grid& grid) {
+    return static_cast<double>(grid.N) * grid.h + grid.x0;
+}
+
+// Index of the first interval pos with x_pos <= x < x_pos + h, or -1 if x
+// lies in none.
+int find_interval(const Grid& grid, double x);
+
+// True when adding h/2 moves every double from the first sample point up to
+// sweep_end, so that the sweep ends. Requires h > 0 and a finite sweep_end.
+bool half_step_advances(const Grid& grid);
+
+// Walks the sample points; at every one that lies in an interval writes F,
+// S3, S3H and S2 and their absolute errors, adding the errors and 1 to
+// `totals`. Then writes the mean block. Requires the three tables filled for
+// `grid`, `totals` at zero, and a grid whose sweep ends (half_step_advances).
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
                         const CoeffTable& parabolic, ErrorTotals& totals);

@@ -1,20 +1,21 @@
-// Captures what a piece of code writes to file descriptor 1, through printf
+// Redirects what a piece of code writes to file descriptor 1, through printf
 // and std::cout alike, in the order the bytes reach the descriptor.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+// Runs `body` with standard output going to the open descriptor `target`.
 template <class Body>
-std::string capture_stdout(Body body) {
+void with_stdout_to(int target, Body body) {
     std::cout.flush();
     std::fflush(stdout);
-    std::FILE* sink = std::tmpfile();
     const int saved = dup(STDOUT_FILENO);
-    dup2(fileno(sink), STDOUT_FILENO);
+    dup2(target, STDOUT_FILENO);
 
     body();
 
@@ -22,7 +23,13 @@ std::string capture_stdout(Body body) {
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(saved);
+}
 
+// Runs `body` and returns everything it wrote to standard output.
+template <class Body>
+std::string capture_stdout(Body body) {
+    std::FILE* sink = std::tmpfile();
+    with_stdout_to(fileno(sink), body);
     std::string text;
     std::rewind(sink);
     for (int ch; (ch = std::fgetc(sink)) != EOF;) {
@@ -30,4 +37,12 @@ std::string capture_stdout(Body body) {
     }
     std::fclose(sink);
     return text;
+}
+
+// Runs `body` with its standard output thrown away.
+template <class Body>
+void discard_stdout(Body body) {
+    const int null = open("/dev/null", O_WRONLY);
+    with_stdout_to(null, body);
+    close(null);
 }

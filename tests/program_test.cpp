@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -161,6 +163,102 @@ TEST_F(Terminal, one_key_without_enter_ends_the_wait) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(screen.find('q', before_key), std::string::npos) << "the key was echoed";
     EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
+}
+
+}  // namespace
+
+// ---- Input the program refuses -----------------------------------------------
+
+namespace {
+
+// What stands on standard output before the refusal: the title and the
+// prompts answered so far, and nothing else.
+const std::string TITLE_AND_SUBTITLE = "*** Сплайны ***\nПараболический, Кубический, Эрмитов\n\n";
+const std::string PROMPTS[] = {"Введите кол-во узлов: ", "Начальное значение  : ",
+                               "Введите шаг         : "};
+
+std::string exact(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+TEST(Refusal, bad_input_ends_at_once_with_its_message) {
+    const std::string node_count = "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n";
+    const std::string start = "Ошибка: начальное значение должно быть числом в пределах double\n";
+    const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
+    const std::string end = "Ошибка: конец сетки x0 + N*h выходит за пределы double\n";
+    const std::string too_small = "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n";
+    const double spacing_at_2_20 = std::ldexp(1.0, -32);
+    struct Case {
+        std::string input;
+        int prompts_shown;
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {"1 0 0.5\n", 1, node_count},
+        {"51 0 0.5\n", 1, node_count},
+        {"0\n", 1, node_count},
+        {"-5 0 0.5\n", 1, node_count},
+        {"99999999999 0 0.5\n", 1, node_count},
+        {"five\n", 1, node_count},
+        {"", 1, node_count},
+        {"5 zero 0.5\n", 2, start},
+        {"5\n", 2, start},
+        {"5 1e400 0.5\n", 2, start},
+        {"5 0 0\n", 3, step},
+        {"5 0 -0.5\n", 3, step},
+        {"5 0 1e-400\n", 3, step},
+        {"5 0 half\n", 3, step},
+        {"5 0\n", 3, step},
+        {"5 0 1e309\n", 3, step},
+        {"2 0 9e307\n", 3, end},
+        {"2 -1e308 1e308\n", 3, end},
+        {"5 1e17 1\n", 3, too_small},
+        {"2 1048576 " + exact(spacing_at_2_20) + "\n", 3, too_small},
+        {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " + exact(std::ldexp(1.0, -52)) + "\n", 3,
+         too_small},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("input: " + k.input);
+        const RunResult run = run_with_input(PROGRAM, k.input);
+        ASSERT_TRUE(run.ended) << "the program hangs";
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.err, k.message);
+        std::string shown = TITLE_AND_SUBTITLE;
+        for (int p = 0; p < k.prompts_shown; ++p) {
+            shown += PROMPTS[p];
+        }
+        EXPECT_EQ(run.out, shown) << "nothing but the prompts before a refusal";
+    }
+}
+
+TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
+    struct Case {
+        std::string input;
+        const char* last_line;
+    };
+    const Case cases[] = {
+        {"50 0 0.01\n", nullptr},
+        {"2 0 8.9e307\n", nullptr},
+        {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " +
+             exact(std::nextafter(std::ldexp(1.0, -52), 1.0)) + "\n",
+         nullptr},
+        // Every sample point rounds onto the last node or beyond it.
+        {"2 1048576 " + exact(std::nextafter(std::ldexp(1.0, -32), 1.0)) + "\n",
+         "Ни одна точка выборки не попала внутрь сетки\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("input: " + k.input);
+        const RunResult run = run_with_input(PROGRAM, k.input);
+        ASSERT_TRUE(run.ended) << "the program hangs";
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string last = k.last_line != nullptr ? k.last_line : "S2e=";
+        const std::size_t at = run.out.rfind('\n', run.out.size() - 2) + 1;
+        EXPECT_EQ(run.out.compare(at, last.size(), last), 0) << run.out.substr(at);
+    }
 }
 
 }  // namespace

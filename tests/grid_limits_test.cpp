@@ -1,0 +1,156 @@
+// Which grids the sweep can walk to its end, and what it does on every grid
+// that passes the checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "accuracy.h"
+#include "capture.h"
+#include "spline.h"
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+double up(double x) { return std::nextafter(x, INF); }
+
+// The checks the driver makes once h > 0 has been read.
+bool sweep_can_run(const Grid& grid) {
+    return std::isfinite(sweep_end(grid)) && half_step_advances(grid);
+}
+
+TEST(SweepCondition, boundary_grids) {
+    struct Case {
+        const char* what;
+        Grid grid;
+        bool accepted;
+    };
+    const double u20 = std::ldexp(1.0, -32);  // spacing of doubles in [2^20, 2^21)
+    const double below_one = 1 - std::ldexp(1.0, -50);
+    const double u1 = std::ldexp(1.0, -52);  // spacing in [1, 2); half of it below 1
+    const Case cases[] = {
+        {"h/2 is half the spacing at x0: the tie never moves an even x", {2, 0x1p20, u20}, false},
+        {"one ulp more", {2, 0x1p20, up(u20)}, true},
+        {"moves x0 below 1, stalls at 1 where the spacing doubles", {50, below_one, u1}, false},
+        {"one ulp more moves the points above 1 too", {50, below_one, up(u1)}, true},
+        {"negative start: widest spacing at the first point", {50, -2.0, u1}, false},
+        {"negative start, one ulp more", {50, -2.0, up(u1)}, true},
+        {"ordinary grid", {5, 0.0, 0.5}, true},
+        {"spacing 16 at 1e17 against a half step of 0.5", {5, 1e17, 1.0}, false},
+        {"N*h overflows", {2, 0.0, 9e307}, false},
+        {"largest finite end", {2, 0.0, 8.9e307}, true},
+        {"N*h overflows though N*h + x0 would not", {2, -1e308, 1e308}, false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(sweep_can_run(k.grid), k.accepted) << k.what;
+    }
+    // The stall case really does move x0: the check must look beyond it.
+    const Grid stall{50, below_one, u1};
+    EXPECT_GT(next_sample_point(stall, first_sample_point(stall)), first_sample_point(stall));
+    EXPECT_EQ(next_sample_point(stall, 1.0), 1.0);
+}
+
+// Many random grids, a good share of them close to the boundary. For every
+// one the checks accept: the walk ends within a bound, every evaluated point
+// lies in its interval inside the grid, the sweep counts the same points,
+// and all three splines pass through the nodes.
+TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> node_count(2, TABLE_CAPACITY);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int rejected = 0;
+    int accepted_near_boundary = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        Grid grid{node_count(random), 0.0, 0.0};
+        // Starts from 1e-6 to 1e6 in size, either sign, some of them powers of two.
+        const double magnitude = std::pow(10.0, -6 + 12 * unit(random));
+        grid.x0 = trial % 5 == 0 ? std::ldexp(1.0, static_cast<int>(40 * unit(random)) - 20)
+                                 : magnitude;
+        if (unit(random) < 0.5) {
+            grid.x0 = -grid.x0;
+        }
+        const double widest = std::max(up(std::fabs(grid.x0)) - std::fabs(grid.x0),
+                                       std::ldexp(1.0, -1074));
+        if (trial % 2 == 0) {
+            // Within a few spacings of the boundary.
+            grid.h = widest * (0.25 + 1.5 * unit(random));
+            if (trial % 4 == 0) {
+                grid.h = up(widest * std::ldexp(1.0, static_cast<int>(3 * unit(random))));
+            } else if (trial % 8 == 2) {
+                grid.h = widest;  // the tie itself
+            }
+        } else {
+            grid.h = std::pow(10.0, -3 + 4 * unit(random));
+        }
+        if (!sweep_can_run(grid)) {
+            ++rejected;
+            continue;
+        }
+        accepted_near_boundary += trial % 2 == 0;
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
+                                          << " h=" << grid.h);
+
+        // Each step moves x by more than h/4 (the half step, rounded to the
+        // nearest double, loses less than half of itself), so the walk from
+        // x0 + h/2 to x0 + N*h takes fewer than 4N steps.
+        const int step_limit = 4 * grid.N;
+        const double grid_end = node_position(grid.N - 2, grid.h, grid.x0) + grid.h;
+        int steps = 0;
+        int evaluated = 0;
+        for (double x = first_sample_point(grid); x <= sweep_end(grid);
+             x = next_sample_point(grid, x)) {
+            ASSERT_LT(++steps, step_limit) << "the walk does not end";
+            const int pos = find_interval(grid, x);
+            if (pos < 0) {
+                continue;
+            }
+            ++evaluated;
+            ASSERT_LE(pos, grid.N - 2);
+            const double left = node_position(pos, grid.h, grid.x0);
+            ASSERT_TRUE(left <= x && x < left + grid.h);
+            ASSERT_TRUE(grid.x0 <= x && x < grid_end);
+        }
+
+        double c[TABLE_CAPACITY];
+        CoeffTable cubic, hermite, parabolic;
+        solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
+        build_cubic_table(grid, c, cubic);
+        build_hermite_table(grid, hermite);
+        build_parabolic_table(grid, parabolic);
+        ErrorTotals totals{0.0, 0.0, 0.0, 0};
+        discard_stdout([&] { run_accuracy_sweep(grid, cubic, hermite, parabolic, totals); });
+        EXPECT_EQ(totals.count, evaluated);
+
+        for (const CoeffTable* T : {&cubic, &hermite, &parabolic}) {
+            for (int i = 0; i <= grid.N - 2; ++i) {
+                ASSERT_EQ((*T)[0][i], f(node_position(i, grid.h, grid.x0)));
+            }
+        }
+    }
+    // Both sides of the boundary must have been drawn often.
+    EXPECT_GT(accepted_near_boundary, 100);
+    EXPECT_GT(rejected, 50);
+}
+
+TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
+    // Two nodes one spacing and a bit apart at 2^20: every sample point
+    // rounds onto the right node or beyond, so none falls inside the grid.
+    const Grid grid{2, 0x1p20, up(std::ldexp(1.0, -32))};
+    ASSERT_TRUE(sweep_can_run(grid));
+    double c[TABLE_CAPACITY];
+    CoeffTable cubic, hermite, parabolic;
+    solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
+    build_cubic_table(grid, c, cubic);
+    build_hermite_table(grid, hermite);
+    build_parabolic_table(grid, parabolic);
+    ErrorTotals totals{0.0, 0.0, 0.0, 0};
+    const std::string out =
+        capture_stdout([&] { run_accuracy_sweep(grid, cubic, hermite, parabolic, totals); });
+    EXPECT_EQ(totals.count, 0);
+    EXPECT_EQ(out, "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n");
+}
+
+}  // namespace
