@@ -1,8 +1,12 @@
-// Console services on POSIX systems: the texts are converted with iconv, and
-// the key wait puts the terminal into non-canonical mode for one key.
+// Console services on POSIX systems. The texts are converted with iconv into
+// the character set that the user's locale names for the terminal; the key
+// wait puts the terminal into non-canonical mode for one key.
 #include "platform.h"
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,10 +17,41 @@
 namespace {
 
 constexpr char SOURCE_CHARSET[] = "CP1251";
-constexpr char CONSOLE_CHARSET[] = "UTF-8";
+// Written where the locale's character set cannot hold the texts (plain
+// ASCII in the C and POSIX locales, Latin-only sets) or is unknown.
+constexpr char FALLBACK_CHARSET[] = "UTF-8";
 
-// Last resort where the converter cannot be opened: Latin text passes, every
-// other byte becomes '?'.
+const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
+
+// Opens a converter to the character set of LC_CTYPE as the C library
+// resolves it from LC_ALL, LC_CTYPE and LANG, without touching the process's
+// own locale (so numbers keep their full stop).
+iconv_t open_locale_converter() {
+    const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) {
+        return NO_CONVERTER;
+    }
+    const iconv_t cd = iconv_open(nl_langinfo_l(CODESET, user), SOURCE_CHARSET);
+    freelocale(user);
+    return cd;
+}
+
+// Converts into out[0..size-1), leaving it zero-terminated. False when a
+// character has no place in the target set; text that does not fit is cut
+// at a whole character, which counts as done.
+bool convert_with(iconv_t cd, const char* text, char* out, std::size_t size) {
+    char* in = const_cast<char*>(text);
+    std::size_t in_left = std::strlen(text);
+    char* next = out;
+    std::size_t out_left = size - 1;
+    const bool done = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1) ||
+                      errno == E2BIG;
+    *next = '\0';
+    return done;
+}
+
+// Last resort where no converter opens: Latin text passes, every other byte
+// becomes '?'.
 void copy_ascii(const char* text, char* out, std::size_t size) {
     std::size_t n = 0;
     for (; text[n] != '\0' && n + 1 < size; ++n) {
@@ -26,36 +61,64 @@ void copy_ascii(const char* text, char* out, std::size_t size) {
     out[n] = '\0';
 }
 
+// ---- Key wait ------------------------------------------------------------
+
+// The terminal settings to put back, also from a signal handler.
+termios saved_terminal;
+const int RESTORING_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM};
+struct sigaction saved_actions[sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]];
+
+// Ctrl-C and its kind during the wait: put the terminal back, then let the
+// signal end the program as it would have.
+void restore_and_reraise(int signal_number) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+    ::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void set_restoring_handlers() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = restore_and_reraise;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]; ++i) {
+        sigaction(RESTORING_SIGNALS[i], &action, &saved_actions[i]);
+    }
+}
+
+void put_back_handlers() {
+    for (std::size_t i = 0; i < sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]; ++i) {
+        sigaction(RESTORING_SIGNALS[i], &saved_actions[i], nullptr);
+    }
+}
+
 }  // namespace
 
 void convert_for_console(const char* text, char* out, std::size_t size) {
-    iconv_t cd = iconv_open(CONSOLE_CHARSET, SOURCE_CHARSET);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    iconv_t cd = open_locale_converter();
+    if (cd != NO_CONVERTER) {
+        const bool done = convert_with(cd, text, out, size);
+        iconv_close(cd);
+        if (done) {
+            return;
+        }
+    }
+    cd = iconv_open(FALLBACK_CHARSET, SOURCE_CHARSET);
+    if (cd == NO_CONVERTER) {
         copy_ascii(text, out, size);
         return;
     }
-    // iconv advances both pointers and stops at a whole character when the
-    // output is full; one byte is kept back for the terminator.
-    char* in = const_cast<char*>(text);
-    std::size_t in_left = std::strlen(text);
-    char* next = out;
-    std::size_t out_left = size - 1;
-    iconv(cd, &in, &in_left, &next, &out_left);
-    *next = '\0';
+    convert_with(cd, text, out, size);
     iconv_close(cd);
 }
 
 void wait_for_key_press() {
-    if (!isatty(STDIN_FILENO)) {
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) {
         std::cin.get();
         return;
     }
-    termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-        std::cin.get();
-        return;
-    }
-    termios raw = saved;
+    set_restoring_handlers();
+    termios raw = saved_terminal;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -68,5 +131,6 @@ void wait_for_key_press() {
     }
 
     // TCSAFLUSH also drops the rest of a key that sends several bytes.
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+    put_back_handlers();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -56,6 +57,62 @@ TEST(Program, russian_locale_keeps_the_full_stop) {
                                          {{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
+}
+
+// Recodes UTF-8 text into `charset` with the C library's converter.
+std::string recode(const std::string& text, const char* charset) {
+    const iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no converter to " << charset;
+        return "";
+    }
+    std::string out(text.size() * 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* next = &out[0];
+    std::size_t out_left = out.size();
+    if (iconv(cd, &in, &in_left, &next, &out_left) == static_cast<std::size_t>(-1)) {
+        ADD_FAILURE() << "cannot recode into " << charset;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+TEST(Program, writes_the_character_set_of_the_users_locale) {
+    struct Case {
+        Environment env;
+        const char* charset;  // what the program must write
+        const char* needs;    // the locale that must be installed, if any
+    };
+    const Case cases[] = {
+        {{{"LANG", "ru_RU.UTF-8"}}, "UTF-8", "ru_RU.UTF-8"},
+        {{{"LANG", "ru_RU.KOI8-R"}}, "KOI8-R", "ru_RU.KOI8-R"},
+        {{{"LC_ALL", "ru_RU.CP1251"}}, "CP1251", "ru_RU.CP1251"},
+        // LC_ALL over LC_CTYPE over LANG, as the C library resolves them.
+        {{{"LANG", "ru_RU.KOI8-R"}, {"LC_CTYPE", "ru_RU.UTF-8"}}, "UTF-8", "ru_RU.KOI8-R"},
+        {{{"LC_CTYPE", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.CP1251"}}, "CP1251", "ru_RU.CP1251"},
+        // Plain ASCII cannot hold the texts: UTF-8 then.
+        {{{"LC_ALL", "C"}}, "UTF-8", nullptr},
+        {{{"LC_ALL", "POSIX"}}, "UTF-8", nullptr},
+        {{}, "UTF-8", nullptr},
+    };
+    const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    for (const Case& k : cases) {
+        if (k.needs != nullptr) {
+            require_locale(k.needs);
+            if (::testing::Test::IsSkipped()) {
+                return;
+            }
+        }
+        const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n", k.env);
+        std::string where;
+        for (const auto& [name, value] : k.env) {
+            where += name + "=" + value + " ";
+        }
+        EXPECT_EQ(run.exit_status, 0) << where;
+        EXPECT_EQ(run.out, recode(transcript, k.charset)) << where;
+    }
 }
 
 // ---- Through a pseudo-terminal -----------------------------------------------
@@ -162,6 +219,16 @@ TEST_F(Terminal, one_key_without_enter_ends_the_wait) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(screen.find('q', before_key), std::string::npos) << "the key was echoed";
+    EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
+}
+
+TEST_F(Terminal, ctrl_c_during_the_wait_restores_the_terminal) {
+    answer_prompts();
+    EXPECT_FALSE(ended_within(200));
+    type("\x03");
+    ASSERT_TRUE(ended_within(5000)) << "Ctrl-C did not end the wait";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+        << "the program should end as interrupted";
     EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
 }
 

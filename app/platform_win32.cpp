@@ -1,0 +1,24 @@
+// Console services on Windows: CharToOemA converts the texts from the ANSI
+// code page to the console's OEM code page, _getch waits for the key.
+// Neither the code page nor the console mode is changed.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <conio.h>
+
+#include <cstring>
+
+void convert_for_console(const char* text, char* out, std::size_t size) {
+    // The conversion is one byte per byte. CharToOemA takes no length, so a
+    // text too long for the buffer goes through the bounded form instead.
+    const std::size_t length = std::strlen(text);
+    if (length < size) {
+        CharToOemA(text, out);
+        return;
+    }
+    CharToOemBuffA(text, out, static_cast<DWORD>(size - 1));
+    out[size - 1] = '\0';
+}
+
+void wait_for_key_press() { _getch(); }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the Windows build under Wine with a Russian system locale and compares
+# it with the Unix build: the Cyrillic texts must arrive in code page 866,
+# every line must end in CR LF, and the sample points and printed values
+# must be those of the Unix build. The error lines (S3=, S3H=, S2= and the
+# means) are left out of that comparison: the Windows runtime's sine may
+# differ from the C library's in the last bit, and only they show it.
+#
+# Usage: tests/wine_test.sh UNIX_PROGRAM WINDOWS_PROGRAM
+set -uo pipefail
+
+unix_program=$1
+windows_program=$2
+
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX" "$work"' EXIT
+
+passed=0
+failed=0
+check() {  # check NAME CONDITION-COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+  fi
+}
+
+run_windows() {  # run_windows INPUT OUT ERR
+  printf '%s\n' "$1" | timeout 300 wine "$windows_program" >"$2" 2>"$3"
+}
+
+# What may differ between the two runtimes' sines is dropped.
+values_only() { grep -avE '^(S3|S3H|S2|S3e|S3He|S2e)='; }
+
+# ---- Code page and line ends --------------------------------------------------
+run_windows "5 0 0.5" "$work/raw" "$work/err"
+status=$?
+check "exit status 0" test "$status" -eq 0
+# "*** Сплайны ***" in code page 866, then CR LF.
+printf '*** \221\257\253\240\251\255\353 ***\r\n' >"$work/title"
+check "title in code page 866" cmp -s "$work/title" <(head -n 1 "$work/raw")
+lines=$(wc -l <"$work/raw")
+crlf_lines=$(grep -ac $'\r$' "$work/raw")
+check "every line ends in CR LF ($crlf_lines of $lines)" test "$lines" -gt 0 -a "$crlf_lines" -eq "$lines"
+
+# ---- The same figures as the Unix build ---------------------------------------
+for grid in "5 0 0.5" "5 0 0.1" "2 0 1" "3 0 1" "5 1 0.5" "10 -1.7 0.3" "50 -3 0.13"; do
+  run_windows "$grid" "$work/win" "$work/err"
+  iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' | values_only >"$work/win.txt"
+  printf '%s\n' "$grid" | "$unix_program" | values_only >"$work/unix.txt"
+  check "grid $grid: same sample points and values" diff -u "$work/unix.txt" "$work/win.txt"
+done
+
+# ---- A refusal ----------------------------------------------------------------
+run_windows "1 0 0.5" "$work/out" "$work/err"
+status=$?
+check "refusal exit status 1" test "$status" -eq 1
+check "refusal on standard error in code page 866" \
+  test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
+  "Ошибка: кол-во узлов должно быть целым числом от 2 до 50"
+
+echo "wine: $passed passed, $failed failed"
+test "$failed" -eq 0
