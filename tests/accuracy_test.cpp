@@ -5,29 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "accuracy.h"
-#include "capture.h"
-#include "spline.h"
+#include "built_splines.h"
 
 namespace {
-
-struct Sweep {
-    std::string out;
-    ErrorTotals totals;
-};
-
-Sweep run_sweep(const Grid& grid) {
-    double c[TABLE_CAPACITY];
-    CoeffTable cubic, hermite, parabolic;
-    solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
-    build_cubic_table(grid, c, cubic);
-    build_hermite_table(grid, hermite);
-    build_parabolic_table(grid, parabolic);
-    Sweep sweep{"", {0.0, 0.0, 0.0, 0}};
-    sweep.out = capture_stdout(
-        [&] { run_accuracy_sweep(grid, cubic, hermite, parabolic, sweep.totals); });
-    return sweep;
-}
 
 // The text between "label=" and the end of each line that starts with it.
 std::vector<std::string> values_of(const std::string& out, const std::string& label) {
@@ -52,7 +32,7 @@ std::vector<std::string> sample_points(const std::string& out) {
 using Points = std::vector<std::string>;
 
 TEST(Sweep, evaluates_midpoints_and_inner_nodes) {
-    const Sweep s = run_sweep({5, 0.0, 0.5});
+    const SweepRun s = run_sweep({5, 0.0, 0.5});
     EXPECT_EQ(sample_points(s.out), (Points{"0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75"}));
     EXPECT_EQ(s.totals.count, 7);
     // Inner nodes are interpolated exactly by all three splines.
@@ -65,7 +45,7 @@ TEST(Sweep, evaluates_midpoints_and_inner_nodes) {
 }
 
 TEST(Sweep, first_block_for_unit_start) {
-    const Sweep s = run_sweep({5, 0.0, 0.5});
+    const SweepRun s = run_sweep({5, 0.0, 0.5});
     const std::string first_block =
         "F(0.25)=0.247404\nS3(0.25)=0.247366\nS3H(0.25)=0.247364\nS2(0.25)=0.244856\n";
     EXPECT_EQ(s.out.compare(0, first_block.size(), first_block), 0) << s.out;
@@ -74,14 +54,14 @@ TEST(Sweep, first_block_for_unit_start) {
 TEST(Sweep, accumulated_point_lands_beside_nodes_of_a_tenth_step) {
     // The accumulated points meant to be 0.3 and 0.4 come out just below
     // those nodes, so both are evaluated: eight points, not seven.
-    const Sweep s = run_sweep({5, 0.0, 0.1});
+    const SweepRun s = run_sweep({5, 0.0, 0.1});
     EXPECT_EQ(sample_points(s.out),
               (Points{"0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4"}));
     EXPECT_EQ(s.totals.count, 8);
 }
 
 TEST(Sweep, shifted_start_shifts_the_samples) {
-    const Sweep s = run_sweep({5, 1.0, 0.5});
+    const SweepRun s = run_sweep({5, 1.0, 0.5});
     const Points points = sample_points(s.out);
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points.front(), "1.25");
@@ -90,13 +70,13 @@ TEST(Sweep, shifted_start_shifts_the_samples) {
 
 TEST(Sweep, means_are_sums_over_count) {
     // Two nodes: only the midpoint is evaluated, so each mean is its error.
-    const Sweep two = run_sweep({2, 0.0, 1.0});
+    const SweepRun two = run_sweep({2, 0.0, 1.0});
     EXPECT_EQ(two.totals.count, 1);
     EXPECT_EQ(values_of(two.out, "S3e="), values_of(two.out, "S3="));
     EXPECT_EQ(values_of(two.out, "S3He="), values_of(two.out, "S3H="));
     EXPECT_EQ(values_of(two.out, "S2e="), values_of(two.out, "S2="));
 
-    const Sweep five = run_sweep({5, 0.0, 0.5});
+    const SweepRun five = run_sweep({5, 0.0, 0.5});
     EXPECT_EQ(values_of(five.out, "S3e="), Points{"9.5151e-05"});
     EXPECT_EQ(values_of(five.out, "S3He="), Points{"6.62693e-05"});
     EXPECT_EQ(values_of(five.out, "S2e="), Points{"0.00155969"});

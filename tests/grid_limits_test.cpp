@@ -7,9 +7,7 @@
 #include <random>
 #include <string>
 
-#include "accuracy.h"
-#include "capture.h"
-#include "spline.h"
+#include "built_splines.h"
 
 namespace {
 
@@ -114,17 +112,11 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
             ASSERT_TRUE(grid.x0 <= x && x < grid_end);
         }
 
-        double c[TABLE_CAPACITY];
-        CoeffTable cubic, hermite, parabolic;
-        solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
-        build_cubic_table(grid, c, cubic);
-        build_hermite_table(grid, hermite);
-        build_parabolic_table(grid, parabolic);
-        ErrorTotals totals{0.0, 0.0, 0.0, 0};
-        discard_stdout([&] { run_accuracy_sweep(grid, cubic, hermite, parabolic, totals); });
-        EXPECT_EQ(totals.count, evaluated);
+        EXPECT_EQ(run_sweep(grid, false).totals.count, evaluated);
 
-        for (const CoeffTable* T : {&cubic, &hermite, &parabolic}) {
+        BuiltSplines s{grid, {}, {}, {}, {}};
+        build_splines(s);
+        for (const CoeffTable* T : {&s.cubic, &s.hermite, &s.parabolic}) {
             for (int i = 0; i <= grid.N - 2; ++i) {
                 ASSERT_EQ((*T)[0][i], f(node_position(i, grid.h, grid.x0)));
             }
@@ -140,17 +132,9 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
     // rounds onto the right node or beyond, so none falls inside the grid.
     const Grid grid{2, 0x1p20, up(std::ldexp(1.0, -32))};
     ASSERT_TRUE(sweep_can_run(grid));
-    double c[TABLE_CAPACITY];
-    CoeffTable cubic, hermite, parabolic;
-    solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
-    build_cubic_table(grid, c, cubic);
-    build_hermite_table(grid, hermite);
-    build_parabolic_table(grid, parabolic);
-    ErrorTotals totals{0.0, 0.0, 0.0, 0};
-    const std::string out =
-        capture_stdout([&] { run_accuracy_sweep(grid, cubic, hermite, parabolic, totals); });
-    EXPECT_EQ(totals.count, 0);
-    EXPECT_EQ(out, "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n");
+    const SweepRun run = run_sweep(grid);
+    EXPECT_EQ(run.totals.count, 0);
+    EXPECT_EQ(run.out, "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n");
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "capture.h"
-#include "spline.h"
+#include "built_splines.h"
 
 namespace {
 
@@ -32,21 +31,10 @@ double curvature_at(const CoeffTable& T, int i, double t) {
     return 2 * T[2][i] + 6 * T[3][i] * t;
 }
 
-struct Splines {
-    Grid grid;
-    double c[TABLE_CAPACITY];
-    CoeffTable cubic;
-    CoeffTable hermite;
-    CoeffTable parabolic;
-};
-
 // Builds all three splines; row 3 of the parabolic table is set to zero so
 // that the cubic evaluation helpers serve it too.
-void build_all(Splines& s) {
-    solve_cubic_sweep(s.c, s.grid.N, s.grid.h, s.grid.x0);
-    build_cubic_table(s.grid, s.c, s.cubic);
-    build_hermite_table(s.grid, s.hermite);
-    build_parabolic_table(s.grid, s.parabolic);
+void build_all(BuiltSplines& s) {
+    build_splines(s);
     for (int i = 0; i < TABLE_CAPACITY; ++i) {
         s.parabolic[3][i] = 0.0;
     }
@@ -55,7 +43,7 @@ void build_all(Splines& s) {
 // ---- Figures for small grids -------------------------------------------------
 
 TEST(Figures, hermite_single_interval_of_unit_step) {
-    Splines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
     build_all(s);
     EXPECT_EQ(s.hermite[0][0], 0.0);
     EXPECT_EQ(s.hermite[1][0], 1.0);
@@ -66,7 +54,7 @@ TEST(Figures, hermite_single_interval_of_unit_step) {
 }
 
 TEST(Figures, cubic_without_inner_node_keeps_the_end_values) {
-    Splines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
     build_all(s);
     EXPECT_EQ(s.c[0], 0.0);
     EXPECT_TRUE(std::signbit(s.c[0])) << "c[0] is half of -sin 0, a negative zero";
@@ -87,7 +75,7 @@ TEST(Figures, cubic_sweep_values) {
         {{5, 0.0, 0.5}, {0.0, -0.2449, -0.4289, -0.5118, -0.4546}},
     };
     for (const Case& k : cases) {
-        Splines s{k.grid, {}, {}, {}, {}};
+        BuiltSplines s{k.grid, {}, {}, {}, {}};
         build_all(s);
         for (std::size_t i = 0; i < k.c.size(); ++i) {
             EXPECT_NEAR(s.c[i], k.c[i], FOUR_DECIMALS) << "N=" << k.grid.N << " c[" << i << "]";
@@ -96,7 +84,7 @@ TEST(Figures, cubic_sweep_values) {
 }
 
 TEST(Figures, parabolic_single_interval_of_unit_step) {
-    Splines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
     build_all(s);
     EXPECT_EQ(s.parabolic[1][0], 1.0);
     EXPECT_NEAR(s.parabolic[2][0], std::sin(1.0) - 1, VALUE_TOLERANCE);
@@ -117,7 +105,7 @@ TEST(Figures, printed_matrices) {
          "(  0.84   0.53  -0.44 )\n(  1.00   0.09  -0.54 )\n"},
     };
     for (const Case& k : cases) {
-        Splines s{k.grid, {}, {}, {}, {}};
+        BuiltSplines s{k.grid, {}, {}, {}, {}};
         build_all(s);
         const CoeffTable* tables[] = {&s.cubic, &s.hermite, &s.parabolic};
         const std::string out =
@@ -144,7 +132,7 @@ protected:
         build_all(s);
     }
     double node(int i) const { return node_position(i, s.grid.h, s.grid.x0); }
-    Splines s;
+    BuiltSplines s;
 };
 
 TEST_P(SplineProperties, passes_through_nodes) {
@@ -206,35 +194,31 @@ INSTANTIATE_TEST_SUITE_P(Grids, SplineProperties,
 TEST(Tables, builders_write_only_their_own_entries) {
     const double SENTINEL = -7777.0;
     for (const int N : {2, 17, TABLE_CAPACITY}) {
-        const Grid grid{N, 0.7, 0.05};
-        double c[TABLE_CAPACITY];
-        CoeffTable cubic, hermite, parabolic;
-        for (CoeffTable* T : {&cubic, &hermite, &parabolic}) {
+        BuiltSplines s;
+        s.grid = Grid{N, 0.7, 0.05};
+        for (CoeffTable* T : {&s.cubic, &s.hermite, &s.parabolic}) {
             for (auto& row : *T) {
                 for (double& entry : row) {
                     entry = SENTINEL;
                 }
             }
         }
-        for (double& entry : c) {
+        for (double& entry : s.c) {
             entry = SENTINEL;
         }
-        solve_cubic_sweep(c, N, grid.h, grid.x0);
-        build_cubic_table(grid, c, cubic);
-        build_hermite_table(grid, hermite);
-        build_parabolic_table(grid, parabolic);
+        build_splines(s);
 
         for (int i = 0; i < TABLE_CAPACITY; ++i) {
-            EXPECT_EQ(c[i] == SENTINEL, i >= N) << "c[" << i << "] N=" << N;
+            EXPECT_EQ(s.c[i] == SENTINEL, i >= N) << "c[" << i << "] N=" << N;
         }
         for (int k = 0; k < TABLE_CAPACITY; ++k) {
             for (int i = 0; i < TABLE_CAPACITY; ++i) {
                 const bool interval = i <= N - 2;
                 const bool cubic_owns = (k < 4 && interval) || (k == 2 && i == N - 1);
-                EXPECT_EQ(cubic[k][i] == SENTINEL, !cubic_owns) << "cubic " << k << "," << i;
-                EXPECT_EQ(hermite[k][i] == SENTINEL, !(k < 4 && interval))
+                EXPECT_EQ(s.cubic[k][i] == SENTINEL, !cubic_owns) << "cubic " << k << "," << i;
+                EXPECT_EQ(s.hermite[k][i] == SENTINEL, !(k < 4 && interval))
                     << "Hermite " << k << "," << i;
-                EXPECT_EQ(parabolic[k][i] == SENTINEL, !(k < 3 && interval))
+                EXPECT_EQ(s.parabolic[k][i] == SENTINEL, !(k < 3 && interval))
                     << "parabolic " << k << "," << i;
             }
         }
