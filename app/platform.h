@@ -11,7 +11,8 @@
 // character.
 void convert_for_console(const char* text, char* out, std::size_t size);
 
-// Waits for one new key press, without echo and without Enter, and restores
-// the console as it was. Where standard input is not an interactive console,
-// reads one character of input instead; end of input ends the wait at once.
+// Waits for one new key press, without echo and without Enter, and leaves
+// the console as it was. On POSIX systems, where standard input is not a
+// terminal, reads one character of input instead, and end of input ends the
+// wait at once; on Windows the key is read from the console itself.
 void wait_for_key_press();

@@ -15,7 +15,8 @@ double spacing_above(double x) {
     return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
 }
 
-// T0 + T1*t + T2*t^2 + T3*t^3, in the order the terms are written here.
+// T0 + T1*t + T2*t^2 + T3*t^3, evaluated left to right as written below:
+// the order of the terms fixes the rounding of the printed values.
 double cubic_piece(const CoeffTable& T, int pos, double t) {
     return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t + t * T[3][pos] * t * t;
 }
