@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 namespace {
 
@@ -66,7 +67,8 @@ void copy_ascii(const char* text, char* out, std::size_t size) {
 // The terminal settings to put back, also from a signal handler.
 termios saved_terminal;
 const int RESTORING_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM};
-struct sigaction saved_actions[sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]];
+constexpr std::size_t SIGNAL_COUNT = std::size(RESTORING_SIGNALS);
+struct sigaction saved_actions[SIGNAL_COUNT];
 
 // Ctrl-C and its kind during the wait: put the terminal back, then let the
 // signal end the program as it would have.
@@ -81,13 +83,13 @@ void set_restoring_handlers() {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = restore_and_reraise;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]; ++i) {
+    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
         sigaction(RESTORING_SIGNALS[i], &action, &saved_actions[i]);
     }
 }
 
 void put_back_handlers() {
-    for (std::size_t i = 0; i < sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0]; ++i) {
+    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
         sigaction(RESTORING_SIGNALS[i], &saved_actions[i], nullptr);
     }
 }
