@@ -1,15 +1,29 @@
 #include "console.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "platform.h"
 
 namespace {
 
+// The last text converted and what it became: the sweep writes the same
+// header once per sample point, and it is converted only the first time.
+char last_text[MESSAGE_BUFFER_SIZE];
+char last_converted[MESSAGE_BUFFER_SIZE];
+
 void write_converted(std::ostream& stream, const char* text) {
-    char buffer[MESSAGE_BUFFER_SIZE];
-    convert_for_console(text, buffer, sizeof buffer);
-    stream << buffer;
+    if (last_text[0] == '\0' || std::strcmp(text, last_text) != 0) {
+        char buffer[MESSAGE_BUFFER_SIZE];
+        convert_for_console(text, buffer, sizeof buffer);
+        if (std::strlen(text) < sizeof last_text) {
+            std::strcpy(last_text, text);
+            std::strcpy(last_converted, buffer);
+        }
+        stream << buffer;
+        return;
+    }
+    stream << last_converted;
 }
 
 }  // namespace

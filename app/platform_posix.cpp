@@ -39,14 +39,18 @@ iconv_t open_locale_converter() {
 
 // Converts into out[0..size-1), leaving it zero-terminated. False when a
 // character has no place in the target set; text that does not fit is cut
-// at a whole character, which counts as done.
+// at a whole character, which counts as done. The converter is kept between
+// texts; one that stopped early is put back to its initial state.
 bool convert_with(iconv_t cd, const char* text, char* out, std::size_t size) {
     char* in = const_cast<char*>(text);
     std::size_t in_left = std::strlen(text);
     char* next = out;
     std::size_t out_left = size - 1;
-    const bool done = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1) ||
-                      errno == E2BIG;
+    const bool whole = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1);
+    const bool done = whole || errno == E2BIG;
+    if (!whole) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // forget the half-converted character
+    }
     *next = '\0';
     return done;
 }
@@ -97,21 +101,18 @@ void put_back_handlers() {
 }  // namespace
 
 void convert_for_console(const char* text, char* out, std::size_t size) {
-    iconv_t cd = open_locale_converter();
-    if (cd != NO_CONVERTER) {
-        const bool done = convert_with(cd, text, out, size);
-        iconv_close(cd);
-        if (done) {
-            return;
-        }
+    // Both converters are opened on first use and kept for the run; the
+    // locale cannot change while the program runs.
+    static const iconv_t locale_converter = open_locale_converter();
+    if (locale_converter != NO_CONVERTER && convert_with(locale_converter, text, out, size)) {
+        return;
     }
-    cd = iconv_open(FALLBACK_CHARSET, SOURCE_CHARSET);
-    if (cd == NO_CONVERTER) {
+    static const iconv_t fallback_converter = iconv_open(FALLBACK_CHARSET, SOURCE_CHARSET);
+    if (fallback_converter == NO_CONVERTER) {
         copy_ascii(text, out, size);
         return;
     }
-    convert_with(cd, text, out, size);
-    iconv_close(cd);
+    convert_with(fallback_converter, text, out, size);
 }
 
 void wait_for_key_press() {
