@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -26,12 +27,49 @@ void write_converted(std::ostream& stream, const char* text) {
     stream << last_converted;
 }
 
+// Longest part of an argument that a message shows.
+constexpr std::size_t ARGUMENT_SHOWN = 60;
+
 }  // namespace
 
 void print_text(const char* text) { write_converted(std::cout, text); }
 
 // std::cerr is tied to std::cout: what the program wrote before comes first.
 void print_error_text(const char* text) { write_converted(std::cerr, text); }
+
+void print_error_with_argument(const char* before, const char* argument, const char* after) {
+    // A copy with control characters made visible, cut before a UTF-8
+    // continuation byte so that no character is split.
+    char shown[ARGUMENT_SHOWN + 4];
+    std::size_t n = 0;
+    for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
+        const unsigned char byte = static_cast<unsigned char>(argument[n]);
+        shown[n] = byte < 0x20 || byte == 0x7F ? '?' : argument[n];
+    }
+    if (argument[n] != '\0') {
+        while (n > 0 && (static_cast<unsigned char>(argument[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+        shown[n++] = '.';
+        shown[n++] = '.';
+        shown[n++] = '.';
+    }
+    shown[n] = '\0';
+
+    char buffer[MESSAGE_BUFFER_SIZE];
+    convert_argument_for_console(shown, buffer, sizeof buffer);
+    print_error_text(before);
+    std::cerr << buffer;
+    print_error_text(after);
+}
+
+// The C++ stream writes through the C stream's buffer (the two are
+// synchronised), so a failure shows on one or the other.
+bool standard_output_complete() {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    return flushed && !std::cout.bad() && std::ferror(stdout) == 0;
+}
 
 void wait_for_key() {
     std::cout.flush();

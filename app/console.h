@@ -15,6 +15,16 @@ void print_text(const char* text);
 // The same for a refusal, written to the standard error stream instead.
 void print_error_text(const char* text);
 
+// Writes `before`, then the user's own `argument` (as typed, in the
+// system's character set, shortened and with control characters shown as
+// '?'), then `after` to the standard error stream. `before` and `after` are
+// message texts as for print_text.
+void print_error_with_argument(const char* before, const char* argument, const char* after);
+
+// Flushes both standard output streams and tells whether everything written
+// to standard output so far reached it.
+bool standard_output_complete();
+
 // Flushes everything written so far and waits for one key press (see
 // wait_for_key_press in platform.h).
 void wait_for_key();

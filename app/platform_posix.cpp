@@ -3,6 +3,7 @@
 // wait puts the terminal into non-canonical mode for one key.
 #include "platform.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -68,11 +69,10 @@ void copy_ascii(const char* text, char* out, std::size_t size) {
 
 // ---- Key wait ------------------------------------------------------------
 
-// The terminal settings to put back, also from a signal handler.
+// The terminal settings to put back, and those of the wait, also for the
+// signal handlers.
 termios saved_terminal;
-const int RESTORING_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM};
-constexpr std::size_t SIGNAL_COUNT = std::size(RESTORING_SIGNALS);
-struct sigaction saved_actions[SIGNAL_COUNT];
+termios waiting_terminal;
 
 // Ctrl-C and its kind during the wait: put the terminal back, then let the
 // signal end the program as it would have.
@@ -82,19 +82,61 @@ void restore_and_reraise(int signal_number) {
     raise(signal_number);
 }
 
-void set_restoring_handlers() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = restore_and_reraise;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
-        sigaction(RESTORING_SIGNALS[i], &action, &saved_actions[i]);
+// Ctrl-Z during the wait: put the terminal back and stop for real; once
+// continued, be ready for the next Ctrl-Z.
+void restore_and_stop(int) {
+    const int saved_errno = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+    struct sigaction ours;
+    struct sigaction default_action;
+    std::memset(&default_action, 0, sizeof default_action);
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGTSTP, &default_action, &ours);
+    raise(SIGTSTP);  // held back while this handler runs
+    sigset_t stop;
+    sigset_t before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, &before);  // the program stops here
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    errno = saved_errno;
+}
+
+// Continued after a stop (by Ctrl-Z or otherwise): take the wait's
+// settings again.
+void resume_waiting(int) {
+    const int saved_errno = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &waiting_terminal);
+    errno = saved_errno;
+}
+
+struct Handler {
+    int signal_number;
+    void (*action)(int);
+};
+const Handler WAIT_HANDLERS[] = {
+    {SIGINT, restore_and_reraise},  {SIGQUIT, restore_and_reraise},
+    {SIGTERM, restore_and_reraise}, {SIGTSTP, restore_and_stop},
+    {SIGCONT, resume_waiting},
+};
+constexpr std::size_t HANDLER_COUNT = std::size(WAIT_HANDLERS);
+struct sigaction saved_actions[HANDLER_COUNT];
+
+void set_wait_handlers() {
+    for (std::size_t i = 0; i < HANDLER_COUNT; ++i) {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = WAIT_HANDLERS[i].action;
+        sigemptyset(&action.sa_mask);
+        sigaction(WAIT_HANDLERS[i].signal_number, &action, &saved_actions[i]);
     }
 }
 
 void put_back_handlers() {
-    for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
-        sigaction(RESTORING_SIGNALS[i], &saved_actions[i], nullptr);
+    for (std::size_t i = 0; i < HANDLER_COUNT; ++i) {
+        sigaction(WAIT_HANDLERS[i].signal_number, &saved_actions[i], nullptr);
     }
 }
 
@@ -115,17 +157,40 @@ void convert_for_console(const char* text, char* out, std::size_t size) {
     convert_with(fallback_converter, text, out, size);
 }
 
+void convert_argument_for_console(const char* text, char* out, std::size_t size) {
+    // Arguments arrive in the locale's own character set, the console's.
+    std::size_t n = 0;
+    for (; text[n] != '\0' && n + 1 < size; ++n) {
+        out[n] = text[n];
+    }
+    out[n] = '\0';
+}
+
+void guard_standard_streams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // Opened for the other direction: every read or write on it fails.
+        const int stand_in = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (stand_in >= 0 && stand_in != fd) {
+            dup2(stand_in, fd);
+            close(stand_in);
+        }
+    }
+}
+
 void wait_for_key_press() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) {
         std::cin.get();
         return;
     }
-    set_restoring_handlers();
-    termios raw = saved_terminal;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    waiting_terminal = saved_terminal;
+    waiting_terminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    waiting_terminal.c_cc[VMIN] = 1;
+    waiting_terminal.c_cc[VTIME] = 0;
+    set_wait_handlers();
+    tcsetattr(STDIN_FILENO, TCSANOW, &waiting_terminal);
 
     // Read the terminal itself, not the input stream: the line feed that ended
     // the last number is still in the stream's buffer and must not count.

@@ -21,4 +21,12 @@ void convert_for_console(const char* text, char* out, std::size_t size) {
     out[size - 1] = '\0';
 }
 
+// Arguments arrive in the ANSI code page, like the program's own texts.
+void convert_argument_for_console(const char* text, char* out, std::size_t size) {
+    convert_for_console(text, out, size);
+}
+
+// A closed standard handle does not pass to the program's own files here.
+void guard_standard_streams() {}
+
 void wait_for_key_press() { _getch(); }

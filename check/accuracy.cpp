@@ -1,19 +1,12 @@
 #include "accuracy.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <limits>
 
 #include "console.h"
 #include "messages.h"
 
 namespace {
-
-// Distance from x up to the next larger double.
-double spacing_above(double x) {
-    return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
-}
 
 // T0 + T1*t + T2*t^2 + T3*t^3, evaluated left to right as written below:
 // the order of the terms fixes the rounding of the printed values.
@@ -35,19 +28,6 @@ int find_interval(const Grid& grid, double x) {
         }
     }
     return -1;
-}
-
-// Rounding to nearest, x + h/2 comes out at least one spacing u above x
-// exactly when h/2 > u/2; at h/2 == u/2 the tie goes to the even neighbour
-// and leaves every even x where it is. The spacing shrinks towards zero and
-// grows away from it, so over [first point, end] it is widest at one of the
-// two ends. (Where u is the least subnormal, u*0.5 rounds to 0 and the test
-// reads h/2 > 0, which is then the exact condition.)
-bool half_step_advances(const Grid& grid) {
-    const double half_step = grid.h * 0.5;
-    const double widest = std::max(spacing_above(first_sample_point(grid)),
-                                   spacing_above(sweep_end(grid)));
-    return half_step > widest * 0.5;
 }
 
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,

@@ -27,13 +27,9 @@ inline double sweep_end(const Grid& grid) {
 // lies in none.
 int find_interval(const Grid& grid, double x);
 
-// True when adding h/2 moves every double from the first sample point up to
-// sweep_end, so that the sweep ends. Requires h > 0 and a finite sweep_end.
-bool half_step_advances(const Grid& grid);
-
 // Walks the sample points; at every one that lies in an interval writes F,
 // S3, S3H and S2 and their absolute errors, adding the errors and 1 to
 // `totals`. Then writes the mean block. Requires the three tables filled for
-// `grid`, `totals` at zero, and a grid whose sweep ends (half_step_advances).
+// `grid`, `totals` at zero, and a grid whose sweep ends (check_grid).
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
                         const CoeffTable& parabolic, ErrorTotals& totals);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "built_splines.h"
+#include "grid_check.h"
 
 namespace {
 
@@ -135,6 +136,94 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
     const SweepRun run = run_sweep(grid);
     EXPECT_EQ(run.totals.count, 0);
     EXPECT_EQ(run.out, "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n");
+}
+
+}  // namespace
+
+namespace {
+
+double down(double x) { return std::nextafter(x, -INF); }
+
+TEST(StepRange, one_step_each_side_of_the_bounds) {
+    struct Case {
+        Grid grid;
+        GridFault fault;
+    };
+    const Case cases[] = {
+        {{2, 0.0, LARGEST_STEP}, GridFault::none},
+        {{2, 0.0, up(LARGEST_STEP)}, GridFault::step_above_range},
+        {{50, -1e151, LARGEST_STEP}, GridFault::none},
+        {{50, -1e151, up(LARGEST_STEP)}, GridFault::step_above_range},
+        {{2, 0.0, SMALLEST_STEP}, GridFault::none},
+        {{2, 0.0, down(SMALLEST_STEP)}, GridFault::step_below_range},
+        {{50, 1e-140, SMALLEST_STEP}, GridFault::none},
+        {{50, 1e-140, down(SMALLEST_STEP)}, GridFault::step_below_range},
+        // The checks before it come first.
+        {{3, 0.0, 8e307}, GridFault::end_not_finite},
+        {{5, 1e17, 1e-200}, GridFault::step_too_small},
+        {{1, 0.0, 1e300}, GridFault::node_count},
+        {{5, INF, 1.0}, GridFault::start},
+        {{5, 0.0, std::nan("")}, GridFault::step},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(check_grid(k.grid), k.fault)
+            << std::hexfloat << "N=" << k.grid.N << " x0=" << k.grid.x0 << " h=" << k.grid.h;
+    }
+}
+
+// What a run prints for `grid`: the three stages and the sweep.
+std::string printed_run(const Grid& grid) {
+    BuiltSplines s{grid, {}, {}, {}, {}};
+    return capture_stdout([&] {
+        run_cubic_stage(grid, s.c, s.cubic);
+        run_hermite_stage(grid, s.hermite);
+        run_parabolic_stage(grid, s.parabolic);
+        ErrorTotals totals{0.0, 0.0, 0.0, 0};
+        run_accuracy_sweep(grid, s.cubic, s.hermite, s.parabolic, totals);
+    });
+}
+
+// Grids at both ends of the double range, many of them near the step
+// bounds: each is refused, or everything it prints is a finite number.
+TEST(StepRange, extreme_grids_are_refused_or_print_finite_numbers) {
+    std::mt19937_64 random(20261223);
+    std::uniform_int_distribution<int> node_count(2, TABLE_CAPACITY);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int accepted = 0;
+    int refused_for_range = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Grid grid{node_count(random), 0.0, 0.0};
+        if (trial % 2 == 0) {
+            // Huge: steps from 1e100 to 1e308, starts up to 1e308.
+            grid.h = std::pow(10.0, 100 + 208 * unit(random));
+            grid.x0 = std::pow(10.0, 308 * unit(random));
+        } else {
+            // Tiny: steps from 1e-320 to 1e-100, starts up to 2^53 steps away.
+            grid.h = std::pow(10.0, -320 + 220 * unit(random));
+            grid.x0 = grid.h * std::pow(10.0, 16 * unit(random));
+        }
+        if (trial % 3 == 0) {
+            grid.h = (trial % 2 == 0 ? LARGEST_STEP : SMALLEST_STEP) * (0.5 + unit(random));
+        }
+        if (unit(random) < 0.5) {
+            grid.x0 = -grid.x0;
+        }
+        const GridFault fault = check_grid(grid);
+        if (fault != GridFault::none) {
+            refused_for_range +=
+                fault == GridFault::step_above_range || fault == GridFault::step_below_range;
+            continue;
+        }
+        ++accepted;
+        const std::string out = printed_run(grid);
+        for (const char* bad : {"nan", "inf"}) {
+            EXPECT_EQ(out.find(bad), std::string::npos)
+                << bad << " printed for " << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
+                << " h=" << grid.h;
+        }
+    }
+    EXPECT_GT(accepted, 50);
+    EXPECT_GT(refused_for_range, 50);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <locale.h>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,26 +51,67 @@ bool locale_available(const char* name) {
     return true;
 }
 
-RunResult run_with_input(const std::string& program, const std::string& input,
-                         const Environment& env) {
+RunResult run_program(const std::string& program, const RunSetup& setup) {
     std::string in_path, out_path, err_path;
-    const int in_fd = temp_file(input, in_path);
+    const int in_fd = temp_file(setup.input, in_path);
     const int out_fd = temp_file("", out_path);
     const int err_fd = temp_file("", err_path);
+
+    int open_pipe[2] = {-1, -1};
+    if (setup.input_kind == RunSetup::Input::open_pipe && pipe(open_pipe) != 0) {
+        std::perror("pipe");
+    }
 
     RunResult result;
     const pid_t child = fork();
     if (child == 0) {
-        dup2(in_fd, STDIN_FILENO);
-        dup2(out_fd, STDOUT_FILENO);
+        switch (setup.input_kind) {
+        case RunSetup::Input::file:
+            dup2(in_fd, STDIN_FILENO);
+            break;
+        case RunSetup::Input::open_pipe:
+            dup2(open_pipe[0], STDIN_FILENO);
+            close(open_pipe[0]);
+            close(open_pipe[1]);
+            break;
+        case RunSetup::Input::closed:
+            close(STDIN_FILENO);
+            break;
+        }
         dup2(err_fd, STDERR_FILENO);
+        switch (setup.output) {
+        case RunSetup::Output::captured:
+            dup2(out_fd, STDOUT_FILENO);
+            break;
+        case RunSetup::Output::full_device:
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+            break;
+        case RunSetup::Output::closed:
+            close(STDOUT_FILENO);
+            break;
+        }
+        for (const int fd : {in_fd, out_fd, err_fd}) {
+            close(fd);
+        }
+        if (setup.file_size_limit > 0) {
+            // A write beyond the limit fails with EFBIG instead of killing.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                               static_cast<rlim_t>(setup.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         for (const char* name : LOCALE_VARIABLES) {
             unsetenv(name);
         }
-        for (const auto& [name, value] : env) {
+        for (const auto& [name, value] : setup.env) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : setup.arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 
@@ -89,6 +133,11 @@ RunResult run_with_input(const std::string& program, const std::string& input,
     if (result.ended && WIFEXITED(status)) {
         result.exited = true;
         result.exit_status = WEXITSTATUS(status);
+    }
+    for (const int fd : open_pipe) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
     result.out = read_file(out_path);
     result.err = read_file(err_path);

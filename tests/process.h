@@ -21,10 +21,30 @@ struct RunResult {
 // sanitizer build.
 constexpr int RUN_TIME_LIMIT_MS = 20000;
 
-// Starts `program` with `input` on standard input. The locale variables
-// (LANG, LC_ALL, LC_CTYPE, LC_NUMERIC) are cleared first, then `env` is set.
-RunResult run_with_input(const std::string& program, const std::string& input,
-                         const Environment& env = {});
+// How a run is started.
+struct RunSetup {
+    std::vector<std::string> arguments;  // after the program's name
+    std::string input;                   // standard input, read from a file
+    enum class Input { file, open_pipe, closed };
+    Input input_kind = Input::file;  // open_pipe: a pipe the test never writes to or closes
+    Environment env;
+    enum class Output { captured, full_device, closed };
+    Output output = Output::captured;  // where standard output goes
+    long file_size_limit = 0;          // RLIMIT_FSIZE in bytes, 0 for none
+};
+
+// Starts `program` as `setup` says. The locale variables (LANG, LC_ALL,
+// LC_CTYPE, LC_NUMERIC, LC_MESSAGES) are cleared first, then `env` is set.
+RunResult run_program(const std::string& program, const RunSetup& setup);
+
+// The same with `input` on standard input and no arguments.
+inline RunResult run_with_input(const std::string& program, const std::string& input,
+                                const Environment& env = {}) {
+    RunSetup setup;
+    setup.input = input;
+    setup.env = env;
+    return run_program(program, setup);
+}
 
 // Reads a whole file into a string; empty if it cannot be read.
 std::string read_file(const std::string& path);

@@ -2,22 +2,18 @@
 // console as a terminal user has it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "process.h"
+#include "terminal.h"
 
 namespace {
 
@@ -117,98 +113,8 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
 
 // ---- Through a pseudo-terminal -----------------------------------------------
 
-class Terminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        child = forkpty(&master, nullptr, nullptr, nullptr);
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            setenv("LC_ALL", "C.UTF-8", 1);
-            execl(PROGRAM.c_str(), PROGRAM.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // A second handle on the terminal, to read its settings after the
-        // program has gone.
-        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-        ASSERT_GE(slave, 0);
-    }
-    void TearDown() override {
-        if (child > 0 && !reaped) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        close(slave);
-        close(master);
-    }
-
-    // Reads until `text` has appeared in the output; false on time-out.
-    bool read_until(const std::string& text, int timeout_ms = 10000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (screen.find(text) == std::string::npos) {
-            if (!read_some(deadline)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    bool read_some(std::chrono::steady_clock::time_point deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        screen.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-    void type(const std::string& keys) {
-        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    // Waits up to `timeout_ms` for the program to end; true if it did.
-    bool ended_within(int timeout_ms) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(child, &status, WNOHANG) == child) {
-                reaped = true;
-                return true;
-            }
-            // Keep the terminal drained so the program never blocks on output.
-            read_some(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    // Types the grid at its prompts and reads up to the end of the mean block.
-    void answer_prompts() {
-        ASSERT_TRUE(read_until("Введите кол-во узлов: ")) << screen;
-        type("5\n");
-        ASSERT_TRUE(read_until("Начальное значение  : ")) << screen;
-        type("0\n");
-        ASSERT_TRUE(read_until("Введите шаг         : ")) << screen;
-        type("0.5\n");
-        ASSERT_TRUE(read_until("S2e=0.00155969\r\n")) << screen;
-    }
-    bool canonical_with_echo() const {
-        termios now;
-        return tcgetattr(slave, &now) == 0 && (now.c_lflag & ICANON) && (now.c_lflag & ECHO);
-    }
-
-    int master = -1;
-    int slave = -1;
-    pid_t child = -1;
-    bool reaped = false;
-    int status = 0;
-    std::string screen;
-};
-
 TEST_F(Terminal, one_key_without_enter_ends_the_wait) {
+    launch(PROGRAM);
     answer_prompts();
     // The line feed that ended the step is not the key press.
     EXPECT_FALSE(ended_within(300)) << "the program ended without a key press";
@@ -223,6 +129,7 @@ TEST_F(Terminal, one_key_without_enter_ends_the_wait) {
 }
 
 TEST_F(Terminal, ctrl_c_during_the_wait_restores_the_terminal) {
+    launch(PROGRAM);
     answer_prompts();
     EXPECT_FALSE(ended_within(200));
     type("\x03");
@@ -230,6 +137,33 @@ TEST_F(Terminal, ctrl_c_during_the_wait_restores_the_terminal) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
         << "the program should end as interrupted";
     EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
+}
+
+TEST_F(Terminal, ctrl_z_during_the_wait_stops_with_the_terminal_restored) {
+    launch_as_job(PROGRAM);
+    answer_prompts();
+    ASSERT_TRUE(mode_within(false, 5000)) << "the wait should read one key, unechoed";
+    type("\x1a");
+    ASSERT_EQ(next_report(), "stopped");
+    EXPECT_TRUE(canonical_with_echo()) << "stopped with the terminal still in the wait's mode";
+
+    // fg: the job is still in the foreground; continue it.
+    ASSERT_EQ(kill(program_pid, SIGCONT), 0);
+    EXPECT_TRUE(mode_within(false, 5000)) << "continued without taking the wait's mode again";
+    const std::size_t before_key = screen.size();
+    type("q");
+    EXPECT_EQ(next_report(), "exit 0") << "a single key did not end the wait";
+    EXPECT_EQ(screen.find('q', before_key), std::string::npos) << "the key was echoed";
+    EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
+}
+
+TEST_F(Terminal, grid_as_arguments_waits_for_nothing) {
+    launch(PROGRAM, {"5", "0", "0.5"});
+    ASSERT_TRUE(read_until("S2e=0.00155969\r\n")) << screen;
+    ASSERT_TRUE(ended_within(5000)) << "the program waits though the grid was given";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(screen.find("Введите"), std::string::npos) << "a prompt was written";
+    EXPECT_TRUE(canonical_with_echo());
 }
 
 }  // namespace
@@ -256,6 +190,10 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
     const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
     const std::string end = "Ошибка: конец сетки x0 + N*h выходит за пределы double\n";
     const std::string too_small = "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n";
+    const std::string above_range =
+        "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n";
+    const std::string below_range =
+        "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n";
     const double spacing_at_2_20 = std::ldexp(1.0, -32);
     struct Case {
         std::string input;
@@ -282,6 +220,9 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"2 0 9e307\n", 3, end},
         {"2 -1e308 1e308\n", 3, end},
         {"5 1e17 1\n", 3, too_small},
+        {"2 0 8.9e307\n", 3, above_range},
+        {"3 0 5e307\n", 3, above_range},
+        {"2 0 1e-160\n", 3, below_range},
         {"2 1048576 " + exact(spacing_at_2_20) + "\n", 3, too_small},
         {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " + exact(std::ldexp(1.0, -52)) + "\n", 3,
          too_small},
@@ -308,7 +249,8 @@ TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
     };
     const Case cases[] = {
         {"50 0 0.01\n", nullptr},
-        {"2 0 8.9e307\n", nullptr},
+        {"2 0 1e150\n", nullptr},
+        {"2 0 1e-150\n", nullptr},
         {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " +
              exact(std::nextafter(std::ldexp(1.0, -52), 1.0)) + "\n",
          nullptr},

@@ -56,6 +56,20 @@ for grid in "5 0 0.5" "5 0 0.1" "2 0 1" "3 0 1" "5 1 0.5" "10 -1.7 0.3" "50 -3 0
   check "grid $grid: same sample points and values" diff -u "$work/unix.txt" "$work/win.txt"
 done
 
+# ---- The grid as arguments: no prompts, no key wait ----------------------------
+timeout 300 wine "$windows_program" 5 -2.5 0.5 </dev/null >"$work/win" 2>"$work/err"
+status=$?
+check "argument run exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' | values_only >"$work/win.txt"
+"$unix_program" 5 -2.5 0.5 | values_only >"$work/unix.txt"
+check "argument run: same output as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" 5 0 </dev/null >"$work/out" 2>"$work/err"
+status=$?
+check "usage error exit status 2" test "$status" -eq 2
+check "usage error on standard error in code page 866" \
+  test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
+  "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 2; справка: splines --help"
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?

@@ -1,0 +1,34 @@
+// The grids the program accepts: which the tables can hold, which the
+// half-step walk can cross, and which every formula can evaluate without
+// leaving the range of doubles.
+#pragma once
+
+#include "spline.h"
+
+// What is wrong with a grid, in the order the checks are made.
+enum class GridFault {
+    none,
+    node_count,       // N outside 2..TABLE_CAPACITY
+    start,            // x0 not a finite number
+    step,             // h not a number greater than 0
+    end_not_finite,   // x0 + N*h is not a finite double
+    step_too_small,   // adding h/2 does not move every sample point
+    step_below_range, // h < SMALLEST_STEP: 1/h^2 terms would overflow
+    step_above_range, // h > LARGEST_STEP: h^2 terms would overflow
+};
+
+// The steps for which every value formed from the grid stays finite; see
+// step_in_range in grid_check.cpp for the reasoning.
+constexpr double SMALLEST_STEP = 1e-150;
+constexpr double LARGEST_STEP = 1e150;
+
+// True when adding h/2 moves every double from the first sample point up to
+// sweep_end, so that the sweep ends. Requires h > 0 and a finite sweep_end.
+bool half_step_advances(const Grid& grid);
+
+// True when SMALLEST_STEP <= h <= LARGEST_STEP.
+bool step_in_range(double h);
+
+// The first check that `grid` fails, in the order of GridFault, or
+// GridFault::none.
+GridFault check_grid(const Grid& grid);

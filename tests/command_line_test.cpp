@@ -1,0 +1,149 @@
+// The command line of the built program: the grid as arguments, usage
+// errors, --help and --version, and what standard output and error get.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+const std::string PROGRAM = SPLINES_BINARY;
+const std::string FIXTURES = FIXTURE_DIR;
+
+// The interactive transcript for 5 0 0.5 without its three prompts: what a
+// run with the grid as arguments writes.
+std::string transcript_without_prompts() {
+    std::string text = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    for (const char* prompt :
+         {"Введите кол-во узлов: ", "Начальное значение  : ", "Введите шаг         : "}) {
+        const std::size_t at = text.find(prompt);
+        EXPECT_NE(at, std::string::npos) << prompt;
+        if (at != std::string::npos) {
+            text.erase(at, std::string(prompt).size());
+        }
+    }
+    return text;
+}
+
+RunResult run_with_arguments(const std::vector<std::string>& arguments,
+                             RunSetup::Input input_kind = RunSetup::Input::file) {
+    RunSetup setup;
+    setup.arguments = arguments;
+    setup.input = "7 1 0.25\n";  // must never be read when the grid is given
+    setup.input_kind = input_kind;
+    return run_program(PROGRAM, setup);
+}
+
+TEST(CommandLine, grid_as_arguments_writes_the_run_without_prompts) {
+    const std::string expected = transcript_without_prompts();
+    const RunSetup::Input inputs[] = {RunSetup::Input::file, RunSetup::Input::open_pipe,
+                                      RunSetup::Input::closed};
+    for (const RunSetup::Input input : inputs) {
+        const RunResult run = run_with_arguments({"5", "0", "0.5"}, input);
+        ASSERT_TRUE(run.ended) << "the program waits for input it does not need";
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+const std::string SEE_HELP = "; справка: splines --help\n";
+
+TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
+    const std::string same_run = transcript_without_prompts();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // exact, or "same" for the 5 0 0.5 run, "title" for any run
+        std::string err;
+    };
+    const std::string node_count = "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n";
+    const std::string start = "Ошибка: начальное значение должно быть числом в пределах double\n";
+    const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
+    const Case cases[] = {
+        // The same grid written in other forms, and options ended by "--".
+        {{"+5", "0.0", "5e-1"}, 0, "same", ""},
+        {{"--", "5", "0", ".5"}, 0, "same", ""},
+        {{"5", "-2.5", "0.5"}, 0, "title", ""},
+        {{"--", "5", "-2.5", "0.5"}, 0, "title", ""},
+        // Arguments that are not wholly their value: refused as typed input is.
+        {{"5.5", "0", "0.5"}, 1, "", node_count},
+        {{" 5", "0", "0.5"}, 1, "", node_count},
+        {{"0x5", "0", "0.5"}, 1, "", node_count},
+        {{"51", "0", "0.5"}, 1, "", node_count},
+        {{"99999999999", "0", "0.5"}, 1, "", node_count},
+        {{"5", "0.5x", "0.5"}, 1, "", start},
+        {{"5", "0,5", "0.5"}, 1, "", start},
+        {{"5", "", "0.5"}, 1, "", start},
+        {{"5", "nan", "0.5"}, 1, "", start},
+        {{"5", "1e400", "0.5"}, 1, "", start},
+        {{"5", "0", "inf"}, 1, "", step},
+        {{"5", "0", "-0.5"}, 1, "", step},
+        {{"5", "0", "0.5 "}, 1, "", step},
+        {{"5", "1e17", "1"}, 1, "",
+         "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
+        // Usage errors: nothing on standard output, status 2.
+        {{"--bogus"}, 2, "", "Ошибка: неизвестный параметр --bogus" + SEE_HELP},
+        {{"5", "0", "0.5", "-x"}, 2, "", "Ошибка: неизвестный параметр -x" + SEE_HELP},
+        {{"5", "0", "-inf"}, 2, "", "Ошибка: неизвестный параметр -inf" + SEE_HELP},
+        {{"--version=2"}, 2, "", "Ошибка: не бывает значения у параметра --version=2" + SEE_HELP},
+        {{"--bad\x1b[2J"}, 2, "", "Ошибка: неизвестный параметр --bad?[2J" + SEE_HELP},
+        {{"5"}, 2, "",
+         "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 1" + SEE_HELP},
+        {{"5", "0"}, 2, "",
+         "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 2" + SEE_HELP},
+        {{"5", "0", "0.5", "1"}, 2, "",
+         "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 4" + SEE_HELP},
+        {{"--", "--help"}, 2, "",
+         "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 1" + SEE_HELP},
+        // --help and --version act where they stand.
+        {{"--version"}, 0, "splines " SPLINES_VERSION "\n", ""},
+        {{"--version", "--bogus"}, 0, "splines " SPLINES_VERSION "\n", ""},
+        {{"--bogus", "--version"}, 2, "", "Ошибка: неизвестный параметр --bogus" + SEE_HELP},
+    };
+    for (const Case& k : cases) {
+        std::string where;
+        for (const std::string& argument : k.arguments) {
+            where += "[" + argument + "] ";
+        }
+        SCOPED_TRACE(where);
+        const RunResult run = run_with_arguments(k.arguments);
+        ASSERT_TRUE(run.ended);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.exit_status, k.status);
+        EXPECT_EQ(run.err, k.err);
+        if (k.out == "same") {
+            EXPECT_EQ(run.out, same_run);
+        } else if (k.out == "title") {
+            EXPECT_EQ(run.out.rfind("*** Сплайны ***\n", 0), 0u) << run.out;
+            EXPECT_EQ(run.out.find("Введите"), std::string::npos) << "a prompt was written";
+        } else {
+            EXPECT_EQ(run.out, k.out);
+        }
+    }
+}
+
+TEST(CommandLine, a_long_argument_is_shortened_in_the_message) {
+    const std::string long_option = "--" + std::string(100, 'a');
+    const RunResult run = run_with_arguments({long_option});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "Ошибка: неизвестный параметр --" + std::string(58, 'a') + "..." + SEE_HELP);
+}
+
+TEST(CommandLine, help_names_every_option_and_status) {
+    for (const char* option : {"--help", "-h"}) {
+        const RunResult run = run_with_arguments({option, "--bogus"});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n", 0), 0u) << run.out;
+        for (const char* text : {"-h, --help", "--version", "  --  ", "от 2 до 50",
+                                 "от 1e-150 до 1e150", "Коды завершения:", "  0  ", "  1  ",
+                                 "  2  ", "  3  "}) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
