@@ -17,6 +17,8 @@ struct OptionSpec {
 
 // Every option the program has; the help text lists the same.
 constexpr OptionSpec OPTIONS[] = {
+    {"--plot", nullptr, true, OptionId::plot},
+    {"--orders", nullptr, false, OptionId::orders},
     {"--help", "-h", false, OptionId::help},
     {"--version", nullptr, false, OptionId::version},
 };

@@ -9,6 +9,7 @@
 #include "console.h"
 #include "grid_check.h"
 #include "messages.h"
+#include "orders.h"
 #include "platform.h"
 #include "spline.h"
 
@@ -107,6 +108,9 @@ int run_program(const CommandLine& line) {
     run_parabolic_stage(grid, parabolic_table);
     std::cout << "\n";
     run_accuracy_sweep(grid, cubic_table, hermite_table, parabolic_table, totals);
+    if (line.orders) {
+        run_order_study(grid);
+    }
 
     if (interactive) {
         wait_for_key();

@@ -138,6 +138,30 @@ inline constexpr char PLOT_NOT_WRITTEN[] =
     "\xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC \xEA\xE0\xF0\xF2\xE8\xED\xEA\xF3 "
     "\xE2 \xF4\xE0\xE9\xEB ";
 
+// The order study of --orders: the header names the span between its two
+// parts; a refused grid's row has its interval count, then ORDERS_REFUSED_ROW.
+
+// "\nПорядок точности на отрезке ["
+inline constexpr char ORDERS_HEADER[] =
+    "\n\xCF\xEE\xF0\xFF\xE4\xEE\xEA \xF2\xEE\xF7\xED\xEE\xF1\xF2\xE8 "
+    "\xED\xE0 \xEE\xF2\xF0\xE5\xE7\xEA\xE5 [";
+
+// "]: наибольшая погрешность E и порядок p = log2(E пред. / E)\n"
+inline constexpr char ORDERS_HEADER_END[] =
+    "]: \xED\xE0\xE8\xE1\xEE\xEB\xFC\xF8\xE0\xFF \xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC "
+    "E \xE8 \xEF\xEE\xF0\xFF\xE4\xEE\xEA p = log2(E \xEF\xF0\xE5\xE4. "
+    "/ E)\n";
+
+// "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"
+inline constexpr char ORDERS_COLUMNS[] =
+    "\xE8\xED\xF2\xE5\xF0\xE2\xE0\xEB\xFB          \xF8\xE0\xE3     "
+    "  E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n";
+
+// "  сетка не проходит проверки программы\n"
+inline constexpr char ORDERS_REFUSED_ROW[] =
+    "  \xF1\xE5\xF2\xEA\xE0 \xED\xE5 \xEF\xF0\xEE\xF5\xEE\xE4\xE8\xF2 "
+    "\xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB\n";
+
 // Written instead of the means when no sample point fell inside the grid.
 
 // "Ни одна точка выборки не попала внутрь сетки\n"

@@ -6,20 +6,6 @@
 #include "console.h"
 #include "messages.h"
 
-namespace {
-
-// T0 + T1*t + T2*t^2 + T3*t^3, evaluated left to right as written below:
-// the order of the terms fixes the rounding of the printed values.
-double cubic_piece(const CoeffTable& T, int pos, double t) {
-    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t + t * T[3][pos] * t * t;
-}
-
-double parabolic_piece(const CoeffTable& T, int pos, double t) {
-    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t;
-}
-
-}  // namespace
-
 int find_interval(const Grid& grid, double x) {
     for (int pos = 0; pos <= grid.N - 2; ++pos) {
         const double left = node_position(pos, grid.h, grid.x0);
@@ -28,6 +14,17 @@ int find_interval(const Grid& grid, double x) {
         }
     }
     return -1;
+}
+
+int collect_sample_points(const Grid& grid, double (&points)[SAMPLE_CAPACITY]) {
+    int count = 0;
+    for (double x = first_sample_point(grid); x <= sweep_end(grid) && count < SAMPLE_CAPACITY;
+         x = next_sample_point(grid, x)) {
+        if (find_interval(grid, x) >= 0) {
+            points[count++] = x;
+        }
+    }
+    return count;
 }
 
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
@@ -39,11 +36,7 @@ void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTa
         if (pos < 0) {
             continue;
         }
-        const double t = x - node_position(pos, grid.h, grid.x0);
-        const double F = f(x);
-        const double S3 = cubic_piece(cubic, pos, t);
-        const double S3H = cubic_piece(hermite, pos, t);
-        const double S2 = parabolic_piece(parabolic, pos, t);
+        const auto [F, S3, S3H, S2] = evaluate_point(grid, cubic, hermite, parabolic, pos, x);
         totals.cubic_sum += std::fabs(F - S3);
         totals.hermite_sum += std::fabs(F - S3H);
         totals.parabolic_sum += std::fabs(F - S2);

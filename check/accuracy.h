@@ -33,3 +33,11 @@ int find_interval(const Grid& grid, double x);
 // `grid`, `totals` at zero, and a grid whose sweep ends (check_grid).
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
                         const CoeffTable& parabolic, ErrorTotals& totals);
+
+// Room for the evaluated sample points of any accepted grid: the sweep
+// moves by more than h/4 each step, so no interval holds more than four.
+constexpr int SAMPLE_CAPACITY = 4 * TABLE_CAPACITY;
+
+// The sample points that run_accuracy_sweep evaluates, in its order, into
+// points[0..count-1]; returns count. Requires a grid that check_grid accepts.
+int collect_sample_points(const Grid& grid, double (&points)[SAMPLE_CAPACITY]);

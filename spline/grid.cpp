@@ -24,3 +24,11 @@ void print_coeff_table(const CoeffTable& table, int N, int K) {
         std::cout << ")\n";
     }
 }
+
+void build_all_splines(const Grid& grid, double (&c)[TABLE_CAPACITY], CoeffTable& cubic,
+                       CoeffTable& hermite, CoeffTable& parabolic) {
+    solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
+    build_cubic_table(grid, c, cubic);
+    build_hermite_table(grid, hermite);
+    build_parabolic_table(grid, parabolic);
+}

@@ -33,6 +33,41 @@ inline double node_position(int i, double h, double x0) {
     return static_cast<double>(i) * h + x0;
 }
 
+// Piece `pos` of a table at t = x - x_pos: T0 + T1*t + T2*t^2 + T3*t^3 for
+// the cubic and Hermite tables, T0 + T1*t + T2*t^2 for the parabolic one.
+// The terms are added left to right as written in the bodies; that order
+// fixes the rounding of every value the program prints or draws.
+inline double cubic_piece(const CoeffTable& T, int pos, double t) {
+    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t + t * T[3][pos] * t * t;
+}
+inline double parabolic_piece(const CoeffTable& T, int pos, double t) {
+    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t;
+}
+
+// The test function and the three splines at one point x of interval pos.
+struct PointValues {
+    double F;
+    double S3;
+    double S3H;
+    double S2;
+};
+
+// Evaluates the function and the three tables at x, with t = x - x_pos
+// formed from the node. Requires 0 <= pos <= N-2 and the tables filled.
+inline PointValues evaluate_point(const Grid& grid, const CoeffTable& cubic,
+                                  const CoeffTable& hermite, const CoeffTable& parabolic,
+                                  int pos, double x) {
+    const double t = x - node_position(pos, grid.h, grid.x0);
+    return {f(x), cubic_piece(cubic, pos, t), cubic_piece(hermite, pos, t),
+            parabolic_piece(parabolic, pos, t)};
+}
+
+// Point j of the K + 1 evenly spaced points of interval pos, both ends
+// included: x_pos + j*(h/K). Requires 0 <= j <= K.
+inline double dense_point(const Grid& grid, int pos, int j, int K) {
+    return node_position(pos, grid.h, grid.x0) + static_cast<double>(j) * (grid.h / K);
+}
+
 // Writes intervals 0..N-2 of `table` to standard output, one line per
 // interval: "(", then for k = 0..K-1 entry [k][i] as "% 6.2f" and a blank,
 // then ")\n". Requires 2 <= N <= TABLE_CAPACITY and 1 <= K <= 4.
@@ -65,3 +100,7 @@ void build_parabolic_table(const Grid& grid, CoeffTable& table);
 
 // Parabolic stage: fill the table, print its header and its three-column matrix.
 void run_parabolic_stage(const Grid& grid, CoeffTable& table);
+
+// Runs the four builders for `grid` in the stages' order, printing nothing.
+void build_all_splines(const Grid& grid, double (&c)[TABLE_CAPACITY], CoeffTable& cubic,
+                       CoeffTable& hermite, CoeffTable& parabolic);

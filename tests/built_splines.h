@@ -18,10 +18,7 @@ struct BuiltSplines {
 
 // Runs the builders for s.grid, without printing.
 inline void build_splines(BuiltSplines& s) {
-    solve_cubic_sweep(s.c, s.grid.N, s.grid.h, s.grid.x0);
-    build_cubic_table(s.grid, s.c, s.cubic);
-    build_hermite_table(s.grid, s.hermite);
-    build_parabolic_table(s.grid, s.parabolic);
+    build_all_splines(s.grid, s.c, s.cubic, s.hermite, s.parabolic);
 }
 
 struct SweepRun {

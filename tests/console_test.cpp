@@ -1,6 +1,8 @@
 // The message texts and their way to the console.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstring>
 #include <string>
 
@@ -33,12 +35,51 @@ TEST(Messages, every_text_reaches_the_console_whole) {
         {GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n"},
         {STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
         {NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n"},
+        {STEP_BELOW_RANGE,
+         "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n"},
+        {STEP_ABOVE_RANGE,
+         "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n"},
+        {UNKNOWN_OPTION, "Ошибка: неизвестный параметр "},
+        {MISSING_VALUE, "Ошибка: нет значения у параметра "},
+        {UNEXPECTED_VALUE, "Ошибка: не бывает значения у параметра "},
+        {GRID_ARGUMENT_COUNT, "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: "},
+        {SEE_HELP, "; справка: splines --help\n"},
+        {OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n"},
+        {PLOT_NOT_CREATED, "Ошибка: не удалось создать файл картинки "},
+        {PLOT_NOT_WRITTEN, "Ошибка: не удалось записать картинку в файл "},
+        {ORDERS_HEADER, "\nПорядок точности на отрезке ["},
+        {ORDERS_HEADER_END, "]: наибольшая погрешность E и порядок p = log2(E пред. / E)\n"},
+        {ORDERS_COLUMNS,
+         "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
+        {ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n"},
     };
     for (const Case& k : cases) {
         // One byte per character in the code page the texts are kept in.
         EXPECT_LT(std::strlen(k.text), MESSAGE_BUFFER_SIZE);
         EXPECT_EQ(capture_stdout([&] { print_text(k.text); }), k.shown);
     }
+}
+
+// The help text comes out whole: no line is cut by the buffer, though in
+// UTF-8 a Cyrillic letter takes two bytes of it.
+TEST(Messages, every_help_line_fits_the_buffer_in_utf8) {
+    const iconv_t to_utf8 = iconv_open("UTF-8", "CP1251");
+    ASSERT_NE(to_utf8, reinterpret_cast<iconv_t>(-1));
+    std::string whole;
+    for (const char* line : HELP_TEXT) {
+        char converted[4 * MESSAGE_BUFFER_SIZE];
+        char* in = const_cast<char*>(line);
+        std::size_t in_left = std::strlen(line);
+        char* out = converted;
+        std::size_t out_left = sizeof converted;
+        ASSERT_NE(iconv(to_utf8, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+        const std::string expected(converted, out);
+        EXPECT_LT(expected.size(), MESSAGE_BUFFER_SIZE) << expected;
+        EXPECT_EQ(capture_stdout([&] { print_text(line); }), expected);
+        whole += expected;
+    }
+    iconv_close(to_utf8);
+    EXPECT_EQ(whole.back(), '\n');
 }
 
 TEST(Messages, conversion_stays_inside_its_buffer) {

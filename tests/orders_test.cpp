@@ -1,0 +1,154 @@
+// The order study: its errors against an evaluation of the test's own, the
+// orders that sin x must show, and the printed table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "built_splines.h"
+#include "orders.h"
+
+namespace {
+
+// The test evaluates the pieces by Horner's rule at t = j*h/100 instead of
+// the program's own order of terms at t = x - x_pos: the two differ by a few
+// roundings of values near 1, far below the errors compared (above 1e-9).
+constexpr double EVALUATION_TOLERANCE = 1e-14;
+// The observed orders on the finest rows settle to within this of 4 and 3.
+constexpr double ORDER_TOLERANCE = 0.05;
+
+double horner(const CoeffTable& T, int i, double t, int rows) {
+    double value = 0.0;
+    for (int k = rows - 1; k >= 0; --k) {
+        value = value * t + T[k][i];
+    }
+    return value;
+}
+
+// The largest errors of the three splines on `grid`, computed here.
+std::vector<double> own_largest_errors(const Grid& grid) {
+    BuiltSplines s{grid, {}, {}, {}, {}};
+    build_splines(s);
+    std::vector<double> E(3, 0.0);
+    for (int i = 0; i <= grid.N - 2; ++i) {
+        for (int j = 0; j <= 100; ++j) {
+            const double t = grid.h * j / 100;
+            const double F = std::sin(i * grid.h + grid.x0 + t);
+            E[0] = std::max(E[0], std::fabs(F - horner(s.cubic, i, t, 4)));
+            E[1] = std::max(E[1], std::fabs(F - horner(s.hermite, i, t, 4)));
+            E[2] = std::max(E[2], std::fabs(F - horner(s.parabolic, i, t, 3)));
+        }
+    }
+    return E;
+}
+
+TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
+    for (const Grid& grid : {Grid{5, 0.0, 0.5}, Grid{11, -3.0, 0.6}}) {
+        SCOPED_TRACE(::testing::Message() << "x0=" << grid.x0);
+        OrderRow rows[ORDER_STUDY_ROWS];
+        study_orders(grid, rows);
+        const double span = (grid.N - 1) * grid.h;
+        for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
+            const int m = ORDER_STUDY_INTERVALS[r];
+            ASSERT_EQ(rows[r].fault, GridFault::none);
+            EXPECT_EQ(rows[r].grid.N, m + 1);
+            EXPECT_EQ(rows[r].grid.x0, grid.x0);
+            EXPECT_DOUBLE_EQ(rows[r].grid.h, span / m);
+            const std::vector<double> E = own_largest_errors(rows[r].grid);
+            for (int spline = 0; spline < 3; ++spline) {
+                EXPECT_GT(rows[r].largest_error[spline], 1e-9);
+                EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
+            }
+        }
+        const double expected[3] = {4.0, 4.0, 3.0};
+        for (int spline = 0; spline < 3; ++spline) {
+            double p = 0.0;
+            ASSERT_TRUE(observed_order(rows[2], rows[3], spline, p));
+            EXPECT_NEAR(p, expected[spline], ORDER_TOLERANCE) << "spline " << spline;
+            EXPECT_NEAR(p, std::log2(rows[2].largest_error[spline] / rows[3].largest_error[spline]),
+                        1e-12);
+        }
+    }
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; in >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+TEST(OrderStudy, printed_table_reads_by_people_and_scripts) {
+    const Grid grid{5, 0.0, 0.5};
+    OrderRow rows[ORDER_STUDY_ROWS];
+    study_orders(grid, rows);
+    const std::vector<std::string> lines =
+        lines_of(capture_stdout([&] { run_order_study(grid); }));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Порядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок "
+                        "p = log2(E пред. / E)");
+    EXPECT_EQ(fields_of(lines[2]), (std::vector<std::string>{"интервалы", "шаг", "E_S3", "p_S3",
+                                                             "E_S3H", "p_S3H", "E_S2", "p_S2"}));
+    for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
+        const std::vector<std::string> fields = fields_of(lines[3 + r]);
+        ASSERT_EQ(fields.size(), 8u) << lines[3 + r];
+        EXPECT_EQ(std::stoi(fields[0]), ORDER_STUDY_INTERVALS[r]);
+        for (int spline = 0; spline < 3; ++spline) {
+            char E[32];
+            std::snprintf(E, sizeof E, "%.3e", rows[r].largest_error[spline]);
+            EXPECT_EQ(fields[2 + 2 * spline], E);
+            if (r == 0) {
+                EXPECT_EQ(fields[3 + 2 * spline], "-");
+            } else {
+                double p = 0.0;
+                ASSERT_TRUE(observed_order(rows[r - 1], rows[r], spline, p));
+                char order[32];
+                std::snprintf(order, sizeof order, "%.2f", p);
+                EXPECT_EQ(fields[3 + 2 * spline], order);
+            }
+        }
+    }
+}
+
+TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
+    // Refined from 1e-149, every step past the first is below the smallest
+    // step the program accepts.
+    const std::string tiny =
+        capture_stdout([&] { run_order_study(Grid{2, 0.0, 1e-149}); });
+    const std::vector<std::string> tiny_lines = lines_of(tiny);
+    ASSERT_EQ(tiny_lines.size(), 7u);
+    EXPECT_EQ(fields_of(tiny_lines[3]).size(), 8u);
+    for (int r = 1; r < ORDER_STUDY_ROWS; ++r) {
+        EXPECT_EQ(tiny_lines[3 + r], "       " + std::to_string(ORDER_STUDY_INTERVALS[r]) +
+                                         "  сетка не проходит проверки программы");
+    }
+
+    // So close to 0 that sin x rounds to x and every spline is exact.
+    const std::vector<std::string> exact =
+        lines_of(capture_stdout([&] { run_order_study(Grid{50, 0.0, 1e-140}); }));
+    ASSERT_EQ(exact.size(), 7u);
+    for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
+        const std::vector<std::string> fields = fields_of(exact[3 + r]);
+        ASSERT_EQ(fields.size(), 8u);
+        for (int spline = 0; spline < 3; ++spline) {
+            EXPECT_EQ(fields[2 + 2 * spline], "0.000e+00");
+            EXPECT_EQ(fields[3 + 2 * spline], "-");
+        }
+    }
+}
+
+}  // namespace
