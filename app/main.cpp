@@ -3,6 +3,8 @@
 // waits for a key when the grid was typed in.
 #include <cstdlib>
 #include <iostream>
+#include <locale>
+#include <sstream>
 
 #include "accuracy.h"
 #include "command_line.h"
@@ -10,15 +12,17 @@
 #include "grid_check.h"
 #include "messages.h"
 #include "orders.h"
+#include "picture_file.h"
 #include "platform.h"
 #include "spline.h"
+#include "svg_plot.h"
 
 namespace {
 
 // Exit statuses; --help lists the same.
 constexpr int EXIT_REFUSED = 1;        // the grid cannot be sampled
 constexpr int EXIT_USAGE = 2;          // the command line cannot be used
-constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output was lost
+constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output or the picture was lost
 
 const char* refusal_text(GridFault fault) {
     switch (fault) {
@@ -75,6 +79,30 @@ GridFault read_grid_at_prompts(Grid& grid) {
     return check_grid(grid);
 }
 
+// Draws the picture of the run into `path`; false, with the reason written,
+// when the file could not be written whole.
+bool write_plot(const char* path, const Grid& grid, const CoeffTable& cubic,
+                const CoeffTable& hermite, const CoeffTable& parabolic,
+                const ErrorTotals& totals) {
+    PlotData data{grid, &cubic, &hermite, &parabolic, nullptr, 0, totals.count > 0, {0, 0, 0}};
+    double points[SAMPLE_CAPACITY];
+    data.sample_points = points;
+    data.sample_count = collect_sample_points(grid, points);
+    if (data.has_means) {
+        data.means[0] = totals.cubic_sum / totals.count;
+        data.means[1] = totals.hermite_sum / totals.count;
+        data.means[2] = totals.parabolic_sum / totals.count;
+    }
+    std::ostringstream svg;
+    svg.imbue(std::locale::classic());
+    write_svg_plot(svg, data);
+    if (write_picture(path, svg.str())) {
+        return true;
+    }
+    print_error_with_argument(PLOT_NOT_WRITTEN, path, "\n");
+    return false;
+}
+
 int run_program(const CommandLine& line) {
     Grid grid{0, 0.0, 0.0};
     double c[TABLE_CAPACITY];
@@ -89,6 +117,11 @@ int run_program(const CommandLine& line) {
         if (fault != GridFault::none) {
             return refuse(fault);
         }
+    }
+    // A picture that cannot be made is found before the first prompt.
+    if (line.plot_file != nullptr && !picture_can_be_created(line.plot_file)) {
+        print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, "\n");
+        return finish(EXIT_OUTPUT_FAILED);
     }
 
     print_text(TITLE);
@@ -111,11 +144,16 @@ int run_program(const CommandLine& line) {
     if (line.orders) {
         run_order_study(grid);
     }
+    int status = EXIT_SUCCESS;
+    if (line.plot_file != nullptr &&
+        !write_plot(line.plot_file, grid, cubic_table, hermite_table, parabolic_table, totals)) {
+        status = EXIT_OUTPUT_FAILED;
+    }
 
     if (interactive) {
         wait_for_key();
     }
-    return finish(EXIT_SUCCESS);
+    return finish(status);
 }
 
 int usage_error(const CommandLine& line) {

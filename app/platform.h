@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 // Converts the zero-terminated Windows-1251 `text` into the console's
 // character set, writing at most `size` bytes to `out`, zero terminator
@@ -20,6 +21,17 @@ void convert_argument_for_console(const char* text, char* out, std::size_t size)
 // that fails every transfer, so the program's own files never take their
 // place and lost output is still seen as lost.
 void guard_standard_streams();
+
+// Creates the file `name` for writing in binary, only if nothing stands
+// under that name yet. Returns nullptr when it cannot, with `exists` telling
+// whether that was because the name was taken.
+std::FILE* create_new_file(const char* name, bool& exists);
+
+// Puts the file `from` in the place of `to`, replacing a file there.
+bool replace_file(const char* from, const char* to);
+
+// True when `name` names an existing folder.
+bool is_directory(const char* name);
 
 // Waits for one new key press, without echo and without Enter, and leaves
 // the console as it was. On POSIX systems, where standard input is not a

@@ -8,10 +8,12 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -178,6 +180,28 @@ void guard_standard_streams() {
             close(stand_in);
         }
     }
+}
+
+std::FILE* create_new_file(const char* name, bool& exists) {
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    exists = fd < 0 && errno == EEXIST;
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(name);
+    }
+    return file;
+}
+
+// rename replaces the target in one step.
+bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool is_directory(const char* name) {
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void wait_for_key_press() {

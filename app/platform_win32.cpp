@@ -6,6 +6,11 @@
 #include <windows.h>
 
 #include <conio.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -28,5 +33,29 @@ void convert_argument_for_console(const char* text, char* out, std::size_t size)
 
 // A closed standard handle does not pass to the program's own files here.
 void guard_standard_streams() {}
+
+std::FILE* create_new_file(const char* name, bool& exists) {
+    const int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    exists = fd < 0 && errno == EEXIST;
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        _close(fd);
+        std::remove(name);
+    }
+    return file;
+}
+
+// rename does not replace an existing file on Windows; MoveFileEx does.
+bool replace_file(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool is_directory(const char* name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 void wait_for_key_press() { _getch(); }

@@ -138,7 +138,7 @@ TEST(CommandLine, help_names_every_option_and_status) {
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n", 0), 0u) << run.out;
-        for (const char* text : {"-h, --help", "--version", "  --  ", "от 2 до 50",
+        for (const char* text : {"--plot ФАЙЛ", "--orders", "-h, --help", "--version", "  --  ", "от 2 до 50",
                                  "от 1e-150 до 1e150", "Коды завершения:", "  0  ", "  1  ",
                                  "  2  ", "  3  "}) {
             EXPECT_NE(run.out.find(text), std::string::npos) << text;

@@ -70,6 +70,19 @@ check "usage error on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
   "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 2; справка: splines --help"
 
+# ---- --orders and --plot --------------------------------------------------------
+windows_path=$(cd "$(dirname "$windows_program")" && pwd)/$(basename "$windows_program")
+(cd "$work" && timeout 300 wine "$windows_path" --orders --plot picture.svg 5 0 0.5 \
+  </dev/null >"$work/win" 2>"$work/err")
+status=$?
+check "--orders --plot exit status 0" test "$status" -eq 0
+check "order study header in code page 866" \
+  grep -qF "$(printf '%s' 'Порядок точности на отрезке [0, 2]:' | iconv -f UTF-8 -t CP866)" "$work/win"
+check "picture written" test -s "$work/picture.svg"
+check "picture parses" xmllint --noout "$work/picture.svg"
+check "picture holds the four curves" \
+  test "$(grep -cE 'id="curve-(F|S3|S3H|S2)"' "$work/picture.svg")" -eq 4
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?

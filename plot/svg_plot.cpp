@@ -1,0 +1,361 @@
+#include "svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// ---- Page geometry (pixels) --------------------------------------------------
+
+constexpr int WIDTH = 900;
+constexpr int HEIGHT = 700;
+constexpr double LEFT = 92;
+constexpr double RIGHT = 880;
+constexpr double VALUES_TOP = 104;
+constexpr double VALUES_BOTTOM = 352;
+constexpr double ERRORS_TOP = 412;
+constexpr double ERRORS_BOTTOM = 642;
+
+// Points drawn per interval: at least 32, more on coarse grids so that
+// every curve has about 1600 points.
+constexpr int CURVE_POINTS = 1600;
+constexpr int LEAST_POINTS_PER_INTERVAL = 32;
+
+// Errors are drawn over at most this many decades below the largest.
+constexpr int ERROR_DECADES = 16;
+
+// ---- The curves --------------------------------------------------------------
+
+enum Curve { CURVE_F, CURVE_S3, CURVE_S3H, CURVE_S2, CURVE_COUNT };
+
+struct CurveStyle {
+    const char* id;
+    const char* legend;
+    const char* colour;  // Okabe-Ito colours, told apart by colour-blind readers
+    const char* dashes;  // and a dash pattern of each one's own, for greyscale
+    double width;
+};
+
+const CurveStyle STYLES[CURVE_COUNT] = {
+    {"F", "F = sin x", "#000000", "none", 2.4},
+    {"S3", "S3 — кубический", "#0072B2", "10 5", 1.8},
+    {"S3H", "S3H — эрмитов", "#D55E00", "2 4", 2.0},
+    {"S2", "S2 — параболический", "#009E73", "14 4 3 4", 1.8},
+};
+
+double curve_value(const PointValues& v, int curve) {
+    switch (curve) {
+    case CURVE_S3:
+        return v.S3;
+    case CURVE_S3H:
+        return v.S3H;
+    case CURVE_S2:
+        return v.S2;
+    default:
+        return v.F;
+    }
+}
+
+int points_per_interval(int N) {
+    const int intervals = N - 1;
+    return std::max(LEAST_POINTS_PER_INTERVAL, (CURVE_POINTS + intervals - 1) / intervals);
+}
+
+// Calls visit(x, values) for every drawn point, left to right: every
+// interval at K + 1 points, a node shared by two intervals taken once, from
+// the interval on its right, as the sweep takes it.
+template <class Visit>
+void for_each_point(const PlotData& data, int K, Visit visit) {
+    const Grid& grid = data.grid;
+    for (int pos = 0; pos <= grid.N - 2; ++pos) {
+        const int last = pos == grid.N - 2 ? K : K - 1;
+        for (int j = 0; j <= last; ++j) {
+            const double x = dense_point(grid, pos, j, K);
+            visit(x, evaluate_point(grid, *data.cubic, *data.hermite, *data.parabolic, pos, x));
+        }
+    }
+}
+
+// ---- Writing -------------------------------------------------------------
+
+std::string number(double value, int decimals = 2) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// A value as the program prints it: six significant digits, shortest form.
+std::string as_printed(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Width of a label in pixels at font size 12, from its count of characters.
+double label_width(const std::string& text) {
+    int characters = 0;
+    for (const char byte : text) {
+        characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }
+    return 6.8 * characters;
+}
+
+void write_curve(std::ostream& out, const std::string& id, const CurveStyle& style,
+                 const std::string& points) {
+    out << "<polyline id=\"" << id << "\" fill=\"none\" stroke=\"" << style.colour
+        << "\" stroke-width=\"" << number(style.width, 1) << "\" stroke-dasharray=\""
+        << style.dashes << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\""
+        << points << "\"/>\n";
+}
+
+// Appends "px,py " for a point whose pixels are finite.
+void add_point(std::string& points, double px, double py) {
+    if (std::isfinite(px) && std::isfinite(py)) {
+        points += number(px) + "," + number(py) + " ";
+    }
+}
+
+// Grid lines, tick marks and labels of the x axis under a panel.
+void write_x_axis(std::ostream& out, const PlotLayout& layout, const Ticks& ticks, double x0,
+                  double top, double bottom) {
+    for (long long i = ticks.first; i <= ticks.last; ++i) {
+        const double px = to_pixel(layout.x, tick_value(ticks, i) - x0);
+        if (!(px >= LEFT - 0.5 && px <= RIGHT + 0.5)) {
+            continue;
+        }
+        out << "<line x1=\"" << number(px) << "\" y1=\"" << top << "\" x2=\"" << number(px)
+            << "\" y2=\"" << bottom << "\" stroke=\"#e4e4e4\"/>\n";
+        out << "<line x1=\"" << number(px) << "\" y1=\"" << bottom << "\" x2=\"" << number(px)
+            << "\" y2=\"" << bottom + 5 << "\" stroke=\"#444\"/>\n";
+        // A label that would leave the page keeps to its edge instead.
+        const std::string label = tick_label(ticks, i);
+        const double half = label_width(label) / 2;
+        const char* anchor = px + half > WIDTH - 4 ? "end" : (px - half < 4 ? "start" : "middle");
+        out << "<text x=\"" << number(px) << "\" y=\"" << bottom + 18 << "\" text-anchor=\""
+            << anchor << "\">" << label << "</text>\n";
+    }
+}
+
+// Grid lines, tick marks and labels of a y axis; `exponents` labels the
+// ticks as powers of ten.
+void write_y_axis(std::ostream& out, const AxisMap& map, const Ticks& ticks, bool exponents) {
+    for (long long i = ticks.first; i <= ticks.last; ++i) {
+        const double value = tick_value(ticks, i);
+        const double py = to_pixel(map, value);
+        out << "<line x1=\"" << LEFT << "\" y1=\"" << number(py) << "\" x2=\"" << RIGHT
+            << "\" y2=\"" << number(py) << "\" stroke=\"#e4e4e4\"/>\n";
+        out << "<line x1=\"" << LEFT - 5 << "\" y1=\"" << number(py) << "\" x2=\"" << LEFT
+            << "\" y2=\"" << number(py) << "\" stroke=\"#444\"/>\n";
+        const std::string label =
+            exponents ? "1e" + std::to_string(static_cast<long long>(value)) : tick_label(ticks, i);
+        out << "<text x=\"" << LEFT - 8 << "\" y=\"" << number(py + 4)
+            << "\" text-anchor=\"end\">" << label << "</text>\n";
+    }
+}
+
+void write_frame(std::ostream& out, double top, double bottom) {
+    out << "<rect x=\"" << LEFT << "\" y=\"" << top << "\" width=\"" << RIGHT - LEFT
+        << "\" height=\"" << bottom - top << "\" fill=\"none\" stroke=\"#444\"/>\n";
+}
+
+void write_clip(std::ostream& out, const char* id, double top, double bottom) {
+    out << "<clipPath id=\"" << id << "\"><rect x=\"" << LEFT << "\" y=\"" << top
+        << "\" width=\"" << RIGHT - LEFT << "\" height=\"" << bottom - top
+        << "\"/></clipPath>\n";
+}
+
+// The legend: one row of sample strokes and names under the title.
+void write_legend(std::ostream& out) {
+    double x = LEFT;
+    const double y = 72;
+    for (const CurveStyle& style : STYLES) {
+        out << "<line x1=\"" << number(x) << "\" y1=\"" << y - 4 << "\" x2=\"" << number(x + 30)
+            << "\" y2=\"" << y - 4 << "\" stroke=\"" << style.colour << "\" stroke-width=\""
+            << number(style.width, 1) << "\" stroke-dasharray=\"" << style.dashes
+            << "\" stroke-linecap=\"round\"/>\n";
+        out << "<text x=\"" << number(x + 36) << "\" y=\"" << y << "\">" << style.legend
+            << "</text>\n";
+        x += 36 + label_width(style.legend) + 18;
+    }
+    out << "<circle cx=\"" << number(x + 6) << "\" cy=\"" << y - 4
+        << "\" r=\"3.5\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
+    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">узлы</text>\n";
+    x += 16 + label_width("узлы") + 18;
+    out << "<path d=\"M" << number(x + 6) << "," << y - 9 << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
+    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">точки выборки</text>\n";
+}
+
+// Ticks along x for [x0, x_last], as many as fit side by side with their
+// labels (at most 9), with room for half a label beyond either end.
+Ticks choose_x_ticks(double x0, double x_last) {
+    for (int count = 9;; --count) {
+        const Ticks ticks = choose_ticks(x0, x_last, count);
+        double widest = 0;
+        for (long long i = ticks.first; i <= ticks.last; ++i) {
+            widest = std::max(widest, label_width(tick_label(ticks, i)));
+        }
+        const double needed =
+            static_cast<double>(ticks.last - ticks.first + 1) * (widest + 20) + widest;
+        if (needed <= RIGHT - LEFT || count == 2) {
+            return ticks;
+        }
+    }
+}
+
+}  // namespace
+
+PlotLayout plot_layout(const PlotData& data) {
+    const Grid& grid = data.grid;
+    const int K = points_per_interval(grid.N);
+
+    double low = INFINITY;
+    double high = -INFINITY;
+    double largest_error = 0.0;
+    double smallest_error = INFINITY;  // of those above zero
+    for_each_point(data, K, [&](double, const PointValues& v) {
+        for (int curve = 0; curve < CURVE_COUNT; ++curve) {
+            const double value = curve_value(v, curve);
+            low = std::min(low, value);
+            high = std::max(high, value);
+            if (curve != CURVE_F) {
+                const double error = std::fabs(v.F - value);
+                largest_error = std::max(largest_error, error);
+                if (error > 0) {
+                    smallest_error = std::min(smallest_error, error);
+                }
+            }
+        }
+    });
+
+    // Values: the range of the curves and a margin of 6% on either side.
+    double margin = (high - low) * 0.06;
+    if (!(margin > 0)) {
+        margin = low != 0 ? std::fabs(low) * 0.1 : 1.0;
+    }
+    const AxisMap values{low - margin, high + margin, VALUES_BOTTOM, VALUES_TOP};
+
+    // Errors: whole decades from the smallest error above zero (at most
+    // ERROR_DECADES below the largest) up to the largest.
+    double top_decade = 0;
+    double floor_decade = -ERROR_DECADES;
+    if (largest_error > 0) {
+        top_decade = std::ceil(std::log10(largest_error));
+        floor_decade = std::floor(std::log10(smallest_error));
+        floor_decade = std::max(floor_decade, top_decade - ERROR_DECADES);
+        if (floor_decade >= top_decade) {
+            floor_decade = top_decade - 1;
+        }
+    }
+    const AxisMap errors{floor_decade, top_decade, ERRORS_BOTTOM, ERRORS_TOP};
+
+    // x: offsets from x0 over [0, x_{N-1} - x0].
+    const double span = node_position(grid.N - 1, grid.h, grid.x0) - grid.x0;
+    const AxisMap x{0.0, span, LEFT, RIGHT};
+    return {x, values, errors, K};
+}
+
+void write_svg_plot(std::ostream& out, const PlotData& data) {
+    const Grid& grid = data.grid;
+    const PlotLayout layout = plot_layout(data);
+    const int K = layout.points_per_interval;
+
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH << "\" height=\""
+        << HEIGHT << "\" viewBox=\"0 0 " << WIDTH << " " << HEIGHT
+        << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#222\">\n";
+
+    const std::string grid_text = "N = " + std::to_string(grid.N) + ", x0 = " +
+                                  as_printed(grid.x0) + ", h = " + as_printed(grid.h);
+    std::string means_text = "Средняя погрешность: ни одна точка выборки не попала внутрь сетки";
+    if (data.has_means) {
+        means_text = "Средняя погрешность: S3e = " + as_printed(data.means[0]) +
+                     ", S3He = " + as_printed(data.means[1]) + ", S2e = " + as_printed(data.means[2]);
+    }
+    out << "<title>Сплайны функции sin x: " << grid_text << "</title>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
+        << "<text x=\"" << WIDTH / 2 << "\" y=\"26\" text-anchor=\"middle\" font-size=\"17\""
+        << " font-weight=\"bold\">Сплайны функции sin x: " << grid_text << "</text>\n"
+        << "<text x=\"" << WIDTH / 2 << "\" y=\"46\" text-anchor=\"middle\">" << means_text
+        << "</text>\n";
+    write_legend(out);
+
+    out << "<defs>\n";
+    write_clip(out, "values-area", VALUES_TOP, VALUES_BOTTOM);
+    write_clip(out, "errors-area", ERRORS_TOP, ERRORS_BOTTOM);
+    out << "</defs>\n";
+
+    // Ticks along x read absolute positions; they are placed by their
+    // offset from x0.
+    const double x_last = grid.x0 + layout.x.hi;
+    const Ticks x_ticks = choose_x_ticks(grid.x0, x_last);
+
+    // ---- Upper panel: the function and the splines ----
+    out << "<g id=\"values-panel\">\n";
+    out << "<text x=\"" << LEFT << "\" y=\"" << VALUES_TOP - 6
+        << "\" font-weight=\"bold\">Функция и сплайны</text>\n";
+    write_y_axis(out, layout.values, choose_ticks(layout.values.lo, layout.values.hi, 7), false);
+    write_x_axis(out, layout, x_ticks, grid.x0, VALUES_TOP, VALUES_BOTTOM);
+    std::string points[CURVE_COUNT];
+    for_each_point(data, K, [&](double x, const PointValues& v) {
+        const double px = to_pixel(layout.x, x - grid.x0);
+        for (int curve = 0; curve < CURVE_COUNT; ++curve) {
+            add_point(points[curve], px, to_pixel(layout.values, curve_value(v, curve)));
+        }
+    });
+    out << "<g clip-path=\"url(#values-area)\">\n";
+    for (int curve = 0; curve < CURVE_COUNT; ++curve) {
+        write_curve(out, std::string("curve-") + STYLES[curve].id, STYLES[curve], points[curve]);
+    }
+    out << "</g>\n";
+    for (int i = 0; i <= grid.N - 1; ++i) {
+        const double x = node_position(i, grid.h, grid.x0);
+        out << "<circle class=\"node\" cx=\"" << number(to_pixel(layout.x, x - grid.x0))
+            << "\" cy=\"" << number(to_pixel(layout.values, f(x)))
+            << "\" r=\"3.5\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
+    }
+    for (int i = 0; i < data.sample_count; ++i) {
+        const double px = to_pixel(layout.x, data.sample_points[i] - grid.x0);
+        out << "<path class=\"sample\" d=\"M" << number(px) << "," << VALUES_BOTTOM - 9
+            << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
+    }
+    write_frame(out, VALUES_TOP, VALUES_BOTTOM);
+    out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << VALUES_BOTTOM + 34
+        << "\" text-anchor=\"middle\">x</text>\n";
+    out << "<text transform=\"translate(22," << (VALUES_TOP + VALUES_BOTTOM) / 2
+        << ") rotate(-90)\" text-anchor=\"middle\">F(x), S(x)</text>\n";
+    out << "</g>\n";
+
+    // ---- Lower panel: the errors, logarithmic ----
+    out << "<g id=\"errors-panel\">\n";
+    out << "<text x=\"" << LEFT << "\" y=\"" << ERRORS_TOP - 6
+        << "\" font-weight=\"bold\">Абсолютная погрешность |F − S|, логарифмическая шкала"
+        << " (нули — на нижней границе)</text>\n";
+    write_y_axis(out, layout.errors, choose_ticks(layout.errors.lo, layout.errors.hi, 9, 1.0), true);
+    write_x_axis(out, layout, x_ticks, grid.x0, ERRORS_TOP, ERRORS_BOTTOM);
+    std::string error_points[CURVE_COUNT];
+    for_each_point(data, K, [&](double x, const PointValues& v) {
+        const double px = to_pixel(layout.x, x - grid.x0);
+        for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+            const double error = std::fabs(v.F - curve_value(v, curve));
+            const double decade = error > 0 ? std::max(std::log10(error), layout.errors.lo)
+                                            : layout.errors.lo;
+            add_point(error_points[curve], px, to_pixel(layout.errors, decade));
+        }
+    });
+    out << "<g clip-path=\"url(#errors-area)\">\n";
+    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        write_curve(out, std::string("error-") + STYLES[curve].id, STYLES[curve],
+                    error_points[curve]);
+    }
+    out << "</g>\n";
+    write_frame(out, ERRORS_TOP, ERRORS_BOTTOM);
+    out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << ERRORS_BOTTOM + 34
+        << "\" text-anchor=\"middle\">x</text>\n";
+    out << "<text transform=\"translate(22," << (ERRORS_TOP + ERRORS_BOTTOM) / 2
+        << ") rotate(-90)\" text-anchor=\"middle\">|F − S|</text>\n";
+    out << "</g>\n";
+    out << "</svg>\n";
+}

@@ -1,0 +1,40 @@
+// The picture of a run: the function and the three splines over the grid,
+// and their absolute errors on a logarithmic scale, as a standalone SVG.
+#pragma once
+
+#include <ostream>
+
+#include "axis.h"
+#include "spline.h"
+
+// Everything the picture shows. The tables are those the builders filled
+// for `grid`; the sample points are those the sweep evaluated.
+struct PlotData {
+    Grid grid;
+    const CoeffTable* cubic;
+    const CoeffTable* hermite;
+    const CoeffTable* parabolic;
+    const double* sample_points;
+    int sample_count;
+    bool has_means;   // false when no sample point was evaluated
+    double means[3];  // S3e, S3He, S2e
+};
+
+// Where things go. Along x the map takes offsets from x0, so that a fine
+// grid far from 0 keeps its resolution; `values` maps function values,
+// `errors` the decimal logarithm of an error, which is drawn no lower than
+// errors.lo (zero errors sit on that floor).
+struct PlotLayout {
+    AxisMap x;
+    AxisMap values;
+    AxisMap errors;
+    int points_per_interval;  // each interval is drawn at this many + 1 points
+};
+
+// Lays out the picture of `data`. Requires the tables filled for a grid
+// that the program's checks accept.
+PlotLayout plot_layout(const PlotData& data);
+
+// Writes the picture of `data` to `out` as a UTF-8 SVG document of
+// 900 x 700 with a viewBox. The same requirements as plot_layout.
+void write_svg_plot(std::ostream& out, const PlotData& data);
