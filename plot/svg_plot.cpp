@@ -156,9 +156,26 @@ void write_y_axis(std::ostream& out, const AxisMap& map, const Ticks& ticks, boo
     }
 }
 
-void write_frame(std::ostream& out, double top, double bottom) {
+// The curves from `first` on, clipped to the panel `clip`, with ids
+// prefix + the curve's label.
+void write_curves(std::ostream& out, const char* clip, const char* prefix,
+                  const std::string (&points)[CURVE_COUNT], int first) {
+    out << "<g clip-path=\"url(#" << clip << ")\">\n";
+    for (int curve = first; curve < CURVE_COUNT; ++curve) {
+        write_curve(out, prefix + std::string(STYLES[curve].id), STYLES[curve], points[curve]);
+    }
+    out << "</g>\n";
+}
+
+// The frame over a panel's curves, the axis titles, and the panel's end.
+void end_panel(std::ostream& out, double top, double bottom, const char* y_title) {
     out << "<rect x=\"" << LEFT << "\" y=\"" << top << "\" width=\"" << RIGHT - LEFT
         << "\" height=\"" << bottom - top << "\" fill=\"none\" stroke=\"#444\"/>\n";
+    out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << bottom + 34
+        << "\" text-anchor=\"middle\">x</text>\n";
+    out << "<text transform=\"translate(22," << (top + bottom) / 2
+        << ") rotate(-90)\" text-anchor=\"middle\">" << y_title << "</text>\n";
+    out << "</g>\n";
 }
 
 void write_clip(std::ostream& out, const char* id, double top, double bottom) {
@@ -305,11 +322,7 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
             add_point(points[curve], px, to_pixel(layout.values, curve_value(v, curve)));
         }
     });
-    out << "<g clip-path=\"url(#values-area)\">\n";
-    for (int curve = 0; curve < CURVE_COUNT; ++curve) {
-        write_curve(out, std::string("curve-") + STYLES[curve].id, STYLES[curve], points[curve]);
-    }
-    out << "</g>\n";
+    write_curves(out, "values-area", "curve-", points, CURVE_F);
     for (int i = 0; i <= grid.N - 1; ++i) {
         const double x = node_position(i, grid.h, grid.x0);
         out << "<circle class=\"node\" cx=\"" << number(to_pixel(layout.x, x - grid.x0))
@@ -321,12 +334,7 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
         out << "<path class=\"sample\" d=\"M" << number(px) << "," << VALUES_BOTTOM - 9
             << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
     }
-    write_frame(out, VALUES_TOP, VALUES_BOTTOM);
-    out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << VALUES_BOTTOM + 34
-        << "\" text-anchor=\"middle\">x</text>\n";
-    out << "<text transform=\"translate(22," << (VALUES_TOP + VALUES_BOTTOM) / 2
-        << ") rotate(-90)\" text-anchor=\"middle\">F(x), S(x)</text>\n";
-    out << "</g>\n";
+    end_panel(out, VALUES_TOP, VALUES_BOTTOM, "F(x), S(x)");
 
     // ---- Lower panel: the errors, logarithmic ----
     out << "<g id=\"errors-panel\">\n";
@@ -345,17 +353,7 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
             add_point(error_points[curve], px, to_pixel(layout.errors, decade));
         }
     });
-    out << "<g clip-path=\"url(#errors-area)\">\n";
-    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
-        write_curve(out, std::string("error-") + STYLES[curve].id, STYLES[curve],
-                    error_points[curve]);
-    }
-    out << "</g>\n";
-    write_frame(out, ERRORS_TOP, ERRORS_BOTTOM);
-    out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << ERRORS_BOTTOM + 34
-        << "\" text-anchor=\"middle\">x</text>\n";
-    out << "<text transform=\"translate(22," << (ERRORS_TOP + ERRORS_BOTTOM) / 2
-        << ") rotate(-90)\" text-anchor=\"middle\">|F − S|</text>\n";
-    out << "</g>\n";
+    write_curves(out, "errors-area", "error-", error_points, CURVE_S3);
+    end_panel(out, ERRORS_TOP, ERRORS_BOTTOM, "|F − S|");
     out << "</svg>\n";
 }
