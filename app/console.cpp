@@ -14,7 +14,7 @@ char last_text[MESSAGE_BUFFER_SIZE];
 char last_converted[MESSAGE_BUFFER_SIZE];
 
 void write_converted(std::ostream& stream, const char* text) {
-    if (last_text[0] == '\0' || std::strcmp(text, last_text) != 0) {
+    if (std::strcmp(text, last_text) != 0) {
         char buffer[MESSAGE_BUFFER_SIZE];
         convert_for_console(text, buffer, sizeof buffer);
         if (std::strlen(text) < sizeof last_text) {

@@ -65,7 +65,7 @@ int refuse(GridFault fault) {
 // it is read, the grid as a whole after the step.
 GridFault read_grid_at_prompts(Grid& grid) {
     print_text(NODE_COUNT_PROMPT);
-    if (!(std::cin >> grid.N) || grid.N < 2 || grid.N > TABLE_CAPACITY) {
+    if (!(std::cin >> grid.N) || !node_count_fits(grid.N)) {
         return GridFault::node_count;
     }
     print_text(START_PROMPT);
@@ -73,7 +73,7 @@ GridFault read_grid_at_prompts(Grid& grid) {
         return GridFault::start;
     }
     print_text(STEP_PROMPT);
-    if (!(std::cin >> grid.h) || !(grid.h > 0)) {
+    if (!(std::cin >> grid.h) || !step_is_positive(grid.h)) {
         return GridFault::step;
     }
     return check_grid(grid);
@@ -84,15 +84,11 @@ GridFault read_grid_at_prompts(Grid& grid) {
 bool write_plot(const char* path, const Grid& grid, const CoeffTable& cubic,
                 const CoeffTable& hermite, const CoeffTable& parabolic,
                 const ErrorTotals& totals) {
-    PlotData data{grid, &cubic, &hermite, &parabolic, nullptr, 0, totals.count > 0, {0, 0, 0}};
+    PlotData data{grid, &cubic, &hermite, &parabolic, nullptr, 0, false, {0, 0, 0}};
     double points[SAMPLE_CAPACITY];
     data.sample_points = points;
     data.sample_count = collect_sample_points(grid, points);
-    if (data.has_means) {
-        data.means[0] = totals.cubic_sum / totals.count;
-        data.means[1] = totals.hermite_sum / totals.count;
-        data.means[2] = totals.parabolic_sum / totals.count;
-    }
+    data.has_means = mean_errors(totals, data.means);
     std::ostringstream svg;
     svg.imbue(std::locale::classic());
     write_svg_plot(svg, data);

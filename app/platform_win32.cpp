@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-
 #include <cstring>
 
 void convert_for_console(const char* text, char* out, std::size_t size) {

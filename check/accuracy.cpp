@@ -16,6 +16,16 @@ int find_interval(const Grid& grid, double x) {
     return -1;
 }
 
+bool mean_errors(const ErrorTotals& totals, double (&means)[3]) {
+    if (totals.count == 0) {
+        return false;
+    }
+    means[0] = totals.cubic_sum / totals.count;
+    means[1] = totals.hermite_sum / totals.count;
+    means[2] = totals.parabolic_sum / totals.count;
+    return true;
+}
+
 int collect_sample_points(const Grid& grid, double (&points)[SAMPLE_CAPACITY]) {
     int count = 0;
     for (double x = first_sample_point(grid); x <= sweep_end(grid) && count < SAMPLE_CAPACITY;
@@ -53,14 +63,12 @@ void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTa
     }
 
     print_text(MEAN_ERROR_HEADER);
-    if (totals.count == 0) {
+    double means[3];
+    if (!mean_errors(totals, means)) {
         print_text(NO_SAMPLE_POINTS);
         return;
     }
-    const double cubic_mean = totals.cubic_sum / totals.count;
-    const double hermite_mean = totals.hermite_sum / totals.count;
-    const double parabolic_mean = totals.parabolic_sum / totals.count;
-    std::cout << "S3e=" << cubic_mean << "\n"
-              << "S3He=" << hermite_mean << "\n"
-              << "S2e=" << parabolic_mean << "\n";
+    std::cout << "S3e=" << means[0] << "\n"
+              << "S3He=" << means[1] << "\n"
+              << "S2e=" << means[2] << "\n";
 }

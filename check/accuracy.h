@@ -34,6 +34,10 @@ int find_interval(const Grid& grid, double x);
 void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
                         const CoeffTable& parabolic, ErrorTotals& totals);
 
+// The three mean errors S3e, S3He and S2e of `totals`, each sum divided by
+// the count once; false, leaving `means` alone, when the count is 0.
+bool mean_errors(const ErrorTotals& totals, double (&means)[3]);
+
 // Room for the evaluated sample points of any accepted grid: the sweep
 // moves by more than h/4 each step, so no interval holds more than four.
 constexpr int SAMPLE_CAPACITY = 4 * TABLE_CAPACITY;

@@ -52,16 +52,14 @@ bool half_step_advances(const Grid& grid) {
 //
 // Neither bound is near a grid of ordinary size; both lie near the top of the
 // double range, where an overflow is possible at all.
-bool step_in_range(double h) { return h >= SMALLEST_STEP && h <= LARGEST_STEP; }
-
 GridFault check_grid(const Grid& grid) {
-    if (grid.N < 2 || grid.N > TABLE_CAPACITY) {
+    if (!node_count_fits(grid.N)) {
         return GridFault::node_count;
     }
     if (!std::isfinite(grid.x0)) {
         return GridFault::start;
     }
-    if (!(grid.h > 0) || !std::isfinite(grid.h)) {
+    if (!step_is_positive(grid.h)) {
         return GridFault::step;
     }
     if (!std::isfinite(sweep_end(grid))) {

@@ -3,6 +3,8 @@
 // leaving the range of doubles.
 #pragma once
 
+#include <cmath>
+
 #include "spline.h"
 
 // What is wrong with a grid, in the order the checks are made.
@@ -18,16 +20,19 @@ enum class GridFault {
 };
 
 // The steps for which every value formed from the grid stays finite; see
-// step_in_range in grid_check.cpp for the reasoning.
+// check_grid in grid_check.cpp for the reasoning.
 constexpr double SMALLEST_STEP = 1e-150;
 constexpr double LARGEST_STEP = 1e150;
+
+// True when the tables hold N nodes: 2 <= N <= TABLE_CAPACITY.
+inline bool node_count_fits(int N) { return N >= 2 && N <= TABLE_CAPACITY; }
+
+// True when h is a finite number greater than 0.
+inline bool step_is_positive(double h) { return h > 0 && std::isfinite(h); }
 
 // True when adding h/2 moves every double from the first sample point up to
 // sweep_end, so that the sweep ends. Requires h > 0 and a finite sweep_end.
 bool half_step_advances(const Grid& grid);
-
-// True when SMALLEST_STEP <= h <= LARGEST_STEP.
-bool step_in_range(double h);
 
 // The first check that `grid` fails, in the order of GridFault, or
 // GridFault::none.

@@ -2,12 +2,14 @@
 // 6, 12, 24 and 48 intervals, the largest error of each spline on each.
 #pragma once
 
+#include <iterator>
+
 #include "grid_check.h"
 #include "spline.h"
 
 // Interval counts of the refined grids, one row each.
 constexpr int ORDER_STUDY_INTERVALS[] = {6, 12, 24, 48};
-constexpr int ORDER_STUDY_ROWS = 4;
+constexpr int ORDER_STUDY_ROWS = static_cast<int>(std::size(ORDER_STUDY_INTERVALS));
 
 // Each interval is sampled at this many + 1 evenly spaced points, both
 // ends included.

@@ -12,18 +12,13 @@ namespace {
 const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 
-// The interactive transcript for 5 0 0.5 without its three prompts: what a
-// run with the grid as arguments writes.
+// What a run with the grid 5 0 0.5 as arguments writes.
 std::string transcript_without_prompts() {
-    std::string text = read_file(FIXTURES + "/run_5_0_0.5.txt");
-    for (const char* prompt :
-         {"Введите кол-во узлов: ", "Начальное значение  : ", "Введите шаг         : "}) {
-        const std::size_t at = text.find(prompt);
-        EXPECT_NE(at, std::string::npos) << prompt;
-        if (at != std::string::npos) {
-            text.erase(at, std::string(prompt).size());
-        }
-    }
+    const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    const std::string text = without_prompts(transcript);
+    // All three prompts were there to take away.
+    EXPECT_EQ(transcript.size() - text.size(),
+              std::string("Введите кол-во узлов: Начальное значение  : Введите шаг         : ").size());
     return text;
 }
 

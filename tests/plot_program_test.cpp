@@ -55,14 +55,6 @@ RunResult run(const std::vector<std::string>& arguments, const std::string& inpu
     return run_program(PROGRAM, setup);
 }
 
-std::string without_prompts(std::string text) {
-    for (const std::string prompt :
-         {"Введите кол-во узлов: ", "Начальное значение  : ", "Введите шаг         : "}) {
-        text.erase(text.find(prompt), prompt.size());
-    }
-    return text;
-}
-
 // xmllint is Debian's libxml2-utils; CI installs it and insists on it.
 bool xml_parses(const std::string& path) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {

@@ -42,6 +42,17 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+std::string without_prompts(std::string transcript) {
+    for (const std::string prompt :
+         {"Введите кол-во узлов: ", "Начальное значение  : ", "Введите шаг         : "}) {
+        const std::size_t at = transcript.find(prompt);
+        if (at != std::string::npos) {
+            transcript.erase(at, prompt.size());
+        }
+    }
+    return transcript;
+}
+
 bool locale_available(const char* name) {
     locale_t loc = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0)) {

@@ -46,6 +46,10 @@ inline RunResult run_with_input(const std::string& program, const std::string& i
     return run_program(program, setup);
 }
 
+// An interactive transcript without its three prompts: what a run with the
+// grid as arguments writes for the same grid.
+std::string without_prompts(std::string transcript);
+
 // Reads a whole file into a string; empty if it cannot be read.
 std::string read_file(const std::string& path);
 
