@@ -34,6 +34,19 @@ constexpr std::size_t ARGUMENT_SHOWN = 60;
 
 void print_text(const char* text) { write_converted(std::cout, text); }
 
+void print_text_lines(const char* text) {
+    while (*text != '\0') {
+        const char* end = std::strchr(text, '\n');
+        const std::size_t length = end == nullptr ? std::strlen(text) : static_cast<std::size_t>(end - text) + 1;
+        char line[MESSAGE_BUFFER_SIZE];
+        const std::size_t kept = length < sizeof line ? length : sizeof line - 1;
+        std::memcpy(line, text, kept);
+        line[kept] = '\0';
+        print_text(line);
+        text += length;
+    }
+}
+
 // std::cerr is tied to std::cout: what the program wrote before comes first.
 void print_error_text(const char* text) { write_converted(std::cerr, text); }
 

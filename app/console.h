@@ -12,6 +12,10 @@ constexpr std::size_t MESSAGE_BUFFER_SIZE = 152;
 // standard output stream. Never writes past its buffer.
 void print_text(const char* text);
 
+// Writes a text of several lines, each at most MESSAGE_BUFFER_SIZE - 1
+// bytes long with its line feed, one print_text per line.
+void print_text_lines(const char* text);
+
 // The same for a refusal, written to the standard error stream instead.
 void print_error_text(const char* text);
 

@@ -174,9 +174,7 @@ int usage_error(const CommandLine& line) {
 }
 
 int show_help() {
-    for (const char* text : HELP_TEXT) {
-        print_text(text);
-    }
+    print_text_lines(HELP_TEXT);
     return finish(EXIT_SUCCESS);
 }
 

@@ -1,262 +1,120 @@
-// The program's message texts. Every text with Cyrillic letters is held here
-// in the Windows-1251 code page and goes out through print_text, which
-// converts it for the console; the readable text stands beside each.
-// Each text is at most MESSAGE_BUFFER_SIZE - 1 bytes long.
+// The program's message texts, written readable and held in Windows-1251
+// (see text.h). Every text with Cyrillic letters goes out through print_text,
+// which converts it for the console. Each text is at most
+// MESSAGE_BUFFER_SIZE - 1 bytes long; HELP_TEXT is written line by line.
 #pragma once
 
-// "*** Сплайны ***\n"
-inline constexpr char TITLE[] = "*** \xD1\xEF\xEB\xE0\xE9\xED\xFB ***\n";
+#include "text.h"
 
-// "Параболический, Кубический, Эрмитов\n\n"
-inline constexpr char SUBTITLE[] =
-    "\xCF\xE0\xF0\xE0\xE1\xEE\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9, "
-    "\xCA\xF3\xE1\xE8\xF7\xE5\xF1\xEA\xE8\xE9, \xDD\xF0\xEC\xE8\xF2\xEE\xE2\n\n";
+inline constexpr auto TITLE = cp1251("*** Сплайны ***\n");
+
+inline constexpr auto SUBTITLE = cp1251("Параболический, Кубический, Эрмитов\n\n");
 
 // The three prompts are 22 characters each, colons aligned, no line feed.
-// "Введите кол-во узлов: "
-inline constexpr char NODE_COUNT_PROMPT[] =
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xEA\xEE\xEB-\xE2\xEE \xF3\xE7\xEB\xEE\xE2: ";
+inline constexpr auto NODE_COUNT_PROMPT = cp1251("Введите кол-во узлов: ");
 
-// "Начальное значение  : "
-inline constexpr char START_PROMPT[] =
-    "\xCD\xE0\xF7\xE0\xEB\xFC\xED\xEE\xE5 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE5  : ";
+inline constexpr auto START_PROMPT = cp1251("Начальное значение  : ");
 
-// "Введите шаг         : "
-inline constexpr char STEP_PROMPT[] = "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xF8\xE0\xE3         : ";
+inline constexpr auto STEP_PROMPT = cp1251("Введите шаг         : ");
 
-// "\nКубический сплайн (матрица коэффициентов)\n"
-inline constexpr char CUBIC_HEADER[] =
-    "\n\xCA\xF3\xE1\xE8\xF7\xE5\xF1\xEA\xE8\xE9 \xF1\xEF\xEB\xE0\xE9\xED "
-    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+inline constexpr auto CUBIC_HEADER = cp1251("\nКубический сплайн (матрица коэффициентов)\n");
 
-// "Эрмитов сплайн (матрица коэффициентов)\n"
-inline constexpr char HERMITE_HEADER[] =
-    "\xDD\xF0\xEC\xE8\xF2\xEE\xE2 \xF1\xEF\xEB\xE0\xE9\xED "
-    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+inline constexpr auto HERMITE_HEADER = cp1251("Эрмитов сплайн (матрица коэффициентов)\n");
 
-// "Параболический сплайн (матрица коэффициентов)\n"
-inline constexpr char PARABOLIC_HEADER[] =
-    "\xCF\xE0\xF0\xE0\xE1\xEE\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9 \xF1\xEF\xEB\xE0\xE9\xED "
-    "(\xEC\xE0\xF2\xF0\xE8\xF6\xE0 \xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xEE\xE2)\n";
+inline constexpr auto PARABOLIC_HEADER = cp1251("Параболический сплайн (матрица коэффициентов)\n");
 
-// "Погрешность: \n"
-inline constexpr char ERROR_HEADER[] = "\xCF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC: \n";
+inline constexpr auto ERROR_HEADER = cp1251("Погрешность: \n");
 
-// "Средняя погрешность: \n"
-inline constexpr char MEAN_ERROR_HEADER[] =
-    "\xD1\xF0\xE5\xE4\xED\xFF\xFF \xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC: \n";
+inline constexpr auto MEAN_ERROR_HEADER = cp1251("Средняя погрешность: \n");
 
 // Refusals of a grid the program cannot sample; written to standard error.
 
-// "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n"
-inline constexpr char BAD_NODE_COUNT[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xEA\xEE\xEB-\xE2\xEE \xF3\xE7\xEB\xEE\xE2 "
-    "\xE4\xEE\xEB\xE6\xED\xEE \xE1\xFB\xF2\xFC \xF6\xE5\xEB\xFB\xEC "
-    "\xF7\xE8\xF1\xEB\xEE\xEC \xEE\xF2 2 \xE4\xEE 50\n";
+inline constexpr auto BAD_NODE_COUNT =
+    cp1251("Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n");
 
-// "Ошибка: начальное значение должно быть числом в пределах double\n"
-inline constexpr char BAD_START[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE0\xF7\xE0\xEB\xFC\xED\xEE\xE5 "
-    "\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5 \xE4\xEE\xEB\xE6\xED\xEE \xE1\xFB\xF2\xFC "
-    "\xF7\xE8\xF1\xEB\xEE\xEC \xE2 \xEF\xF0\xE5\xE4\xE5\xEB\xE0\xF5 double\n";
+inline constexpr auto BAD_START =
+    cp1251("Ошибка: начальное значение должно быть числом в пределах double\n");
 
-// "Ошибка: шаг должен быть числом больше 0\n"
-inline constexpr char BAD_STEP[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xF8\xE0\xE3 \xE4\xEE\xEB\xE6\xE5\xED \xE1\xFB\xF2\xFC "
-    "\xF7\xE8\xF1\xEB\xEE\xEC \xE1\xEE\xEB\xFC\xF8\xE5 0\n";
+inline constexpr auto BAD_STEP = cp1251("Ошибка: шаг должен быть числом больше 0\n");
 
-// "Ошибка: конец сетки x0 + N*h выходит за пределы double\n"
-inline constexpr char GRID_END_TOO_FAR[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xEA\xEE\xED\xE5\xF6 \xF1\xE5\xF2\xEA\xE8 x0 + N*h "
-    "\xE2\xFB\xF5\xEE\xE4\xE8\xF2 \xE7\xE0 \xEF\xF0\xE5\xE4\xE5\xEB\xFB double\n";
+inline constexpr auto GRID_END_TOO_FAR =
+    cp1251("Ошибка: конец сетки x0 + N*h выходит за пределы double\n");
 
-// "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"
-inline constexpr char STEP_TOO_SMALL[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xF8\xE0\xE3 \xF1\xEB\xE8\xF8\xEA\xEE\xEC \xEC\xE0\xEB: "
-    "\xEF\xEE\xEB\xEE\xE2\xE8\xED\xE0 \xF8\xE0\xE3\xE0 \xED\xE5 "
-    "\xF1\xE4\xE2\xE8\xE3\xE0\xE5\xF2 \xF2\xEE\xF7\xEA\xF3 \xE2\xFB\xE1\xEE\xF0\xEA\xE8\n";
+inline constexpr auto STEP_TOO_SMALL =
+    cp1251("Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n");
 
-// "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n"
-inline constexpr char STEP_BELOW_RANGE[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xF8\xE0\xE3 \xF1\xEB\xE8\xF8\xEA\xEE\xEC "
-    "\xEC\xE0\xEB: \xF1\xF2\xE5\xEF\xE5\xED\xE8 1/h \xE2\xFB\xE9\xE4\xF3\xF2 "
-    "\xE7\xE0 \xEF\xF0\xE5\xE4\xE5\xEB\xFB double (\xED\xF3\xE6\xE5\xED "
-    "\xF8\xE0\xE3 \xED\xE5 \xEC\xE5\xED\xFC\xF8\xE5 1e-150)\n";
+inline constexpr auto STEP_BELOW_RANGE =
+    cp1251("Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n");
 
-// "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n"
-inline constexpr char STEP_ABOVE_RANGE[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xF8\xE0\xE3 \xF1\xEB\xE8\xF8\xEA\xEE\xEC "
-    "\xE2\xE5\xEB\xE8\xEA: \xF1\xF2\xE5\xEF\xE5\xED\xE8 h \xE2\xFB\xE9\xE4\xF3\xF2 "
-    "\xE7\xE0 \xEF\xF0\xE5\xE4\xE5\xEB\xFB double (\xED\xF3\xE6\xE5\xED "
-    "\xF8\xE0\xE3 \xED\xE5 \xE1\xEE\xEB\xFC\xF8\xE5 1e150)\n";
+inline constexpr auto STEP_ABOVE_RANGE =
+    cp1251("Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n");
 
 // Usage errors: the option or the count named goes between the text and
 // SEE_HELP; written to standard error.
 
-// "Ошибка: неизвестный параметр "
-inline constexpr char UNKNOWN_OPTION[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 "
-    "\xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0 ";
+inline constexpr auto UNKNOWN_OPTION = cp1251("Ошибка: неизвестный параметр ");
 
-// "Ошибка: нет значения у параметра "
-inline constexpr char MISSING_VALUE[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5\xF2 \xE7\xED\xE0\xF7\xE5\xED\xE8\xFF "
-    "\xF3 \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xE0 ";
+inline constexpr auto MISSING_VALUE = cp1251("Ошибка: нет значения у параметра ");
 
-// "Ошибка: не бывает значения у параметра "
-inline constexpr char UNEXPECTED_VALUE[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5 \xE1\xFB\xE2\xE0\xE5\xF2 \xE7\xED\xE0\xF7\xE5\xED\xE8\xFF "
-    "\xF3 \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xE0 ";
+inline constexpr auto UNEXPECTED_VALUE = cp1251("Ошибка: не бывает значения у параметра ");
 
-// "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: "
-inline constexpr char GRID_ARGUMENT_COUNT[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xF1\xE5\xF2\xEA\xF3 \xE7\xE0\xE4\xE0\xFE\xF2 "
-    "\xF2\xF0\xE8 \xF7\xE8\xF1\xEB\xE0 N x0 h \xE8\xEB\xE8 \xED\xE8 "
-    "\xEE\xE4\xED\xEE\xE3\xEE, \xE0 \xE4\xE0\xED\xEE \xF7\xE8\xF1\xE5\xEB: "
-    "";
+inline constexpr auto GRID_ARGUMENT_COUNT =
+    cp1251("Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: ");
 
-// "; справка: splines --help\n"
-inline constexpr char SEE_HELP[] = "; \xF1\xEF\xF0\xE0\xE2\xEA\xE0: splines --help\n";
+inline constexpr auto SEE_HELP = cp1251("; справка: splines --help\n");
 
 // Output that could not be written; the file name follows PLOT_* texts.
 
-// "Ошибка: не удалось записать стандартный вывод\n"
-inline constexpr char OUTPUT_LOST[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5 \xF3\xE4\xE0\xEB\xEE\xF1\xFC "
-    "\xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC \xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xFB\xE9 "
-    "\xE2\xFB\xE2\xEE\xE4\n";
+inline constexpr auto OUTPUT_LOST = cp1251("Ошибка: не удалось записать стандартный вывод\n");
 
-// "Ошибка: не удалось создать файл картинки "
-inline constexpr char PLOT_NOT_CREATED[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5 \xF3\xE4\xE0\xEB\xEE\xF1\xFC "
-    "\xF1\xEE\xE7\xE4\xE0\xF2\xFC \xF4\xE0\xE9\xEB \xEA\xE0\xF0\xF2\xE8\xED\xEA\xE8 "
-    "";
+inline constexpr auto PLOT_NOT_CREATED = cp1251("Ошибка: не удалось создать файл картинки ");
 
-// "Ошибка: не удалось записать картинку в файл "
-inline constexpr char PLOT_NOT_WRITTEN[] =
-    "\xCE\xF8\xE8\xE1\xEA\xE0: \xED\xE5 \xF3\xE4\xE0\xEB\xEE\xF1\xFC "
-    "\xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC \xEA\xE0\xF0\xF2\xE8\xED\xEA\xF3 "
-    "\xE2 \xF4\xE0\xE9\xEB ";
+inline constexpr auto PLOT_NOT_WRITTEN = cp1251("Ошибка: не удалось записать картинку в файл ");
 
 // The order study of --orders: the header names the span between its two
 // parts; a refused grid's row has its interval count, then ORDERS_REFUSED_ROW.
 
-// "\nПорядок точности на отрезке ["
-inline constexpr char ORDERS_HEADER[] =
-    "\n\xCF\xEE\xF0\xFF\xE4\xEE\xEA \xF2\xEE\xF7\xED\xEE\xF1\xF2\xE8 "
-    "\xED\xE0 \xEE\xF2\xF0\xE5\xE7\xEA\xE5 [";
+inline constexpr auto ORDERS_HEADER = cp1251("\nПорядок точности на отрезке [");
 
-// "]: наибольшая погрешность E и порядок p = log2(E пред. / E)\n"
-inline constexpr char ORDERS_HEADER_END[] =
-    "]: \xED\xE0\xE8\xE1\xEE\xEB\xFC\xF8\xE0\xFF \xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xFC "
-    "E \xE8 \xEF\xEE\xF0\xFF\xE4\xEE\xEA p = log2(E \xEF\xF0\xE5\xE4. "
-    "/ E)\n";
+inline constexpr auto ORDERS_HEADER_END =
+    cp1251("]: наибольшая погрешность E и порядок p = log2(E пред. / E)\n");
 
-// "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"
-inline constexpr char ORDERS_COLUMNS[] =
-    "\xE8\xED\xF2\xE5\xF0\xE2\xE0\xEB\xFB          \xF8\xE0\xE3     "
-    "  E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n";
+inline constexpr auto ORDERS_COLUMNS =
+    cp1251("интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n");
 
-// "  сетка не проходит проверки программы\n"
-inline constexpr char ORDERS_REFUSED_ROW[] =
-    "  \xF1\xE5\xF2\xEA\xE0 \xED\xE5 \xEF\xF0\xEE\xF5\xEE\xE4\xE8\xF2 "
-    "\xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB\n";
+inline constexpr auto ORDERS_REFUSED_ROW = cp1251("  сетка не проходит проверки программы\n");
 
 // Written instead of the means when no sample point fell inside the grid.
 
-// "Ни одна точка выборки не попала внутрь сетки\n"
-inline constexpr char NO_SAMPLE_POINTS[] =
-    "\xCD\xE8 \xEE\xE4\xED\xE0 \xF2\xEE\xF7\xEA\xE0 \xE2\xFB\xE1\xEE\xF0\xEA\xE8 "
-    "\xED\xE5 \xEF\xEE\xEF\xE0\xEB\xE0 \xE2\xED\xF3\xF2\xF0\xFC \xF1\xE5\xF2\xEA\xE8\n";
+inline constexpr auto NO_SAMPLE_POINTS = cp1251("Ни одна точка выборки не попала внутрь сетки\n");
 
-// The text of --help, one line per entry.
-inline constexpr const char* const HELP_TEXT[] = {
-    // "Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n"
-    "\xC8\xF1\xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xED\xE8\xE5: splines [\xCF\xC0\xD0\xC0\xCC\xC5\xD2\xD0\xDB] "
-    "[N x0 h]\n",
-    // "\n"
-    "\n",
-    // "Показывает, как кубический (S3), эрмитов (S3H) и параболический (S2) сплайны\n"
-    "\xCF\xEE\xEA\xE0\xE7\xFB\xE2\xE0\xE5\xF2, \xEA\xE0\xEA \xEA\xF3\xE1\xE8\xF7\xE5\xF1\xEA\xE8\xE9 "
-    "(S3), \xFD\xF0\xEC\xE8\xF2\xEE\xE2 (S3H) \xE8 \xEF\xE0\xF0\xE0\xE1\xEE\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9 "
-    "(S2) \xF1\xEF\xEB\xE0\xE9\xED\xFB\n",
-    // "приближают sin x на равномерной сетке: печатает их коэффициенты, значения и\n"
-    "\xEF\xF0\xE8\xE1\xEB\xE8\xE6\xE0\xFE\xF2 sin x \xED\xE0 \xF0\xE0\xE2\xED\xEE\xEC\xE5\xF0\xED\xEE\xE9 "
-    "\xF1\xE5\xF2\xEA\xE5: \xEF\xE5\xF7\xE0\xF2\xE0\xE5\xF2 \xE8\xF5 "
-    "\xEA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xFB, \xE7\xED\xE0\xF7\xE5\xED\xE8\xFF "
-    "\xE8\n",
-    // "погрешности в точках через полшага и средние погрешности.\n"
-    "\xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xE8 \xE2 \xF2\xEE\xF7\xEA\xE0\xF5 "
-    "\xF7\xE5\xF0\xE5\xE7 \xEF\xEE\xEB\xF8\xE0\xE3\xE0 \xE8 \xF1\xF0\xE5\xE4\xED\xE8\xE5 "
-    "\xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xE8.\n",
-    // "Без чисел сетка вводится по запросам, а в конце программа ждёт нажатия\n"
-    "\xC1\xE5\xE7 \xF7\xE8\xF1\xE5\xEB \xF1\xE5\xF2\xEA\xE0 \xE2\xE2\xEE\xE4\xE8\xF2\xF1\xFF "
-    "\xEF\xEE \xE7\xE0\xEF\xF0\xEE\xF1\xE0\xEC, \xE0 \xE2 \xEA\xEE\xED\xF6\xE5 "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE6\xE4\xB8\xF2 \xED\xE0\xE6\xE0\xF2\xE8\xFF\n",
-    // "клавиши; с тремя числами N x0 h запросов и ожидания нет.\n"
-    "\xEA\xEB\xE0\xE2\xE8\xF8\xE8; \xF1 \xF2\xF0\xE5\xEC\xFF \xF7\xE8\xF1\xEB\xE0\xEC\xE8 "
-    "N x0 h \xE7\xE0\xEF\xF0\xEE\xF1\xEE\xE2 \xE8 \xEE\xE6\xE8\xE4\xE0\xED\xE8\xFF "
-    "\xED\xE5\xF2.\n",
-    // "\n"
-    "\n",
-    // "Сетка:\n"
-    "\xD1\xE5\xF2\xEA\xE0:\n",
-    // "  N            кол-во узлов: целое число от 2 до 50\n"
-    "  N            \xEA\xEE\xEB-\xE2\xEE \xF3\xE7\xEB\xEE\xE2: \xF6\xE5\xEB\xEE\xE5 "
-    "\xF7\xE8\xF1\xEB\xEE \xEE\xF2 2 \xE4\xEE 50\n",
-    // "  x0           начальное значение, первый узел: число, можно отрицательное\n"
-    "  x0           \xED\xE0\xF7\xE0\xEB\xFC\xED\xEE\xE5 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE5, "
-    "\xEF\xE5\xF0\xE2\xFB\xE9 \xF3\xE7\xE5\xEB: \xF7\xE8\xF1\xEB\xEE, "
-    "\xEC\xEE\xE6\xED\xEE \xEE\xF2\xF0\xE8\xF6\xE0\xF2\xE5\xEB\xFC\xED\xEE\xE5\n",
-    // "  h            шаг: число от 1e-150 до 1e150, половина которого сдвигает\n"
-    "  h            \xF8\xE0\xE3: \xF7\xE8\xF1\xEB\xEE \xEE\xF2 1e-150 "
-    "\xE4\xEE 1e150, \xEF\xEE\xEB\xEE\xE2\xE8\xED\xE0 \xEA\xEE\xF2\xEE\xF0\xEE\xE3\xEE "
-    "\xF1\xE4\xE2\xE8\xE3\xE0\xE5\xF2\n",
-    // "               точки выборки от x0 до x0 + N*h\n"
-    "               \xF2\xEE\xF7\xEA\xE8 \xE2\xFB\xE1\xEE\xF0\xEA\xE8 "
-    "\xEE\xF2 x0 \xE4\xEE x0 + N*h\n",
-    // "Числа пишутся с точкой: 0.5, -2.5, 1e-3.\n"
-    "\xD7\xE8\xF1\xEB\xE0 \xEF\xE8\xF8\xF3\xF2\xF1\xFF \xF1 \xF2\xEE\xF7\xEA\xEE\xE9: "
-    "0.5, -2.5, 1e-3.\n",
-    // "\n"
-    "\n",
-    // "Параметры:\n"
-    "\xCF\xE0\xF0\xE0\xEC\xE5\xF2\xF0\xFB:\n",
-    // "  --plot ФАЙЛ  записать в ФАЙЛ картинку SVG: сплайны и их погрешности\n"
-    "  --plot \xD4\xC0\xC9\xCB  \xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC \xE2 "
-    "\xD4\xC0\xC9\xCB \xEA\xE0\xF0\xF2\xE8\xED\xEA\xF3 SVG: \xF1\xEF\xEB\xE0\xE9\xED\xFB "
-    "\xE8 \xE8\xF5 \xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xE8\n",
-    // "  --orders     после средних погрешностей напечатать порядки точности:\n"
-    "  --orders     \xEF\xEE\xF1\xEB\xE5 \xF1\xF0\xE5\xE4\xED\xE8\xF5 "
-    "\xEF\xEE\xE3\xF0\xE5\xF8\xED\xEE\xF1\xF2\xE5\xE9 \xED\xE0\xEF\xE5\xF7\xE0\xF2\xE0\xF2\xFC "
-    "\xEF\xEE\xF0\xFF\xE4\xEA\xE8 \xF2\xEE\xF7\xED\xEE\xF1\xF2\xE8:\n",
-    // "               тот же отрезок с 6, 12, 24 и 48 интервалами\n"
-    "               \xF2\xEE\xF2 \xE6\xE5 \xEE\xF2\xF0\xE5\xE7\xEE\xEA "
-    "\xF1 6, 12, 24 \xE8 48 \xE8\xED\xF2\xE5\xF0\xE2\xE0\xEB\xE0\xEC\xE8\n",
-    // "  -h, --help   показать эту справку и выйти\n"
-    "  -h, --help   \xEF\xEE\xEA\xE0\xE7\xE0\xF2\xFC \xFD\xF2\xF3 \xF1\xEF\xF0\xE0\xE2\xEA\xF3 "
-    "\xE8 \xE2\xFB\xE9\xF2\xE8\n",
-    // "  --version    показать версию и выйти\n"
-    "  --version    \xEF\xEE\xEA\xE0\xE7\xE0\xF2\xFC \xE2\xE5\xF0\xF1\xE8\xFE "
-    "\xE8 \xE2\xFB\xE9\xF2\xE8\n",
-    // "  --           дальше только числа сетки\n"
-    "  --           \xE4\xE0\xEB\xFC\xF8\xE5 \xF2\xEE\xEB\xFC\xEA\xEE "
-    "\xF7\xE8\xF1\xEB\xE0 \xF1\xE5\xF2\xEA\xE8\n",
-    // "\n"
-    "\n",
-    // "Коды завершения:\n"
-    "\xCA\xEE\xE4\xFB \xE7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE8\xFF:\n",
-    // "  0            всё сделано\n"
-    "  0            \xE2\xF1\xB8 \xF1\xE4\xE5\xEB\xE0\xED\xEE\n",
-    // "  1            сетка отвергнута (сообщение в стандартном потоке ошибок)\n"
-    "  1            \xF1\xE5\xF2\xEA\xE0 \xEE\xF2\xE2\xE5\xF0\xE3\xED\xF3\xF2\xE0 "
-    "(\xF1\xEE\xEE\xE1\xF9\xE5\xED\xE8\xE5 \xE2 \xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xEE\xEC "
-    "\xEF\xEE\xF2\xEE\xEA\xE5 \xEE\xF8\xE8\xE1\xEE\xEA)\n",
-    // "  2            ошибка в командной строке\n"
-    "  2            \xEE\xF8\xE8\xE1\xEA\xE0 \xE2 \xEA\xEE\xEC\xE0\xED\xE4\xED\xEE\xE9 "
-    "\xF1\xF2\xF0\xEE\xEA\xE5\n",
-    // "  3            не удалось записать стандартный вывод или картинку\n"
-    "  3            \xED\xE5 \xF3\xE4\xE0\xEB\xEE\xF1\xFC \xE7\xE0\xEF\xE8\xF1\xE0\xF2\xFC "
-    "\xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xFB\xE9 \xE2\xFB\xE2\xEE\xE4 "
-    "\xE8\xEB\xE8 \xEA\xE0\xF0\xF2\xE8\xED\xEA\xF3\n",
-};
+// The text of --help; each of its lines fits the message buffer.
+inline constexpr auto HELP_TEXT = cp1251(
+    "Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n"
+    "\n"
+    "Показывает, как кубический (S3), эрмитов (S3H) и параболический (S2) сплайны\n"
+    "приближают sin x на равномерной сетке: печатает их коэффициенты, значения и\n"
+    "погрешности в точках через полшага и средние погрешности.\n"
+    "Без чисел сетка вводится по запросам, а в конце программа ждёт нажатия\n"
+    "клавиши; с тремя числами N x0 h запросов и ожидания нет.\n"
+    "\n"
+    "Сетка:\n"
+    "  N            кол-во узлов: целое число от 2 до 50\n"
+    "  x0           начальное значение, первый узел: число, можно отрицательное\n"
+    "  h            шаг: число от 1e-150 до 1e150, половина которого сдвигает\n"
+    "               точки выборки от x0 до x0 + N*h\n"
+    "Числа пишутся с точкой: 0.5, -2.5, 1e-3.\n"
+    "\n"
+    "Параметры:\n"
+    "  --plot ФАЙЛ  записать в ФАЙЛ картинку SVG: сплайны и их погрешности\n"
+    "  --orders     после средних погрешностей напечатать порядки точности:\n"
+    "               тот же отрезок с 6, 12, 24 и 48 интервалами\n"
+    "  -h, --help   показать эту справку и выйти\n"
+    "  --version    показать версию и выйти\n"
+    "  --           дальше только числа сетки\n"
+    "\n"
+    "Коды завершения:\n"
+    "  0            всё сделано\n"
+    "  1            сетка отвергнута (сообщение в стандартном потоке ошибок)\n"
+    "  2            ошибка в командной строке\n"
+    "  3            не удалось записать стандартный вывод или картинку\n");

@@ -66,7 +66,13 @@ TEST(Messages, every_help_line_fits_the_buffer_in_utf8) {
     const iconv_t to_utf8 = iconv_open("UTF-8", "CP1251");
     ASSERT_NE(to_utf8, reinterpret_cast<iconv_t>(-1));
     std::string whole;
-    for (const char* line : HELP_TEXT) {
+    const std::string help = static_cast<const char*>(HELP_TEXT);
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the help text ends in a line feed";
+        const std::string text = help.substr(start, end + 1 - start);
+        start = end + 1;
+        const char* line = text.c_str();
         char converted[4 * MESSAGE_BUFFER_SIZE];
         char* in = const_cast<char*>(line);
         std::size_t in_left = std::strlen(line);
@@ -79,7 +85,7 @@ TEST(Messages, every_help_line_fits_the_buffer_in_utf8) {
         whole += expected;
     }
     iconv_close(to_utf8);
-    EXPECT_EQ(whole.back(), '\n');
+    EXPECT_EQ(capture_stdout([] { print_text_lines(HELP_TEXT); }), whole);
 }
 
 TEST(Messages, conversion_stays_inside_its_buffer) {
