@@ -4,23 +4,30 @@
 #include <locale>
 #include <sstream>
 
+#include "orders.h"
+
 namespace {
 
-enum class OptionId { help, version, plot, orders };
+enum class OptionId { help, version, plot, orders, function };
+
+// Whether an option takes a value: none, one as the next argument or after
+// '=', or one only after '=' (--orders=ROWS; --orders alone has none).
+enum class Value { none, required, optional };
 
 struct OptionSpec {
     const char* long_name;
     const char* short_name;  // or nullptr
-    bool takes_value;
+    Value value;
     OptionId id;
 };
 
 // Every option the program has; the help text lists the same.
 constexpr OptionSpec OPTIONS[] = {
-    {"--plot", nullptr, true, OptionId::plot},
-    {"--orders", nullptr, false, OptionId::orders},
-    {"--help", "-h", false, OptionId::help},
-    {"--version", nullptr, false, OptionId::version},
+    {"--plot", nullptr, Value::required, OptionId::plot},
+    {"--orders", nullptr, Value::optional, OptionId::orders},
+    {"--function", "-f", Value::required, OptionId::function},
+    {"--help", "-h", Value::none, OptionId::help},
+    {"--version", nullptr, Value::none, OptionId::version},
 };
 
 bool is_option(const char* argument) {
@@ -70,11 +77,17 @@ bool read_whole(const char* text, T& value) {
     return !stream.fail() && stream.peek() == std::istringstream::traits_type::eof();
 }
 
+// The row count of --orders=ROWS: a whole decimal number in range.
+bool read_order_rows(const char* text, int& rows) {
+    return read_whole(text, rows) && rows >= ORDER_STUDY_LEAST_ROWS &&
+           rows <= ORDER_STUDY_MOST_ROWS;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
-    CommandLine line{Action::interactive, {nullptr, nullptr, nullptr}, 0, nullptr, false,
-                     UsageError::none, nullptr};
+    CommandLine line{Action::interactive, {nullptr, nullptr, nullptr}, 0, nullptr, 0,
+                     sine_function(), UsageError::none, nullptr, {ParseFault::none, 0, ""}};
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -94,10 +107,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (option == nullptr) {
             return usage_error(line, UsageError::unknown_option, argument);
         }
-        if (!option->takes_value && value != nullptr) {
+        if (option->value == Value::none && value != nullptr) {
             return usage_error(line, UsageError::unexpected_value, argument);
         }
-        if (option->takes_value && value == nullptr) {
+        if (option->value == Value::required && value == nullptr) {
             if (i + 1 >= argc) {
                 return usage_error(line, UsageError::missing_value, argument);
             }
@@ -114,7 +127,15 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             line.plot_file = value;
             break;
         case OptionId::orders:
-            line.orders = true;
+            line.order_rows = ORDER_STUDY_DEFAULT_ROWS;
+            if (value != nullptr && !read_order_rows(value, line.order_rows)) {
+                return usage_error(line, UsageError::bad_order_rows, value);
+            }
+            break;
+        case OptionId::function:
+            if (!parse_function(value, line.function, line.parse_error)) {
+                return usage_error(line, UsageError::bad_function, value);
+            }
             break;
         }
     }

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <locale>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "accuracy.h"
 #include "command_line.h"
@@ -14,6 +17,7 @@
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "report.h"
 #include "spline.h"
 #include "svg_plot.h"
 
@@ -79,32 +83,58 @@ GridFault read_grid_at_prompts(Grid& grid) {
     return check_grid(grid);
 }
 
-// Draws the picture of the run into `path`; false, with the reason written,
-// when the file could not be written whole.
-bool write_plot(const char* path, const Grid& grid, const CoeffTable& cubic,
-                const CoeffTable& hermite, const CoeffTable& parabolic,
-                const ErrorTotals& totals) {
-    PlotData data{grid, &cubic, &hermite, &parabolic, nullptr, 0, false, {0, 0, 0}};
-    double points[SAMPLE_CAPACITY];
-    data.sample_points = points;
-    data.sample_count = collect_sample_points(grid, points);
-    data.has_means = mean_errors(totals, data.means);
-    std::ostringstream svg;
-    svg.imbue(std::locale::classic());
-    write_svg_plot(svg, data);
-    if (write_picture(path, svg.str())) {
-        return true;
+// Everything a run prints or draws, computed before its first line.
+struct RunResults {
+    FixedSplines splines;
+    SweepResult sweep;
+    std::vector<OrderRow> order_rows;
+    std::string picture;  // the SVG, when --plot asked for one
+};
+
+// Computes the whole run of `grid`: the splines, the sweep, the order study
+// and the picture, as the command line asks. False when something the run
+// would print or draw is not finite; the function then tells where it was
+// undefined, if it was.
+bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results) {
+    const Function& fn = line.function;
+    SplineSet set = results.splines.view();
+    build_all_splines(fn, grid, set);
+    run_accuracy_sweep(fn, grid, set, results.sweep);
+    bool finite = tables_finite(grid, set) && sweep_finite(results.sweep);
+
+    results.order_rows.resize(static_cast<std::size_t>(line.order_rows));
+    study_orders(fn, grid, line.order_rows, results.order_rows.data());
+    for (const OrderRow& row : results.order_rows) {
+        finite = finite && row.finite;
     }
-    print_error_with_argument(PLOT_NOT_WRITTEN, path, "\n");
-    return false;
+
+    if (line.plot_file != nullptr) {
+        const PlotData data{&fn, grid, &set, &results.sweep};
+        std::ostringstream svg;
+        svg.imbue(std::locale::classic());
+        finite = write_svg_plot(svg, data) && finite;
+        results.picture = svg.str();
+    }
+    return finite && !fn.undefined.seen;
+}
+
+// The reason a computed run cannot be shown: the first point where the
+// function or a derivative is undefined, or values beyond the doubles.
+int refuse_values(const Function& fn) {
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
+    if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
+        print_error_text(ERROR_START);
+        std::cerr << ORDER_NAMES[fn.undefined.order];
+        print_error_text(UNDEFINED_AT);
+        std::cerr << fn.undefined.x << "\n";
+    } else {
+        print_error_text(OUT_OF_RANGE);
+    }
+    return finish(EXIT_REFUSED);
 }
 
 int run_program(const CommandLine& line) {
     Grid grid{0, 0.0, 0.0};
-    double c[TABLE_CAPACITY];
-    CoeffTable cubic_table;
-    CoeffTable hermite_table;
-    CoeffTable parabolic_table;
 
     const bool interactive = line.action == Action::interactive;
     if (!interactive) {
@@ -123,8 +153,6 @@ int run_program(const CommandLine& line) {
     print_text(TITLE);
     print_text(SUBTITLE);
 
-    ErrorTotals totals{0.0, 0.0, 0.0, 0};
-
     if (interactive) {
         const GridFault fault = read_grid_at_prompts(grid);
         if (fault != GridFault::none) {
@@ -132,17 +160,18 @@ int run_program(const CommandLine& line) {
         }
     }
 
-    run_cubic_stage(grid, c, cubic_table);
-    run_hermite_stage(grid, hermite_table);
-    run_parabolic_stage(grid, parabolic_table);
-    std::cout << "\n";
-    run_accuracy_sweep(grid, cubic_table, hermite_table, parabolic_table, totals);
-    if (line.orders) {
-        run_order_study(grid);
+    const std::unique_ptr<RunResults> results = std::make_unique<RunResults>();
+    if (!compute_run(line, grid, *results)) {
+        return refuse_values(line.function);
+    }
+
+    print_run(grid, results->splines.view(), results->sweep);
+    if (line.order_rows > 0) {
+        print_order_study(grid, results->order_rows.data(), line.order_rows);
     }
     int status = EXIT_SUCCESS;
-    if (line.plot_file != nullptr &&
-        !write_plot(line.plot_file, grid, cubic_table, hermite_table, parabolic_table, totals)) {
+    if (line.plot_file != nullptr && !write_picture(line.plot_file, results->picture)) {
+        print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, "\n");
         status = EXIT_OUTPUT_FAILED;
     }
 
@@ -150,6 +179,53 @@ int run_program(const CommandLine& line) {
         wait_for_key();
     }
     return finish(status);
+}
+
+// One line naming where the expression went wrong and what was expected
+// or found there.
+void report_parse_error(const ParseError& error) {
+    print_error_text(EXPRESSION_AT);
+    std::cerr << error.position << ": ";
+    const char* found_before = FOUND_BEFORE;
+    const char* found_after = FOUND_AFTER;
+    switch (error.fault) {
+    case ParseFault::expected_operand:
+        print_error_text(EXPECTED_OPERAND);
+        break;
+    case ParseFault::expected_operator:
+        print_error_text(EXPECTED_OPERATOR);
+        break;
+    case ParseFault::expected_open:
+        print_error_text(EXPECTED_OPEN);
+        break;
+    case ParseFault::expected_close:
+        print_error_text(EXPECTED_CLOSE);
+        break;
+    case ParseFault::unknown_name:
+        found_before = UNKNOWN_NAME;
+        found_after = UNKNOWN_NAME_END;
+        break;
+    case ParseFault::stray_character:
+        found_before = STRAY_CHARACTER;
+        break;
+    case ParseFault::number_out_of_range:
+        found_before = NUMBER_OUT_OF_RANGE;
+        break;
+    case ParseFault::too_deep:
+    case ParseFault::none:
+        print_error_text(TOO_DEEP);
+        std::cerr << MAX_NESTING;
+        print_error_text(TOO_DEEP_END);
+        print_error_text(SEE_HELP);
+        return;
+    }
+    if (error.found.empty()) {
+        print_error_text(FOUND_END);
+        print_error_text(SEE_HELP);
+        return;
+    }
+    print_error_with_argument(found_before, error.found.c_str(), found_after);
+    print_error_text(SEE_HELP);
 }
 
 int usage_error(const CommandLine& line) {
@@ -162,6 +238,12 @@ int usage_error(const CommandLine& line) {
         break;
     case UsageError::unexpected_value:
         print_error_with_argument(UNEXPECTED_VALUE, line.offending, SEE_HELP);
+        break;
+    case UsageError::bad_order_rows:
+        print_error_with_argument(BAD_ORDER_ROWS, line.offending, SEE_HELP);
+        break;
+    case UsageError::bad_function:
+        report_parse_error(line.parse_error);
         break;
     case UsageError::grid_argument_count:
     case UsageError::none:

@@ -63,6 +63,38 @@ inline constexpr auto GRID_ARGUMENT_COUNT =
 
 inline constexpr auto SEE_HELP = cp1251("; справка: splines --help\n");
 
+// "--orders=ROWS" with ROWS out of range; the value follows.
+inline constexpr auto BAD_ORDER_ROWS =
+    cp1251("Ошибка: у --orders=СТРОК должно быть целое число строк от 2 до 16, а дано ");
+
+// A malformed --function expression: EXPRESSION_AT, the position, ": ", then
+// what was expected and what was found, then SEE_HELP.
+inline constexpr auto EXPRESSION_AT = cp1251("Ошибка в выражении функции, позиция ");
+inline constexpr auto EXPECTED_OPERAND =
+    cp1251("ожидалось число, x, pi, e, функция или открывающая скобка");
+inline constexpr auto EXPECTED_OPERATOR =
+    cp1251("ожидался знак действия (+ - * / ^), закрывающая скобка или конец выражения");
+inline constexpr auto EXPECTED_OPEN = cp1251("после имени функции ожидалась открывающая скобка");
+inline constexpr auto EXPECTED_CLOSE = cp1251("ожидалась закрывающая скобка");
+inline constexpr auto FOUND_BEFORE = cp1251(", а найдено \"");
+inline constexpr auto FOUND_AFTER = cp1251("\"");
+inline constexpr auto FOUND_END = cp1251(", а выражение кончилось");
+inline constexpr auto UNKNOWN_NAME = cp1251("неизвестное имя \"");
+inline constexpr auto UNKNOWN_NAME_END = cp1251(
+    "\" (имена пишутся строчными: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, "
+    "exp, log, sqrt, abs)");
+inline constexpr auto STRAY_CHARACTER = cp1251("недопустимый символ \"");
+inline constexpr auto NUMBER_OUT_OF_RANGE = cp1251("число выходит за пределы double: \"");
+inline constexpr auto TOO_DEEP = cp1251("вложенность глубже ");
+inline constexpr auto TOO_DEEP_END = cp1251(" уровней");
+
+// A function that the run cannot evaluate: "Ошибка: ", f(x), f'(x) or
+// f''(x), UNDEFINED_AT, the point and a line feed; or OUT_OF_RANGE whole.
+inline constexpr auto ERROR_START = cp1251("Ошибка: ");
+inline constexpr auto UNDEFINED_AT = cp1251(" не определена при x = ");
+inline constexpr auto OUT_OF_RANGE =
+    cp1251("Ошибка: значения функции или сплайнов выходят за пределы double\n");
+
 // Output that could not be written; the file name follows PLOT_* texts.
 
 inline constexpr auto OUTPUT_LOST = cp1251("Ошибка: не удалось записать стандартный вывод\n");

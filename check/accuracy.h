@@ -1,5 +1,5 @@
 // Accuracy check: samples the grid in half steps and compares the three
-// splines with the test function.
+// splines with the function. It only computes; the report prints it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,7 @@
 
 // Sums of the absolute errors over the evaluated sample points, and their count.
 struct ErrorTotals {
-    double cubic_sum;
-    double hermite_sum;
-    double parabolic_sum;
+    double sum[SPLINE_COUNT];  // S3, S3H, S2
     std::int32_t count;
 };
 
@@ -27,21 +25,32 @@ inline double sweep_end(const Grid& grid) {
 // lies in none.
 int find_interval(const Grid& grid, double x);
 
-// Walks the sample points; at every one that lies in an interval writes F,
-// S3, S3H and S2 and their absolute errors, adding the errors and 1 to
-// `totals`. Then writes the mean block. Requires the three tables filled for
-// `grid`, `totals` at zero, and a grid whose sweep ends (check_grid).
-void run_accuracy_sweep(const Grid& grid, const CoeffTable& cubic, const CoeffTable& hermite,
-                        const CoeffTable& parabolic, ErrorTotals& totals);
-
-// The three mean errors S3e, S3He and S2e of `totals`, each sum divided by
-// the count once; false, leaving `means` alone, when the count is 0.
-bool mean_errors(const ErrorTotals& totals, double (&means)[3]);
-
 // Room for the evaluated sample points of any accepted grid: the sweep
 // moves by more than h/4 each step, so no interval holds more than four.
 constexpr int SAMPLE_CAPACITY = 4 * TABLE_CAPACITY;
 
-// The sample points that run_accuracy_sweep evaluates, in its order, into
-// points[0..count-1]; returns count. Requires a grid that check_grid accepts.
-int collect_sample_points(const Grid& grid, double (&points)[SAMPLE_CAPACITY]);
+// One evaluated sample point: the function, the splines and |F - S|.
+struct SamplePoint {
+    double x;
+    PointValues v;
+    double error[SPLINE_COUNT];
+};
+
+// Everything the sweep finds, in its order, and the means.
+struct SweepResult {
+    SamplePoint points[SAMPLE_CAPACITY];
+    int count;
+    ErrorTotals totals;
+    bool has_means;  // false when no sample point was evaluated
+    double means[SPLINE_COUNT];
+};
+
+// Walks the sample points of `grid`; every one that lies in an interval is
+// evaluated and its errors added to the totals, in the walk's order; then
+// each sum is divided by the count once. Requires the tables of `set` built
+// for `grid` with N <= TABLE_CAPACITY, and a grid whose sweep ends (check_grid).
+void run_accuracy_sweep(const Function& fn, const Grid& grid, const SplineSet& set,
+                        SweepResult& result);
+
+// True when every value, error and mean of `result` is finite.
+bool sweep_finite(const SweepResult& result);

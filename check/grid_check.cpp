@@ -52,8 +52,8 @@ bool half_step_advances(const Grid& grid) {
 //
 // Neither bound is near a grid of ordinary size; both lie near the top of the
 // double range, where an overflow is possible at all.
-GridFault check_grid(const Grid& grid) {
-    if (!node_count_fits(grid.N)) {
+GridFault check_grid(const Grid& grid, int max_nodes) {
+    if (!node_count_fits(grid.N, max_nodes)) {
         return GridFault::node_count;
     }
     if (!std::isfinite(grid.x0)) {

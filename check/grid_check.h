@@ -10,7 +10,7 @@
 // What is wrong with a grid, in the order the checks are made.
 enum class GridFault {
     none,
-    node_count,       // N outside 2..TABLE_CAPACITY
+    node_count,       // N outside 2..TABLE_CAPACITY (or the limit given)
     start,            // x0 not a finite number
     step,             // h not a number greater than 0
     end_not_finite,   // x0 + N*h is not a finite double
@@ -24,8 +24,13 @@ enum class GridFault {
 constexpr double SMALLEST_STEP = 1e-150;
 constexpr double LARGEST_STEP = 1e150;
 
-// True when the tables hold N nodes: 2 <= N <= TABLE_CAPACITY.
-inline bool node_count_fits(int N) { return N >= 2 && N <= TABLE_CAPACITY; }
+// The node limit of check_grid for grids whose storage grows with them.
+constexpr int NO_NODE_LIMIT = 0x7FFFFFFF;
+
+// True when the tables hold N nodes: 2 <= N <= max_nodes.
+inline bool node_count_fits(int N, int max_nodes = TABLE_CAPACITY) {
+    return N >= 2 && N <= max_nodes;
+}
 
 // True when h is a finite number greater than 0.
 inline bool step_is_positive(double h) { return h > 0 && std::isfinite(h); }
@@ -35,5 +40,6 @@ inline bool step_is_positive(double h) { return h > 0 && std::isfinite(h); }
 bool half_step_advances(const Grid& grid);
 
 // The first check that `grid` fails, in the order of GridFault, or
-// GridFault::none.
-GridFault check_grid(const Grid& grid);
+// GridFault::none. The typed grid has the tables' limit of nodes; a refined
+// grid of the order study has none.
+GridFault check_grid(const Grid& grid, int max_nodes = TABLE_CAPACITY);

@@ -1,15 +1,18 @@
 // The observed order of accuracy: the span of the user's grid refined to
-// 6, 12, 24 and 48 intervals, the largest error of each spline on each.
+// 6, 12, 24, ... intervals, the largest error of each spline on each.
 #pragma once
-
-#include <iterator>
 
 #include "grid_check.h"
 #include "spline.h"
 
-// Interval counts of the refined grids, one row each.
-constexpr int ORDER_STUDY_INTERVALS[] = {6, 12, 24, 48};
-constexpr int ORDER_STUDY_ROWS = static_cast<int>(std::size(ORDER_STUDY_INTERVALS));
+// Rows of the study: `--orders` alone gives the default, `--orders=ROWS`
+// any count from ORDER_STUDY_LEAST_ROWS to ORDER_STUDY_MOST_ROWS.
+constexpr int ORDER_STUDY_DEFAULT_ROWS = 4;
+constexpr int ORDER_STUDY_LEAST_ROWS = 2;
+constexpr int ORDER_STUDY_MOST_ROWS = 16;
+
+// Interval count of row r: 6 * 2^r.
+inline int order_study_intervals(int r) { return 6 << r; }
 
 // Each interval is sampled at this many + 1 evenly spaced points, both
 // ends included.
@@ -20,20 +23,17 @@ constexpr int ORDER_STUDY_SAMPLES = 100;
 struct OrderRow {
     int intervals;
     Grid grid;
-    GridFault fault;         // GridFault::none for a grid that was evaluated
-    double largest_error[3];  // S3, S3H, S2; set only when fault is none
+    GridFault fault;                     // GridFault::none for a grid that was evaluated
+    double largest_error[SPLINE_COUNT];  // set only when fault is none
+    bool finite;                         // every value and error of the row was finite
 };
 
-// Builds the rows for the span [x0, x0 + (N-1)h] of `grid`: N' = m + 1
-// nodes from x0 with step ((N-1)h)/m, each checked as typed input is, its
-// splines built by the program's builders and evaluated as the sweep does.
-// Requires a grid that check_grid accepts.
-void study_orders(const Grid& grid, OrderRow (&rows)[ORDER_STUDY_ROWS]);
+// Builds rows[0..row_count-1] for the span [x0, x0 + (N-1)h] of `grid`:
+// N' = m + 1 nodes from x0 with step ((N-1)h)/m, each checked as typed input
+// is (but for the node limit), its splines built by the program's builders
+// and evaluated as the sweep does. Requires a grid that check_grid accepts.
+void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows);
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a previous row that was not evaluated.
 bool observed_order(const OrderRow& previous, const OrderRow& row, int spline, double& p);
-
-// Writes the study of `grid` to standard output: a header naming the span,
-// the column titles and one row per refined grid (see study_orders).
-void run_order_study(const Grid& grid);

@@ -46,17 +46,9 @@ const CurveStyle STYLES[CURVE_COUNT] = {
     {"S2", "S2 — параболический", "#009E73", "14 4 3 4", 1.8},
 };
 
+// The curves after F are the splines in their own order.
 double curve_value(const PointValues& v, int curve) {
-    switch (curve) {
-    case CURVE_S3:
-        return v.S3;
-    case CURVE_S3H:
-        return v.S3H;
-    case CURVE_S2:
-        return v.S2;
-    default:
-        return v.F;
-    }
+    return curve == CURVE_F ? v.F : v.S[curve - CURVE_S3];
 }
 
 int points_per_interval(int N) {
@@ -74,7 +66,7 @@ void for_each_point(const PlotData& data, int K, Visit visit) {
         const int last = pos == grid.N - 2 ? K : K - 1;
         for (int j = 0; j <= last; ++j) {
             const double x = dense_point(grid, pos, j, K);
-            visit(x, evaluate_point(grid, *data.cubic, *data.hermite, *data.parabolic, pos, x));
+            visit(x, evaluate_point(*data.fn, grid, *data.splines, pos, x));
         }
     }
 }
@@ -92,6 +84,24 @@ std::string as_printed(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
+}
+
+// Longest typed expression that the title and the legend show whole.
+constexpr std::size_t EXPRESSION_SHOWN = 48;
+
+// The typed expression for the title and the legend: escaped for XML, and
+// cut with an ellipsis where it would crowd the page.
+std::string shown_expression(const Function& fn) {
+    std::string shown;
+    for (std::size_t i = 0; i < fn.text.size(); ++i) {
+        if (i == EXPRESSION_SHOWN) {
+            shown += "…";
+            break;
+        }
+        const char c = fn.text[i];
+        shown += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    }
+    return shown;
 }
 
 // Width of a label in pixels at font size 12, from its count of characters.
@@ -185,10 +195,14 @@ void write_clip(std::ostream& out, const char* id, double top, double bottom) {
 }
 
 // The legend: one row of sample strokes and names under the title.
-void write_legend(std::ostream& out) {
+void write_legend(std::ostream& out, const std::string& function_legend) {
     double x = LEFT;
     const double y = 72;
-    for (const CurveStyle& style : STYLES) {
+    for (int curve = 0; curve < CURVE_COUNT; ++curve) {
+        CurveStyle style = STYLES[curve];
+        if (curve == CURVE_F) {
+            style.legend = function_legend.c_str();
+        }
         out << "<line x1=\"" << number(x) << "\" y1=\"" << y - 4 << "\" x2=\"" << number(x + 30)
             << "\" y2=\"" << y - 4 << "\" stroke=\"" << style.colour << "\" stroke-width=\""
             << number(style.width, 1) << "\" stroke-dasharray=\"" << style.dashes
@@ -232,13 +246,16 @@ PlotLayout plot_layout(const PlotData& data) {
     double high = -INFINITY;
     double largest_error = 0.0;
     double smallest_error = INFINITY;  // of those above zero
+    bool finite = true;
     for_each_point(data, K, [&](double, const PointValues& v) {
         for (int curve = 0; curve < CURVE_COUNT; ++curve) {
             const double value = curve_value(v, curve);
             low = std::min(low, value);
             high = std::max(high, value);
+            finite = finite && std::isfinite(value);
             if (curve != CURVE_F) {
                 const double error = std::fabs(v.F - value);
+                finite = finite && std::isfinite(error);
                 largest_error = std::max(largest_error, error);
                 if (error > 0) {
                     smallest_error = std::min(smallest_error, error);
@@ -271,10 +288,12 @@ PlotLayout plot_layout(const PlotData& data) {
     // x: offsets from x0 over [0, x_{N-1} - x0].
     const double span = node_position(grid.N - 1, grid.h, grid.x0) - grid.x0;
     const AxisMap x{0.0, span, LEFT, RIGHT};
-    return {x, values, errors, K};
+    finite = finite && std::isfinite(values.lo) && std::isfinite(values.hi) &&
+             std::isfinite(values.hi - values.lo);
+    return {x, values, errors, K, finite};
 }
 
-void write_svg_plot(std::ostream& out, const PlotData& data) {
+bool write_svg_plot(std::ostream& out, const PlotData& data) {
     const Grid& grid = data.grid;
     const PlotLayout layout = plot_layout(data);
     const int K = layout.points_per_interval;
@@ -287,17 +306,21 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
     const std::string grid_text = "N = " + std::to_string(grid.N) + ", x0 = " +
                                   as_printed(grid.x0) + ", h = " + as_printed(grid.h);
     std::string means_text = "Средняя погрешность: ни одна точка выборки не попала внутрь сетки";
-    if (data.has_means) {
-        means_text = "Средняя погрешность: S3e = " + as_printed(data.means[0]) +
-                     ", S3He = " + as_printed(data.means[1]) + ", S2e = " + as_printed(data.means[2]);
+    const SweepResult& sweep = *data.sweep;
+    if (sweep.has_means) {
+        means_text = "Средняя погрешность: S3e = " + as_printed(sweep.means[CUBIC]) +
+                     ", S3He = " + as_printed(sweep.means[HERMITE]) +
+                     ", S2e = " + as_printed(sweep.means[PARABOLIC]);
     }
-    out << "<title>Сплайны функции sin x: " << grid_text << "</title>\n"
+    const std::string shown = shown_expression(*data.fn);
+    const std::string title = data.fn->closed_sin ? "sin x" : "f(x) = " + shown;
+    out << "<title>Сплайны функции " << title << ": " << grid_text << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
         << "<text x=\"" << WIDTH / 2 << "\" y=\"26\" text-anchor=\"middle\" font-size=\"17\""
-        << " font-weight=\"bold\">Сплайны функции sin x: " << grid_text << "</text>\n"
+        << " font-weight=\"bold\">Сплайны функции " << title << ": " << grid_text << "</text>\n"
         << "<text x=\"" << WIDTH / 2 << "\" y=\"46\" text-anchor=\"middle\">" << means_text
         << "</text>\n";
-    write_legend(out);
+    write_legend(out, data.fn->closed_sin ? std::string(STYLES[CURVE_F].legend) : "F = " + shown);
 
     out << "<defs>\n";
     write_clip(out, "values-area", VALUES_TOP, VALUES_BOTTOM);
@@ -326,11 +349,11 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
     for (int i = 0; i <= grid.N - 1; ++i) {
         const double x = node_position(i, grid.h, grid.x0);
         out << "<circle class=\"node\" cx=\"" << number(to_pixel(layout.x, x - grid.x0))
-            << "\" cy=\"" << number(to_pixel(layout.values, f(x)))
+            << "\" cy=\"" << number(to_pixel(layout.values, f(*data.fn, x)))
             << "\" r=\"3.5\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
     }
-    for (int i = 0; i < data.sample_count; ++i) {
-        const double px = to_pixel(layout.x, data.sample_points[i] - grid.x0);
+    for (int i = 0; i < sweep.count; ++i) {
+        const double px = to_pixel(layout.x, sweep.points[i].x - grid.x0);
         out << "<path class=\"sample\" d=\"M" << number(px) << "," << VALUES_BOTTOM - 9
             << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
     }
@@ -356,4 +379,5 @@ void write_svg_plot(std::ostream& out, const PlotData& data) {
     write_curves(out, "errors-area", "error-", error_points, CURVE_S3);
     end_panel(out, ERRORS_TOP, ERRORS_BOTTOM, "|F − S|");
     out << "</svg>\n";
+    return layout.finite;
 }

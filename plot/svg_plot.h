@@ -4,20 +4,17 @@
 
 #include <ostream>
 
+#include "accuracy.h"
 #include "axis.h"
 #include "spline.h"
 
 // Everything the picture shows. The tables are those the builders filled
-// for `grid`; the sample points are those the sweep evaluated.
+// for `grid`; the sample points and means are those of the sweep.
 struct PlotData {
+    const Function* fn;
     Grid grid;
-    const CoeffTable* cubic;
-    const CoeffTable* hermite;
-    const CoeffTable* parabolic;
-    const double* sample_points;
-    int sample_count;
-    bool has_means;   // false when no sample point was evaluated
-    double means[3];  // S3e, S3He, S2e
+    const SplineSet* splines;
+    const SweepResult* sweep;
 };
 
 // Where things go. Along x the map takes offsets from x0, so that a fine
@@ -29,6 +26,7 @@ struct PlotLayout {
     AxisMap values;
     AxisMap errors;
     int points_per_interval;  // each interval is drawn at this many + 1 points
+    bool finite;              // every value drawn, and every error, is finite
 };
 
 // Lays out the picture of `data`. Requires the tables filled for a grid
@@ -36,5 +34,6 @@ struct PlotLayout {
 PlotLayout plot_layout(const PlotData& data);
 
 // Writes the picture of `data` to `out` as a UTF-8 SVG document of
-// 900 x 700 with a viewBox. The same requirements as plot_layout.
-void write_svg_plot(std::ostream& out, const PlotData& data);
+// 900 x 700 with a viewBox. The same requirements as plot_layout. False when
+// a value to be drawn is not finite; what was written is then of no use.
+bool write_svg_plot(std::ostream& out, const PlotData& data);

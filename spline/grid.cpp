@@ -1,34 +1,47 @@
-// The test function and the coefficient matrix printer.
+// Storage of a grid's splines, and the four builders in the program's order.
+#include <cmath>
+
 #include "spline.h"
 
-#include <cmath>
-#include <cstdio>
-#include <iostream>
-
-double f(double x) { return std::sin(x); }
-
-double df(double x) { return std::cos(x); }
-
-double d2f(double x) { return -std::sin(x); }
-
-// The entries go out through printf, the brackets and blanks through the
-// output stream; the stream is synchronised with stdio, so both reach stdout
-// in the order written.
-void print_coeff_table(const CoeffTable& table, int N, int K) {
-    for (int i = 0; i <= N - 2; ++i) {
-        std::cout << "(";
-        for (int k = 0; k < K; ++k) {
-            std::printf("% 6.2f", table[k][i]);
-            std::cout << " ";
-        }
-        std::cout << ")\n";
+SplineSet GrownSplines::view(int N) {
+    const std::size_t n = static_cast<std::size_t>(N);
+    const std::size_t needed = n * (4 + COEFF_ROWS * SPLINE_COUNT);
+    if (storage.size() < needed) {
+        storage.resize(needed);
     }
+    double* next = storage.data();
+    const auto take = [&](std::size_t count) {
+        double* block = next;
+        next += count;
+        return block;
+    };
+    SplineSet set{take(n), take(3 * n), {}};
+    for (CoeffRows& table : set.table) {
+        for (double*& row : table.row) {
+            row = take(n);
+        }
+    }
+    return set;
 }
 
-void build_all_splines(const Grid& grid, double (&c)[TABLE_CAPACITY], CoeffTable& cubic,
-                       CoeffTable& hermite, CoeffTable& parabolic) {
-    solve_cubic_sweep(c, grid.N, grid.h, grid.x0);
-    build_cubic_table(grid, c, cubic);
-    build_hermite_table(grid, hermite);
-    build_parabolic_table(grid, parabolic);
+void build_all_splines(const Function& fn, const Grid& grid, SplineSet& set) {
+    solve_cubic_sweep(fn, set.c, grid.N, grid.h, grid.x0, set.work);
+    build_cubic_table(fn, grid, set.c, set.table[CUBIC]);
+    build_hermite_table(fn, grid, set.table[HERMITE]);
+    build_parabolic_table(fn, grid, set.table[PARABOLIC]);
+}
+
+bool tables_finite(const Grid& grid, const SplineSet& set) {
+    // Rows used by each table, and row 2 of the cubic one in column N-1.
+    constexpr int ROWS_USED[SPLINE_COUNT] = {4, 4, 3};
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        for (int k = 0; k < ROWS_USED[s]; ++k) {
+            for (int i = 0; i <= grid.N - 2; ++i) {
+                if (!std::isfinite(set.table[s][k][i])) {
+                    return false;
+                }
+            }
+        }
+    }
+    return std::isfinite(set.table[CUBIC][2][grid.N - 1]);
 }

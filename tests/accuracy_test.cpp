@@ -34,7 +34,7 @@ using Points = std::vector<std::string>;
 TEST(Sweep, evaluates_midpoints_and_inner_nodes) {
     const SweepRun s = run_sweep({5, 0.0, 0.5});
     EXPECT_EQ(sample_points(s.out), (Points{"0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75"}));
-    EXPECT_EQ(s.totals.count, 7);
+    EXPECT_EQ(s.result.totals.count, 7);
     // Inner nodes are interpolated exactly by all three splines.
     const Points errors = values_of(s.out, "S3=");
     for (const std::size_t node : {1u, 3u, 5u}) {
@@ -48,7 +48,9 @@ TEST(Sweep, first_block_for_unit_start) {
     const SweepRun s = run_sweep({5, 0.0, 0.5});
     const std::string first_block =
         "F(0.25)=0.247404\nS3(0.25)=0.247366\nS3H(0.25)=0.247364\nS2(0.25)=0.244856\n";
-    EXPECT_EQ(s.out.compare(0, first_block.size(), first_block), 0) << s.out;
+    const std::size_t sweep_start = s.out.find("\n\nF(") + 2;  // after the tables' empty line
+    ASSERT_NE(sweep_start, std::string::npos + 2);
+    EXPECT_EQ(s.out.compare(sweep_start, first_block.size(), first_block), 0) << s.out;
 }
 
 TEST(Sweep, accumulated_point_lands_beside_nodes_of_a_tenth_step) {
@@ -57,7 +59,7 @@ TEST(Sweep, accumulated_point_lands_beside_nodes_of_a_tenth_step) {
     const SweepRun s = run_sweep({5, 0.0, 0.1});
     EXPECT_EQ(sample_points(s.out),
               (Points{"0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4"}));
-    EXPECT_EQ(s.totals.count, 8);
+    EXPECT_EQ(s.result.totals.count, 8);
 }
 
 TEST(Sweep, shifted_start_shifts_the_samples) {
@@ -71,7 +73,7 @@ TEST(Sweep, shifted_start_shifts_the_samples) {
 TEST(Sweep, means_are_sums_over_count) {
     // Two nodes: only the midpoint is evaluated, so each mean is its error.
     const SweepRun two = run_sweep({2, 0.0, 1.0});
-    EXPECT_EQ(two.totals.count, 1);
+    EXPECT_EQ(two.result.totals.count, 1);
     EXPECT_EQ(values_of(two.out, "S3e="), values_of(two.out, "S3="));
     EXPECT_EQ(values_of(two.out, "S3He="), values_of(two.out, "S3H="));
     EXPECT_EQ(values_of(two.out, "S2e="), values_of(two.out, "S2="));

@@ -113,13 +113,13 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
             ASSERT_TRUE(grid.x0 <= x && x < grid_end);
         }
 
-        EXPECT_EQ(run_sweep(grid, false).totals.count, evaluated);
+        EXPECT_EQ(run_sweep(grid, false).result.totals.count, evaluated);
 
-        BuiltSplines s{grid, {}, {}, {}, {}};
+        BuiltSplines s{grid, {}};
         build_splines(s);
-        for (const CoeffTable* T : {&s.cubic, &s.hermite, &s.parabolic}) {
+        for (const CoeffTable* T : {&s.cubic(), &s.hermite(), &s.parabolic()}) {
             for (int i = 0; i <= grid.N - 2; ++i) {
-                ASSERT_EQ((*T)[0][i], f(node_position(i, grid.h, grid.x0)));
+                ASSERT_EQ((*T)[0][i], f(sine(), node_position(i, grid.h, grid.x0)));
             }
         }
     }
@@ -134,8 +134,10 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
     const Grid grid{2, 0x1p20, up(std::ldexp(1.0, -32))};
     ASSERT_TRUE(sweep_can_run(grid));
     const SweepRun run = run_sweep(grid);
-    EXPECT_EQ(run.totals.count, 0);
-    EXPECT_EQ(run.out, "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n");
+    EXPECT_EQ(run.result.totals.count, 0);
+    const std::string tail = "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n";
+    ASSERT_GE(run.out.size(), tail.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
 }
 
 }  // namespace
@@ -171,16 +173,16 @@ TEST(StepRange, one_step_each_side_of_the_bounds) {
     }
 }
 
-// What a run prints for `grid`: the three stages and the sweep.
+// What a run prints for `grid`: the three stages and the sweep, once the
+// driver's check that every value is finite has passed.
 std::string printed_run(const Grid& grid) {
-    BuiltSplines s{grid, {}, {}, {}, {}};
-    return capture_stdout([&] {
-        run_cubic_stage(grid, s.c, s.cubic);
-        run_hermite_stage(grid, s.hermite);
-        run_parabolic_stage(grid, s.parabolic);
-        ErrorTotals totals{0.0, 0.0, 0.0, 0};
-        run_accuracy_sweep(grid, s.cubic, s.hermite, s.parabolic, totals);
-    });
+    BuiltSplines s{grid, {}};
+    build_splines(s);
+    SweepResult sweep;
+    run_accuracy_sweep(sine(), grid, s.set(), sweep);
+    EXPECT_TRUE(tables_finite(grid, s.set()) && sweep_finite(sweep))
+        << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h;
+    return capture_stdout([&] { print_run(grid, s.set(), sweep); });
 }
 
 // Grids at both ends of the double range, many of them near the step

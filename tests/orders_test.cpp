@@ -9,8 +9,22 @@
 
 #include "built_splines.h"
 #include "orders.h"
+#include "report.h"
 
 namespace {
+
+// The study of sin x on `grid`, default depth.
+std::vector<OrderRow> study(const Grid& grid) {
+    std::vector<OrderRow> rows(ORDER_STUDY_DEFAULT_ROWS);
+    study_orders(sine(), grid, ORDER_STUDY_DEFAULT_ROWS, rows.data());
+    return rows;
+}
+
+// What the study of `grid` prints.
+std::string printed_study(const Grid& grid) {
+    const std::vector<OrderRow> rows = study(grid);
+    return capture_stdout([&] { print_order_study(grid, rows.data(), ORDER_STUDY_DEFAULT_ROWS); });
+}
 
 // The test evaluates the pieces by Horner's rule at t = j*h/100 instead of
 // the program's own order of terms at t = x - x_pos: the two differ by a few
@@ -29,16 +43,16 @@ double horner(const CoeffTable& T, int i, double t, int rows) {
 
 // The largest errors of the three splines on `grid`, computed here.
 std::vector<double> own_largest_errors(const Grid& grid) {
-    BuiltSplines s{grid, {}, {}, {}, {}};
+    BuiltSplines s{grid, {}};
     build_splines(s);
     std::vector<double> E(3, 0.0);
     for (int i = 0; i <= grid.N - 2; ++i) {
         for (int j = 0; j <= 100; ++j) {
             const double t = grid.h * j / 100;
             const double F = std::sin(i * grid.h + grid.x0 + t);
-            E[0] = std::max(E[0], std::fabs(F - horner(s.cubic, i, t, 4)));
-            E[1] = std::max(E[1], std::fabs(F - horner(s.hermite, i, t, 4)));
-            E[2] = std::max(E[2], std::fabs(F - horner(s.parabolic, i, t, 3)));
+            E[0] = std::max(E[0], std::fabs(F - horner(s.cubic(), i, t, 4)));
+            E[1] = std::max(E[1], std::fabs(F - horner(s.hermite(), i, t, 4)));
+            E[2] = std::max(E[2], std::fabs(F - horner(s.parabolic(), i, t, 3)));
         }
     }
     return E;
@@ -47,11 +61,10 @@ std::vector<double> own_largest_errors(const Grid& grid) {
 TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
     for (const Grid& grid : {Grid{5, 0.0, 0.5}, Grid{11, -3.0, 0.6}}) {
         SCOPED_TRACE(::testing::Message() << "x0=" << grid.x0);
-        OrderRow rows[ORDER_STUDY_ROWS];
-        study_orders(grid, rows);
+        const std::vector<OrderRow> rows = study(grid);
         const double span = (grid.N - 1) * grid.h;
-        for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
-            const int m = ORDER_STUDY_INTERVALS[r];
+        for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
+            const int m = order_study_intervals(r);
             ASSERT_EQ(rows[r].fault, GridFault::none);
             EXPECT_EQ(rows[r].grid.N, m + 1);
             EXPECT_EQ(rows[r].grid.x0, grid.x0);
@@ -93,20 +106,18 @@ std::vector<std::string> fields_of(const std::string& line) {
 
 TEST(OrderStudy, printed_table_reads_by_people_and_scripts) {
     const Grid grid{5, 0.0, 0.5};
-    OrderRow rows[ORDER_STUDY_ROWS];
-    study_orders(grid, rows);
-    const std::vector<std::string> lines =
-        lines_of(capture_stdout([&] { run_order_study(grid); }));
+    const std::vector<OrderRow> rows = study(grid);
+    const std::vector<std::string> lines = lines_of(printed_study(grid));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Порядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок "
                         "p = log2(E пред. / E)");
     EXPECT_EQ(fields_of(lines[2]), (std::vector<std::string>{"интервалы", "шаг", "E_S3", "p_S3",
                                                              "E_S3H", "p_S3H", "E_S2", "p_S2"}));
-    for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
+    for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
         const std::vector<std::string> fields = fields_of(lines[3 + r]);
         ASSERT_EQ(fields.size(), 8u) << lines[3 + r];
-        EXPECT_EQ(std::stoi(fields[0]), ORDER_STUDY_INTERVALS[r]);
+        EXPECT_EQ(std::stoi(fields[0]), order_study_intervals(r));
         for (int spline = 0; spline < 3; ++spline) {
             char E[32];
             std::snprintf(E, sizeof E, "%.3e", rows[r].largest_error[spline]);
@@ -128,20 +139,20 @@ TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
     // Refined from 1e-149, every step past the first is below the smallest
     // step the program accepts.
     const std::string tiny =
-        capture_stdout([&] { run_order_study(Grid{2, 0.0, 1e-149}); });
+        printed_study(Grid{2, 0.0, 1e-149});
     const std::vector<std::string> tiny_lines = lines_of(tiny);
     ASSERT_EQ(tiny_lines.size(), 7u);
     EXPECT_EQ(fields_of(tiny_lines[3]).size(), 8u);
-    for (int r = 1; r < ORDER_STUDY_ROWS; ++r) {
-        EXPECT_EQ(tiny_lines[3 + r], "       " + std::to_string(ORDER_STUDY_INTERVALS[r]) +
+    for (int r = 1; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
+        EXPECT_EQ(tiny_lines[3 + r], "       " + std::to_string(order_study_intervals(r)) +
                                          "  сетка не проходит проверки программы");
     }
 
     // So close to 0 that sin x rounds to x and every spline is exact.
     const std::vector<std::string> exact =
-        lines_of(capture_stdout([&] { run_order_study(Grid{50, 0.0, 1e-140}); }));
+        lines_of(printed_study(Grid{50, 0.0, 1e-140}));
     ASSERT_EQ(exact.size(), 7u);
-    for (int r = 0; r < ORDER_STUDY_ROWS; ++r) {
+    for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
         const std::vector<std::string> fields = fields_of(exact[3 + r]);
         ASSERT_EQ(fields.size(), 8u);
         for (int spline = 0; spline < 3; ++spline) {

@@ -98,21 +98,27 @@ TEST(AxisMap, maps_the_ends_and_comes_back) {
 
 // ---- The drawn curves ----------------------------------------------------------
 
+// A drawn grid. It holds no pointer into itself: the picture's data are
+// put together from its members each time they are wanted.
 struct Picture {
     BuiltSplines s;
-    PlotData data;
+    SweepResult sweep;
     std::string svg;
+
+    PlotLayout layout() {
+        const SplineSet set = s.set();
+        return plot_layout(PlotData{&sine(), s.grid, &set, &sweep});
+    }
 };
 
 Picture draw(const Grid& grid) {
-    Picture p{{grid, {}, {}, {}, {}}, {}, ""};
+    Picture p{{grid, {}}, {}, ""};
     build_splines(p.s);
-    static double points[SAMPLE_CAPACITY];
-    p.data = PlotData{grid, &p.s.cubic, &p.s.hermite, &p.s.parabolic, points,
-                      collect_sample_points(grid, points), true, {1e-5, 2e-5, 3e-4}};
+    const SplineSet set = p.s.set();
+    run_accuracy_sweep(sine(), grid, set, p.sweep);
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    write_svg_plot(out, p.data);
+    EXPECT_TRUE(write_svg_plot(out, PlotData{&sine(), grid, &set, &p.sweep}));
     p.svg = out.str();
     return p;
 }
@@ -158,8 +164,8 @@ const PicturedGrid PICTURED_GRIDS[] = {
 TEST(Picture, the_function_curve_maps_back_onto_sin_x) {
     for (const auto& [grid, resolved] : PICTURED_GRIDS) {
         SCOPED_TRACE(::testing::Message() << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h);
-        const Picture p = draw(grid);
-        const PlotLayout layout = plot_layout(p.data);
+        Picture p = draw(grid);
+        const PlotLayout layout = p.layout();
         const auto points = polyline(p.svg, "curve-F");
         EXPECT_GE(layout.points_per_interval, 32);
         ASSERT_EQ(points.size(),
@@ -198,7 +204,7 @@ TEST(Picture, holds_every_curve_and_no_nan) {
             }
         }
         EXPECT_EQ(count_of(p.svg, "class=\"node\""), static_cast<std::size_t>(grid.N));
-        EXPECT_EQ(count_of(p.svg, "class=\"sample\""), static_cast<std::size_t>(p.data.sample_count));
+        EXPECT_EQ(count_of(p.svg, "class=\"sample\""), static_cast<std::size_t>(p.sweep.count));
         for (const char* bad : {"nan", "NaN", "inf"}) {
             EXPECT_EQ(p.svg.find(bad), std::string::npos) << bad;
         }

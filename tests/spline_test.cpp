@@ -36,33 +36,33 @@ double curvature_at(const CoeffTable& T, int i, double t) {
 void build_all(BuiltSplines& s) {
     build_splines(s);
     for (int i = 0; i < TABLE_CAPACITY; ++i) {
-        s.parabolic[3][i] = 0.0;
+        s.parabolic()[3][i] = 0.0;
     }
 }
 
 // ---- Figures for small grids -------------------------------------------------
 
 TEST(Figures, hermite_single_interval_of_unit_step) {
-    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}};
     build_all(s);
-    EXPECT_EQ(s.hermite[0][0], 0.0);
-    EXPECT_EQ(s.hermite[1][0], 1.0);
-    EXPECT_NEAR(s.hermite[2][0], 3 * std::sin(1.0) - (2 + std::cos(1.0)), VALUE_TOLERANCE);
-    EXPECT_NEAR(s.hermite[3][0], (1 + std::cos(1.0)) - 2 * std::sin(1.0), VALUE_TOLERANCE);
-    EXPECT_NEAR(s.hermite[2][0], -0.0159, FOUR_DECIMALS);
-    EXPECT_NEAR(s.hermite[3][0], -0.1426, FOUR_DECIMALS);
+    EXPECT_EQ(s.hermite()[0][0], 0.0);
+    EXPECT_EQ(s.hermite()[1][0], 1.0);
+    EXPECT_NEAR(s.hermite()[2][0], 3 * std::sin(1.0) - (2 + std::cos(1.0)), VALUE_TOLERANCE);
+    EXPECT_NEAR(s.hermite()[3][0], (1 + std::cos(1.0)) - 2 * std::sin(1.0), VALUE_TOLERANCE);
+    EXPECT_NEAR(s.hermite()[2][0], -0.0159, FOUR_DECIMALS);
+    EXPECT_NEAR(s.hermite()[3][0], -0.1426, FOUR_DECIMALS);
 }
 
 TEST(Figures, cubic_without_inner_node_keeps_the_end_values) {
-    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}};
     build_all(s);
-    EXPECT_EQ(s.c[0], 0.0);
-    EXPECT_TRUE(std::signbit(s.c[0])) << "c[0] is half of -sin 0, a negative zero";
-    EXPECT_EQ(s.c[1], -std::sin(1.0) * 0.5);
-    EXPECT_NEAR(s.cubic[1][0], 0.9817, FOUR_DECIMALS);
-    EXPECT_NEAR(s.cubic[3][0], -0.1402, FOUR_DECIMALS);
-    EXPECT_NEAR(s.cubic[1][0], std::sin(1.0) - (s.c[1] + 2 * s.c[0]) / 3, VALUE_TOLERANCE);
-    EXPECT_NEAR(s.cubic[3][0], (s.c[1] - s.c[0]) / 3, VALUE_TOLERANCE);
+    EXPECT_EQ(s.c()[0], 0.0);
+    EXPECT_TRUE(std::signbit(s.c()[0])) << "c[0] is half of -sin 0, a negative zero";
+    EXPECT_EQ(s.c()[1], -std::sin(1.0) * 0.5);
+    EXPECT_NEAR(s.cubic()[1][0], 0.9817, FOUR_DECIMALS);
+    EXPECT_NEAR(s.cubic()[3][0], -0.1402, FOUR_DECIMALS);
+    EXPECT_NEAR(s.cubic()[1][0], std::sin(1.0) - (s.c()[1] + 2 * s.c()[0]) / 3, VALUE_TOLERANCE);
+    EXPECT_NEAR(s.cubic()[3][0], (s.c()[1] - s.c()[0]) / 3, VALUE_TOLERANCE);
 }
 
 TEST(Figures, cubic_sweep_values) {
@@ -75,25 +75,25 @@ TEST(Figures, cubic_sweep_values) {
         {{5, 0.0, 0.5}, {0.0, -0.2449, -0.4289, -0.5118, -0.4546}},
     };
     for (const Case& k : cases) {
-        BuiltSplines s{k.grid, {}, {}, {}, {}};
+        BuiltSplines s{k.grid, {}};
         build_all(s);
         for (std::size_t i = 0; i < k.c.size(); ++i) {
-            EXPECT_NEAR(s.c[i], k.c[i], FOUR_DECIMALS) << "N=" << k.grid.N << " c[" << i << "]";
+            EXPECT_NEAR(s.c()[i], k.c[i], FOUR_DECIMALS) << "N=" << k.grid.N << " c[" << i << "]";
         }
     }
 }
 
 TEST(Figures, parabolic_single_interval_of_unit_step) {
-    BuiltSplines s{{2, 0.0, 1.0}, {}, {}, {}, {}};
+    BuiltSplines s{{2, 0.0, 1.0}, {}};
     build_all(s);
-    EXPECT_EQ(s.parabolic[1][0], 1.0);
-    EXPECT_NEAR(s.parabolic[2][0], std::sin(1.0) - 1, VALUE_TOLERANCE);
+    EXPECT_EQ(s.parabolic()[1][0], 1.0);
+    EXPECT_NEAR(s.parabolic()[2][0], std::sin(1.0) - 1, VALUE_TOLERANCE);
 }
 
 TEST(Figures, printed_matrices) {
     struct Case {
         Grid grid;
-        int which;  // 0 cubic, 1 Hermite, 2 parabolic
+        int which;  // a Spline
         const char* text;
     };
     const Case cases[] = {
@@ -105,11 +105,11 @@ TEST(Figures, printed_matrices) {
          "(  0.84   0.53  -0.44 )\n(  1.00   0.09  -0.54 )\n"},
     };
     for (const Case& k : cases) {
-        BuiltSplines s{k.grid, {}, {}, {}, {}};
+        BuiltSplines s{k.grid, {}};
         build_all(s);
-        const CoeffTable* tables[] = {&s.cubic, &s.hermite, &s.parabolic};
-        const std::string out =
-            capture_stdout([&] { print_coeff_table(*tables[k.which], k.grid.N, k.which == 2 ? 3 : 4); });
+        const SplineSet set = s.set();
+        const std::string out = capture_stdout(
+            [&] { print_coeff_table(set.table[k.which], k.grid.N, k.which == PARABOLIC ? 3 : 4); });
         EXPECT_EQ(out, k.text) << "N=" << k.grid.N << " table " << k.which;
     }
 }
@@ -136,11 +136,11 @@ protected:
 };
 
 TEST_P(SplineProperties, passes_through_nodes) {
-    const CoeffTable* tables[] = {&s.cubic, &s.hermite, &s.parabolic};
+    const CoeffTable* tables[] = {&s.cubic(), &s.hermite(), &s.parabolic()};
     for (const CoeffTable* T : tables) {
         for (int i = 0; i <= s.grid.N - 2; ++i) {
-            EXPECT_EQ(value_at(*T, i, 0.0), f(node(i)));
-            EXPECT_NEAR(value_at(*T, i, s.grid.h), f(node(i) + s.grid.h), VALUE_TOLERANCE)
+            EXPECT_EQ(value_at(*T, i, 0.0), f(sine(), node(i)));
+            EXPECT_NEAR(value_at(*T, i, s.grid.h), f(sine(), node(i) + s.grid.h), VALUE_TOLERANCE)
                 << "right end of interval " << i;
         }
     }
@@ -148,17 +148,17 @@ TEST_P(SplineProperties, passes_through_nodes) {
 
 TEST_P(SplineProperties, hermite_matches_slope_at_both_ends) {
     for (int i = 0; i <= s.grid.N - 2; ++i) {
-        EXPECT_EQ(slope_at(s.hermite, i, 0.0), df(node(i)));
-        EXPECT_NEAR(slope_at(s.hermite, i, s.grid.h), df(node(i) + s.grid.h), SLOPE_TOLERANCE);
+        EXPECT_EQ(slope_at(s.hermite(), i, 0.0), df(sine(), node(i)));
+        EXPECT_NEAR(slope_at(s.hermite(), i, s.grid.h), df(sine(), node(i) + s.grid.h), SLOPE_TOLERANCE);
     }
 }
 
 TEST_P(SplineProperties, cubic_slope_and_curvature_continuous_at_inner_nodes) {
     const double h = s.grid.h;
     for (int i = 1; i <= s.grid.N - 2; ++i) {
-        EXPECT_NEAR(slope_at(s.cubic, i - 1, h), slope_at(s.cubic, i, 0.0), SLOPE_TOLERANCE)
+        EXPECT_NEAR(slope_at(s.cubic(), i - 1, h), slope_at(s.cubic(), i, 0.0), SLOPE_TOLERANCE)
             << "node " << i;
-        EXPECT_NEAR(curvature_at(s.cubic, i - 1, h), curvature_at(s.cubic, i, 0.0),
+        EXPECT_NEAR(curvature_at(s.cubic(), i - 1, h), curvature_at(s.cubic(), i, 0.0),
                     CURVATURE_TOLERANCE)
             << "node " << i;
     }
@@ -166,15 +166,15 @@ TEST_P(SplineProperties, cubic_slope_and_curvature_continuous_at_inner_nodes) {
 
 TEST_P(SplineProperties, cubic_end_curvature_is_that_of_the_function) {
     const int last = s.grid.N - 2;
-    EXPECT_NEAR(curvature_at(s.cubic, 0, 0.0), d2f(s.grid.x0), CURVATURE_TOLERANCE);
-    EXPECT_NEAR(curvature_at(s.cubic, last, s.grid.h), d2f(node(last) + s.grid.h),
+    EXPECT_NEAR(curvature_at(s.cubic(), 0, 0.0), d2f(sine(), s.grid.x0), CURVATURE_TOLERANCE);
+    EXPECT_NEAR(curvature_at(s.cubic(), last, s.grid.h), d2f(sine(), node(last) + s.grid.h),
                 CURVATURE_TOLERANCE);
 }
 
 TEST_P(SplineProperties, parabolic_slope_starts_at_f_prime_and_stays_continuous) {
-    EXPECT_EQ(slope_at(s.parabolic, 0, 0.0), df(s.grid.x0));
+    EXPECT_EQ(slope_at(s.parabolic(), 0, 0.0), df(sine(), s.grid.x0));
     for (int i = 1; i <= s.grid.N - 2; ++i) {
-        EXPECT_NEAR(slope_at(s.parabolic, i - 1, s.grid.h), slope_at(s.parabolic, i, 0.0),
+        EXPECT_NEAR(slope_at(s.parabolic(), i - 1, s.grid.h), slope_at(s.parabolic(), i, 0.0),
                     SLOPE_TOLERANCE)
             << "node " << i;
     }
@@ -196,29 +196,29 @@ TEST(Tables, builders_write_only_their_own_entries) {
     for (const int N : {2, 17, TABLE_CAPACITY}) {
         BuiltSplines s;
         s.grid = Grid{N, 0.7, 0.05};
-        for (CoeffTable* T : {&s.cubic, &s.hermite, &s.parabolic}) {
+        for (CoeffTable* T : {&s.cubic(), &s.hermite(), &s.parabolic()}) {
             for (auto& row : *T) {
                 for (double& entry : row) {
                     entry = SENTINEL;
                 }
             }
         }
-        for (double& entry : s.c) {
+        for (double& entry : s.store.c) {
             entry = SENTINEL;
         }
         build_splines(s);
 
         for (int i = 0; i < TABLE_CAPACITY; ++i) {
-            EXPECT_EQ(s.c[i] == SENTINEL, i >= N) << "c[" << i << "] N=" << N;
+            EXPECT_EQ(s.c()[i] == SENTINEL, i >= N) << "c[" << i << "] N=" << N;
         }
         for (int k = 0; k < TABLE_CAPACITY; ++k) {
             for (int i = 0; i < TABLE_CAPACITY; ++i) {
                 const bool interval = i <= N - 2;
                 const bool cubic_owns = (k < 4 && interval) || (k == 2 && i == N - 1);
-                EXPECT_EQ(s.cubic[k][i] == SENTINEL, !cubic_owns) << "cubic " << k << "," << i;
-                EXPECT_EQ(s.hermite[k][i] == SENTINEL, !(k < 4 && interval))
+                EXPECT_EQ(s.cubic()[k][i] == SENTINEL, !cubic_owns) << "cubic " << k << "," << i;
+                EXPECT_EQ(s.hermite()[k][i] == SENTINEL, !(k < 4 && interval))
                     << "Hermite " << k << "," << i;
-                EXPECT_EQ(s.parabolic[k][i] == SENTINEL, !(k < 3 && interval))
+                EXPECT_EQ(s.parabolic()[k][i] == SENTINEL, !(k < 3 && interval))
                     << "parabolic " << k << "," << i;
             }
         }
@@ -244,7 +244,7 @@ TEST(Printer, field_format) {
             T[row][0] = k.entries[row];
         }
         const int K = static_cast<int>(k.entries.size());
-        EXPECT_EQ(capture_stdout([&] { print_coeff_table(T, 2, K); }), k.line);
+        EXPECT_EQ(capture_stdout([&] { print_coeff_table(rows_of(T), 2, K); }), k.line);
     }
 }
 
@@ -255,7 +255,7 @@ TEST(Printer, one_line_per_interval_in_order) {
         T[1][i] = -double(i);
         T[2][i] = std::numeric_limits<double>::quiet_NaN();  // not shown with K = 2
     }
-    const std::string out = capture_stdout([&] { print_coeff_table(T, TABLE_CAPACITY, 2); });
+    const std::string out = capture_stdout([&] { print_coeff_table(rows_of(T), TABLE_CAPACITY, 2); });
     std::string expected;
     for (int i = 0; i <= TABLE_CAPACITY - 2; ++i) {
         char line[64];

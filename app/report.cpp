@@ -1,0 +1,107 @@
+#include "report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "console.h"
+#include "messages.h"
+
+namespace {
+
+// The header and the count of coefficient rows of each spline's matrix.
+struct MatrixStyle {
+    const char* header;
+    int rows;
+};
+const MatrixStyle MATRICES[SPLINE_COUNT] = {
+    {CUBIC_HEADER, 4},
+    {HERMITE_HEADER, 4},
+    {PARABOLIC_HEADER, 3},
+};
+
+// Writes "a, b" with as many significant digits as it takes, from 6 up to
+// 17, for the two ends to read apart.
+void write_span(double a, double b) {
+    char left[40];
+    char right[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(left, sizeof left, "%.*g", digits, a);
+        std::snprintf(right, sizeof right, "%.*g", digits, b);
+        if (std::strcmp(left, right) != 0) {
+            break;
+        }
+    }
+    std::printf("%s, %s", left, right);
+}
+
+}  // namespace
+
+// The entries go out through printf, the brackets and blanks through the
+// output stream; the stream is synchronised with stdio, so both reach stdout
+// in the order written.
+void print_coeff_table(const CoeffRows& table, int N, int K) {
+    for (int i = 0; i <= N - 2; ++i) {
+        std::cout << "(";
+        for (int k = 0; k < K; ++k) {
+            std::printf("% 6.2f", table[k][i]);
+            std::cout << " ";
+        }
+        std::cout << ")\n";
+    }
+}
+
+void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sweep) {
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        print_text(MATRICES[s].header);
+        print_coeff_table(splines.table[s], grid.N, MATRICES[s].rows);
+    }
+    std::cout << "\n";
+
+    for (int i = 0; i < sweep.count; ++i) {
+        const SamplePoint& p = sweep.points[i];
+        const double x = p.x;
+        std::cout << "F(" << x << ")=" << p.v.F << "\n"
+                  << "S3(" << x << ")=" << p.v.S[CUBIC] << "\n"
+                  << "S3H(" << x << ")=" << p.v.S[HERMITE] << "\n"
+                  << "S2(" << x << ")=" << p.v.S[PARABOLIC] << "\n";
+        print_text(ERROR_HEADER);
+        std::cout << "S3=" << p.error[CUBIC] << "\n"
+                  << "S3H=" << p.error[HERMITE] << "\n"
+                  << "S2=" << p.error[PARABOLIC] << "\n\n";
+    }
+
+    print_text(MEAN_ERROR_HEADER);
+    if (!sweep.has_means) {
+        print_text(NO_SAMPLE_POINTS);
+        return;
+    }
+    std::cout << "S3e=" << sweep.means[CUBIC] << "\n"
+              << "S3He=" << sweep.means[HERMITE] << "\n"
+              << "S2e=" << sweep.means[PARABOLIC] << "\n";
+}
+
+void print_order_study(const Grid& grid, const OrderRow* rows, int row_count) {
+    print_text(ORDERS_HEADER);
+    write_span(grid.x0, node_position(grid.N - 1, grid.h, grid.x0));
+    print_text(ORDERS_HEADER_END);
+    print_text(ORDERS_COLUMNS);
+    for (int r = 0; r < row_count; ++r) {
+        const OrderRow& row = rows[r];
+        std::printf("%9d", row.intervals);
+        if (row.fault != GridFault::none) {
+            print_text(ORDERS_REFUSED_ROW);
+            continue;
+        }
+        std::printf(" %12.6g", row.grid.h);
+        for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+            char order[32] = "-";
+            double p = 0.0;
+            if (r > 0 && observed_order(rows[r - 1], row, spline, p)) {
+                std::snprintf(order, sizeof order, "%.2f", p);
+            }
+            std::printf(" %10.3e %6s", row.largest_error[spline], order);
+        }
+        std::printf("\n");
+    }
+}
