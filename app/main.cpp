@@ -109,7 +109,12 @@ bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results)
     }
 
     if (line.plot_file != nullptr) {
-        const PlotData data{&fn, grid, &set, &results.sweep};
+        const PlotData data{&fn,
+                            grid,
+                            &set,
+                            &results.sweep,
+                            results.order_rows.data(),
+                            static_cast<int>(results.order_rows.size())};
         std::ostringstream svg;
         svg.imbue(std::locale::classic());
         finite = write_svg_plot(svg, data) && finite;

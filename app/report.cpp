@@ -35,6 +35,23 @@ void write_span(double a, double b) {
     std::printf("%s, %s", left, right);
 }
 
+// Width of an order's column. Past the rounding floor an order can reach
+// a few thousand either way (errors span the doubles); it then keeps the
+// width with fewer decimals: 4.00, -123.5, -2098.
+constexpr int ORDER_WIDTH = 6;
+
+void format_order(double p, char (&order)[ORDER_WIDTH + 1]) {
+    for (int decimals = 2; decimals >= 0; --decimals) {
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, "%.*f", decimals, p);
+        if (length > 0 && length <= ORDER_WIDTH) {
+            std::memcpy(order, text, static_cast<std::size_t>(length) + 1);
+            return;
+        }
+    }
+    std::memcpy(order, "-", 2);  // beyond any two finite doubles' ratio
+}
+
 }  // namespace
 
 // The entries go out through printf, the brackets and blanks through the
@@ -95,10 +112,10 @@ void print_order_study(const Grid& grid, const OrderRow* rows, int row_count) {
         }
         std::printf(" %12.6g", row.grid.h);
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
-            char order[32] = "-";
+            char order[ORDER_WIDTH + 1] = "-";
             double p = 0.0;
             if (r > 0 && observed_order(rows[r - 1], row, spline, p)) {
-                std::snprintf(order, sizeof order, "%.2f", p);
+                format_order(p, order);
             }
             std::printf(" %10.3e %6s", row.largest_error[spline], order);
         }

@@ -2,37 +2,98 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace {
 
-// Largest |F - S| of each spline over every interval of `grid`, each
-// sampled at ORDER_STUDY_SAMPLES + 1 points. The sums only tell whether an
-// error was not finite, which the largest (fmax passes NaN by) cannot.
-void largest_errors(const Function& fn, const Grid& grid, const SplineSet& set, OrderRow& row) {
-    double E[SPLINE_COUNT] = {0.0, 0.0, 0.0};
-    double sum[SPLINE_COUNT] = {0.0, 0.0, 0.0};
-    for (int pos = 0; pos <= grid.N - 2; ++pos) {
+// The largest errors over a run of intervals, and whether every error was finite.
+struct ErrorScan {
+    double E[SPLINE_COUNT];
+    bool finite;
+};
+
+// Largest |F - S| of each spline over intervals [first, last) of `grid`,
+// each sampled at ORDER_STUDY_SAMPLES + 1 points. fmax passes NaN by, so
+// every error is also checked on its own.
+ErrorScan scan_intervals(const Function& fn, const Grid& grid, const SplineSet& set, int first,
+                         int last) {
+    ErrorScan scan{{0.0, 0.0, 0.0}, true};
+    for (int pos = first; pos < last; ++pos) {
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
             const double x = dense_point(grid, pos, j, ORDER_STUDY_SAMPLES);
             const PointValues v = evaluate_point(fn, grid, set, pos, x);
             for (int s = 0; s < SPLINE_COUNT; ++s) {
                 const double e = std::fabs(v.F - v.S[s]);
-                E[s] = std::fmax(E[s], e);
-                sum[s] += e;
+                scan.E[s] = std::fmax(scan.E[s], e);
+                scan.finite = scan.finite && std::isfinite(e);
             }
+        }
+    }
+    return scan;
+}
+
+// A worker takes at least this many intervals: fewer would cost more to
+// start than they take to sample (about 3 microseconds each).
+constexpr int LEAST_INTERVALS_PER_WORKER = 512;
+
+// The largest errors of `row`'s grid, its intervals shared among up to
+// `workers` threads in contiguous runs. A maximum and a conjunction do not
+// depend on the order they are taken in, so the row is the same whatever
+// the number of threads. Each thread evaluates its own copy of the function,
+// whose record of undefined points is merged afterwards.
+void largest_errors(const Function& fn, const SplineSet& set, int workers, OrderRow& row) {
+    const Grid& grid = row.grid;
+    const int intervals = grid.N - 1;
+    const int count = std::max(1, std::min(workers, intervals / LEAST_INTERVALS_PER_WORKER));
+    std::vector<ErrorScan> scans(static_cast<std::size_t>(count));
+    if (count == 1) {
+        scans[0] = scan_intervals(fn, grid, set, 0, intervals);
+    } else {
+        std::vector<Function> copies(static_cast<std::size_t>(count), fn);
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(count));
+        for (int w = 0; w < count; ++w) {
+            const int first = static_cast<int>(static_cast<long long>(intervals) * w / count);
+            const int last = static_cast<int>(static_cast<long long>(intervals) * (w + 1) / count);
+            threads.emplace_back([&, w, first, last] {
+                scans[static_cast<std::size_t>(w)] =
+                    scan_intervals(copies[static_cast<std::size_t>(w)], grid, set, first, last);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const Function& copy : copies) {
+            merge_undefined(fn.undefined, copy.undefined);
         }
     }
     row.finite = true;
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        row.largest_error[s] = E[s];
-        row.finite = row.finite && std::isfinite(sum[s]);
+        row.largest_error[s] = 0.0;
+    }
+    for (const ErrorScan& scan : scans) {
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            row.largest_error[s] = std::fmax(row.largest_error[s], scan.E[s]);
+        }
+        row.finite = row.finite && scan.finite;
     }
 }
 
 }  // namespace
 
-void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows) {
+int order_study_threads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64u));
+}
+
+void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows,
+                  int workers) {
     const double span = static_cast<double>(grid.N - 1) * grid.h;
+    // One row's tables at a time, in storage sized once for the finest row.
     GrownSplines storage;
+    storage.view(order_study_intervals(row_count - 1) + 1);
     for (int r = 0; r < row_count; ++r) {
         const int m = order_study_intervals(r);
         OrderRow& row = rows[r];
@@ -45,7 +106,7 @@ void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow*
         }
         SplineSet set = storage.view(row.grid.N);
         build_all_splines(fn, row.grid, set);
-        largest_errors(fn, row.grid, set, row);
+        largest_errors(fn, set, workers, row);
         row.finite = row.finite && tables_finite(row.grid, set);
     }
 }

@@ -28,11 +28,16 @@ struct OrderRow {
     bool finite;                         // every value and error of the row was finite
 };
 
+// Threads the study uses by default: one per core the machine reports.
+int order_study_threads();
+
 // Builds rows[0..row_count-1] for the span [x0, x0 + (N-1)h] of `grid`:
 // N' = m + 1 nodes from x0 with step ((N-1)h)/m, each checked as typed input
 // is (but for the node limit), its splines built by the program's builders
-// and evaluated as the sweep does. Requires a grid that check_grid accepts.
-void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows);
+// and sampled by up to `workers` threads; the rows do not depend on their
+// number. Requires a grid that check_grid accepts and 1 <= row_count <= 16.
+void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows,
+                  int workers = order_study_threads());
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a previous row that was not evaluated.

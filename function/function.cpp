@@ -10,3 +10,6 @@ bool parse_function(const std::string& text, Function& fn, ParseError& error) {
     error = {ParseFault::stray_character, 1, text.substr(0, 1)}; return false;
 }
 bool overflows_at(const Function&, double, int) { return false; }
+void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from) {
+    if (from.seen && (!into.seen || from.x < into.x || (from.x == into.x && from.order < into.order))) into = from;
+}

@@ -20,6 +20,7 @@ struct Function {
     mutable UndefinedPoint undefined;
 };
 Function sine_function();
+void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);
 double f(const Function& fn, double x);
 double df(const Function& fn, double x);
 double d2f(const Function& fn, double x);

@@ -18,6 +18,10 @@ constexpr double VALUES_TOP = 104;
 constexpr double VALUES_BOTTOM = 352;
 constexpr double ERRORS_TOP = 412;
 constexpr double ERRORS_BOTTOM = 642;
+// The order study's panel, below the other two, and the taller page it needs.
+constexpr int STUDY_HEIGHT = 1000;
+constexpr double STUDY_TOP = 720;
+constexpr double STUDY_BOTTOM = 920;
 
 // Points drawn per interval: at least 32, more on coarse grids so that
 // every curve has about 1600 points.
@@ -178,11 +182,12 @@ void write_curves(std::ostream& out, const char* clip, const char* prefix,
 }
 
 // The frame over a panel's curves, the axis titles, and the panel's end.
-void end_panel(std::ostream& out, double top, double bottom, const char* y_title) {
+void end_panel(std::ostream& out, double top, double bottom, const char* y_title,
+               const char* x_title = "x") {
     out << "<rect x=\"" << LEFT << "\" y=\"" << top << "\" width=\"" << RIGHT - LEFT
         << "\" height=\"" << bottom - top << "\" fill=\"none\" stroke=\"#444\"/>\n";
     out << "<text x=\"" << (LEFT + RIGHT) / 2 << "\" y=\"" << bottom + 34
-        << "\" text-anchor=\"middle\">x</text>\n";
+        << "\" text-anchor=\"middle\">" << x_title << "</text>\n";
     out << "<text transform=\"translate(22," << (top + bottom) / 2
         << ") rotate(-90)\" text-anchor=\"middle\">" << y_title << "</text>\n";
     out << "</g>\n";
@@ -217,6 +222,159 @@ void write_legend(std::ostream& out, const std::string& function_legend) {
     x += 16 + label_width("узлы") + 18;
     out << "<path d=\"M" << number(x + 6) << "," << y - 9 << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
     out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">точки выборки</text>\n";
+}
+
+// ---- The order study's panel -------------------------------------------------
+
+// Markers of the study's rows, one shape per spline for greyscale prints.
+void write_marker(std::ostream& out, int curve, double px, double py) {
+    const CurveStyle& style = STYLES[curve];
+    out << "<path class=\"row-" << style.id << "\" d=\"";
+    if (curve == CURVE_S3) {  // a circle
+        out << "M" << number(px - 3.5) << "," << number(py) << " a3.5,3.5 0 1,0 7,0 a3.5,3.5 0 1,0 -7,0";
+    } else if (curve == CURVE_S3H) {  // a square
+        out << "M" << number(px - 3.2) << "," << number(py - 3.2) << " h6.4 v6.4 h-6.4 z";
+    } else {  // a diamond
+        out << "M" << number(px) << "," << number(py - 4.2) << " l4.2,4.2 l-4.2,4.2 l-4.2,-4.2 z";
+    }
+    out << "\" fill=\"" << style.colour << "\"/>\n";
+}
+
+// Decades of an axis holding [lo, hi] (decimal logarithms), widened by
+// `margin` decades on either side and to at least one decade.
+AxisMap decade_axis(double lo, double hi, double margin, double pixel_lo, double pixel_hi) {
+    double first = std::floor(lo - margin);
+    double last = std::ceil(hi + margin);
+    if (!(first < last)) {
+        first = std::floor(lo) - 1;
+        last = first + 2;
+    }
+    return {first, last, pixel_lo, pixel_hi};
+}
+
+// The x axis of decades of the step under the study's panel.
+void write_decade_x_axis(std::ostream& out, const AxisMap& map, const Ticks& ticks) {
+    for (long long i = ticks.first; i <= ticks.last; ++i) {
+        const double value = tick_value(ticks, i);
+        const double px = to_pixel(map, value);
+        out << "<line x1=\"" << number(px) << "\" y1=\"" << STUDY_TOP << "\" x2=\"" << number(px)
+            << "\" y2=\"" << STUDY_BOTTOM << "\" stroke=\"#e4e4e4\"/>\n";
+        out << "<line x1=\"" << number(px) << "\" y1=\"" << STUDY_BOTTOM << "\" x2=\"" << number(px)
+            << "\" y2=\"" << STUDY_BOTTOM + 5 << "\" stroke=\"#444\"/>\n";
+        out << "<text x=\"" << number(px) << "\" y=\"" << STUDY_BOTTOM + 18
+            << "\" text-anchor=\"middle\">1e" << static_cast<long long>(value) << "</text>\n";
+    }
+}
+
+// The largest error E of each spline against the step h, both on decades:
+// a marker per row joined by a line in the spline's style, and lines of
+// slope 4 and 3 through the first drawn S3 and S2 points to read the
+// orders against. Rows that were refused or whose error is exactly zero
+// have no place on these axes; a line under the panel counts them.
+void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
+    double h_lo = INFINITY, h_hi = -INFINITY, e_lo = INFINITY, e_hi = -INFINITY;
+    int zero_rows[CURVE_COUNT] = {0, 0, 0, 0};
+    int refused_rows = 0;
+    for (int r = 0; r < row_count; ++r) {
+        if (rows[r].fault != GridFault::none) {
+            ++refused_rows;
+            continue;
+        }
+        for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+            const double E = rows[r].largest_error[curve - CURVE_S3];
+            if (!(E > 0)) {
+                ++zero_rows[curve];
+                continue;
+            }
+            h_lo = std::min(h_lo, std::log10(rows[r].grid.h));
+            h_hi = std::max(h_hi, std::log10(rows[r].grid.h));
+            e_lo = std::min(e_lo, std::log10(E));
+            e_hi = std::max(e_hi, std::log10(E));
+        }
+    }
+    if (!(h_lo <= h_hi)) {  // nothing to draw: an empty decade pair
+        h_lo = h_hi = e_lo = e_hi = 0;
+    }
+    const AxisMap steps = decade_axis(h_lo, h_hi, 0.25, LEFT, RIGHT);
+    const AxisMap errors = decade_axis(e_lo, e_hi, 0.1, STUDY_BOTTOM, STUDY_TOP);
+
+    out << "<g id=\"orders-panel\">\n";
+    out << "<text x=\"" << LEFT << "\" y=\"" << STUDY_TOP - 6
+        << "\" font-weight=\"bold\">Наибольшая погрешность E от шага h, логарифмические шкалы"
+        << "</text>\n";
+    write_y_axis(out, errors, choose_ticks(errors.lo, errors.hi, 9, 1.0), true);
+    write_decade_x_axis(out, steps, choose_ticks(steps.lo, steps.hi, 9, 1.0));
+    out << "<g clip-path=\"url(#orders-area)\">\n";
+
+    // The reference lines first, under the rows.
+    struct Reference {
+        int curve;
+        double slope;
+        const char* label;
+    };
+    const Reference references[] = {{CURVE_S3, 4.0, "h⁴"}, {CURVE_S2, 3.0, "h³"}};
+    for (const Reference& reference : references) {
+        for (int r = 0; r < row_count; ++r) {
+            const double E = rows[r].largest_error[reference.curve - CURVE_S3];
+            if (rows[r].fault != GridFault::none || !(E > 0)) {
+                continue;
+            }
+            // log E = log E_r + slope (log h - log h_r), across the axis.
+            const double x = std::log10(rows[r].grid.h);
+            const double y = std::log10(E);
+            const double y_lo = y + reference.slope * (steps.lo - x);
+            const double y_hi = y + reference.slope * (steps.hi - x);
+            out << "<line class=\"reference\" x1=\"" << number(LEFT) << "\" y1=\""
+                << number(to_pixel(errors, y_lo)) << "\" x2=\"" << number(RIGHT) << "\" y2=\""
+                << number(to_pixel(errors, y_hi))
+                << "\" stroke=\"#999\" stroke-width=\"0.8\"/>\n";
+            out << "<text class=\"reference\" x=\"" << number(to_pixel(steps, x) + 10)
+                << "\" y=\"" << number(to_pixel(errors, y) - 6) << "\" fill=\"#666\">"
+                << reference.label << "</text>\n";
+            break;
+        }
+    }
+    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        std::string points;
+        for (int r = 0; r < row_count; ++r) {
+            const double E = rows[r].largest_error[curve - CURVE_S3];
+            if (rows[r].fault == GridFault::none && E > 0) {
+                add_point(points, to_pixel(steps, std::log10(rows[r].grid.h)),
+                          to_pixel(errors, std::log10(E)));
+            }
+        }
+        write_curve(out, std::string("orders-") + STYLES[curve].id, STYLES[curve], points);
+        for (int r = 0; r < row_count; ++r) {
+            const double E = rows[r].largest_error[curve - CURVE_S3];
+            if (rows[r].fault == GridFault::none && E > 0) {
+                write_marker(out, curve, to_pixel(steps, std::log10(rows[r].grid.h)),
+                             to_pixel(errors, std::log10(E)));
+            }
+        }
+    }
+    out << "</g>\n";
+
+    // What the panel leaves out.
+    std::string left_out;
+    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        if (zero_rows[curve] > 0) {
+            left_out += (left_out.empty() ? "" : ", ") + std::string(STYLES[curve].id) + " — " +
+                        std::to_string(zero_rows[curve]);
+        }
+    }
+    double note_y = STUDY_BOTTOM + 54;
+    if (!left_out.empty()) {
+        out << "<text class=\"note\" x=\"" << LEFT << "\" y=\"" << note_y
+            << "\">Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): "
+            << left_out << "</text>\n";
+        note_y += 16;
+    }
+    if (refused_rows > 0) {
+        out << "<text class=\"note\" x=\"" << LEFT << "\" y=\"" << note_y
+            << "\">Не показаны строки, сетка которых не прошла проверки программы: "
+            << refused_rows << "</text>\n";
+    }
+    end_panel(out, STUDY_TOP, STUDY_BOTTOM, "E", "h");
 }
 
 // Ticks along x for [x0, x_last], as many as fit side by side with their
@@ -298,9 +456,11 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     const PlotLayout layout = plot_layout(data);
     const int K = layout.points_per_interval;
 
+    const bool study = data.order_row_count > 0;
+    const int height = study ? STUDY_HEIGHT : HEIGHT;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH << "\" height=\""
-        << HEIGHT << "\" viewBox=\"0 0 " << WIDTH << " " << HEIGHT
+        << height << "\" viewBox=\"0 0 " << WIDTH << " " << height
         << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#222\">\n";
 
     const std::string grid_text = "N = " + std::to_string(grid.N) + ", x0 = " +
@@ -325,6 +485,9 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     out << "<defs>\n";
     write_clip(out, "values-area", VALUES_TOP, VALUES_BOTTOM);
     write_clip(out, "errors-area", ERRORS_TOP, ERRORS_BOTTOM);
+    if (study) {
+        write_clip(out, "orders-area", STUDY_TOP, STUDY_BOTTOM);
+    }
     out << "</defs>\n";
 
     // Ticks along x read absolute positions; they are placed by their
@@ -378,6 +541,9 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     });
     write_curves(out, "errors-area", "error-", error_points, CURVE_S3);
     end_panel(out, ERRORS_TOP, ERRORS_BOTTOM, "|F − S|");
+    if (study) {
+        write_study_panel(out, data.order_rows, data.order_row_count);
+    }
     out << "</svg>\n";
     return layout.finite;
 }

@@ -6,15 +6,19 @@
 
 #include "accuracy.h"
 #include "axis.h"
+#include "orders.h"
 #include "spline.h"
 
 // Everything the picture shows. The tables are those the builders filled
-// for `grid`; the sample points and means are those of the sweep.
+// for `grid`; the sample points and means are those of the sweep; the rows
+// are those of the order study, none when it did not run.
 struct PlotData {
     const Function* fn;
     Grid grid;
     const SplineSet* splines;
     const SweepResult* sweep;
+    const OrderRow* order_rows = nullptr;
+    int order_row_count = 0;
 };
 
 // Where things go. Along x the map takes offsets from x0, so that a fine
@@ -34,6 +38,7 @@ struct PlotLayout {
 PlotLayout plot_layout(const PlotData& data);
 
 // Writes the picture of `data` to `out` as a UTF-8 SVG document of
-// 900 x 700 with a viewBox. The same requirements as plot_layout. False when
+// 900 x 700 with a viewBox; with order rows, 900 x 1000, a third panel
+// showing the largest errors against the step on log-log axes. The same requirements as plot_layout. False when
 // a value to be drawn is not finite; what was written is then of no use.
 bool write_svg_plot(std::ostream& out, const PlotData& data);

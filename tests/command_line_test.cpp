@@ -57,6 +57,8 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
     const std::string node_count = "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n";
     const std::string start = "Ошибка: начальное значение должно быть числом в пределах double\n";
     const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
+    const std::string orders_rows =
+        "Ошибка: у --orders=СТРОК должно быть целое число строк от 2 до 16, а дано ";
     const Case cases[] = {
         // The same grid written in other forms, and options ended by "--".
         {{"+5", "0.0", "5e-1"}, 0, "same", ""},
@@ -84,6 +86,12 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"5", "0", "0.5", "-x"}, 2, "", "Ошибка: неизвестный параметр -x" + SEE_HELP},
         {{"5", "0", "-inf"}, 2, "", "Ошибка: неизвестный параметр -inf" + SEE_HELP},
         {{"--version=2"}, 2, "", "Ошибка: не бывает значения у параметра --version=2" + SEE_HELP},
+        // The depth of the order study: a whole number of rows from 2 to 16.
+        {{"--orders=1", "5", "0", "0.5"}, 2, "", orders_rows + "1" + SEE_HELP},
+        {{"--orders=17", "5", "0", "0.5"}, 2, "", orders_rows + "17" + SEE_HELP},
+        {{"5", "0", "0.5", "--orders=4x"}, 2, "", orders_rows + "4x" + SEE_HELP},
+        {{"--orders=2.0", "5", "0", "0.5"}, 2, "", orders_rows + "2.0" + SEE_HELP},
+        {{"--orders= 4", "5", "0", "0.5"}, 2, "", orders_rows + " 4" + SEE_HELP},
         {{"--bad\x1b[2J"}, 2, "", "Ошибка: неизвестный параметр --bad?[2J" + SEE_HELP},
         {{"5"}, 2, "",
          "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 1" + SEE_HELP},

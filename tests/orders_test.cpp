@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +14,21 @@
 
 namespace {
 
-// The study of sin x on `grid`, default depth.
-std::vector<OrderRow> study(const Grid& grid) {
-    std::vector<OrderRow> rows(ORDER_STUDY_DEFAULT_ROWS);
-    study_orders(sine(), grid, ORDER_STUDY_DEFAULT_ROWS, rows.data());
+// The study of sin x on `grid`, by default as deep as --orders alone.
+std::vector<OrderRow> study(const Grid& grid, int row_count = ORDER_STUDY_DEFAULT_ROWS,
+                            int workers = order_study_threads()) {
+    std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
+    study_orders(sine(), grid, row_count, rows.data(), workers);
     return rows;
+}
+
+// Two rows alike bit for bit in everything the report and the picture use.
+void expect_same_row(const OrderRow& a, const OrderRow& b) {
+    EXPECT_EQ(a.intervals, b.intervals);
+    EXPECT_EQ(a.fault, b.fault);
+    EXPECT_EQ(std::memcmp(&a.grid.h, &b.grid.h, sizeof a.grid.h), 0);
+    EXPECT_EQ(std::memcmp(a.largest_error, b.largest_error, sizeof a.largest_error), 0);
+    EXPECT_EQ(a.finite, b.finite);
 }
 
 // What the study of `grid` prints.
@@ -33,7 +44,7 @@ constexpr double EVALUATION_TOLERANCE = 1e-14;
 // The observed orders on the finest rows settle to within this of 4 and 3.
 constexpr double ORDER_TOLERANCE = 0.05;
 
-double horner(const CoeffTable& T, int i, double t, int rows) {
+double horner(const CoeffRows& T, int i, double t, int rows) {
     double value = 0.0;
     for (int k = rows - 1; k >= 0; --k) {
         value = value * t + T[k][i];
@@ -41,18 +52,20 @@ double horner(const CoeffTable& T, int i, double t, int rows) {
     return value;
 }
 
-// The largest errors of the three splines on `grid`, computed here.
+// The largest errors of the three splines on `grid`, of any node count,
+// computed here from the builders' tables.
 std::vector<double> own_largest_errors(const Grid& grid) {
-    BuiltSplines s{grid, {}};
-    build_splines(s);
+    GrownSplines storage;
+    SplineSet set = storage.view(grid.N);
+    build_all_splines(sine(), grid, set);
     std::vector<double> E(3, 0.0);
     for (int i = 0; i <= grid.N - 2; ++i) {
         for (int j = 0; j <= 100; ++j) {
             const double t = grid.h * j / 100;
             const double F = std::sin(i * grid.h + grid.x0 + t);
-            E[0] = std::max(E[0], std::fabs(F - horner(s.cubic(), i, t, 4)));
-            E[1] = std::max(E[1], std::fabs(F - horner(s.hermite(), i, t, 4)));
-            E[2] = std::max(E[2], std::fabs(F - horner(s.parabolic(), i, t, 3)));
+            E[0] = std::max(E[0], std::fabs(F - horner(set.table[CUBIC], i, t, 4)));
+            E[1] = std::max(E[1], std::fabs(F - horner(set.table[HERMITE], i, t, 4)));
+            E[2] = std::max(E[2], std::fabs(F - horner(set.table[PARABOLIC], i, t, 3)));
         }
     }
     return E;
@@ -160,6 +173,72 @@ TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
             EXPECT_EQ(fields[3 + 2 * spline], "-");
         }
     }
+}
+
+TEST(DeepOrderStudy, starts_with_the_default_rows_and_matches_an_own_evaluation) {
+    const Grid grid{5, 0.0, 0.5};
+    const std::vector<OrderRow> shallow = study(grid);
+    const std::vector<OrderRow> deep = study(grid, 10);
+    for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
+        expect_same_row(deep[r], shallow[r]);
+    }
+    // Down to the rounding floor (near 2.2e-16 for sin x at about 1 by row
+    // 9), the program's errors against the test's own.
+    for (int r : {5, 7, 9}) {
+        SCOPED_TRACE(::testing::Message() << "row " << r);
+        ASSERT_EQ(deep[r].fault, GridFault::none);
+        EXPECT_EQ(deep[r].grid.N, order_study_intervals(r) + 1);
+        const std::vector<double> E = own_largest_errors(deep[r].grid);
+        for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+            EXPECT_NEAR(deep[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
+        }
+    }
+    // S2 still falls as h^3 where S3 and S3H have met the floor.
+    double p = 0.0;
+    ASSERT_TRUE(observed_order(deep[8], deep[9], PARABOLIC, p));
+    EXPECT_NEAR(p, 3.0, ORDER_TOLERANCE);
+}
+
+TEST(DeepOrderStudy, rows_do_not_depend_on_the_number_of_threads) {
+    // 12 rows reach 12288 intervals, enough for every count below to split
+    // the finer rows among several threads.
+    const Grid grid{11, -3.0, 0.6};
+    const std::vector<OrderRow> alone = study(grid, 12, 1);
+    for (int workers : {2, 3, 8}) {
+        SCOPED_TRACE(::testing::Message() << workers << " threads");
+        const std::vector<OrderRow> shared = study(grid, 12, workers);
+        for (int r = 0; r < 12; ++r) {
+            expect_same_row(shared[r], alone[r]);
+        }
+    }
+}
+
+TEST(DeepOrderStudy, columns_stay_aligned_for_tiny_and_huge_values) {
+    // Made-up rows: steps and errors across the doubles, and orders that
+    // leap by hundreds where an error falls to a denormal.
+    const double errors[][SPLINE_COUNT] = {
+        {1e-5, 3e+300, 2.5},  {4e-320, 1e-300, 1e-17},
+        {1e-5, 1e-300, 0.0},  {7.5e-310, 1.0, 1e-300},
+    };
+    const double steps[] = {1e149, 3.3e-149, 1.0, 5e-7};
+    OrderRow rows[4];
+    for (int r = 0; r < 4; ++r) {
+        rows[r] = OrderRow{order_study_intervals(r + 12), Grid{order_study_intervals(r + 12) + 1, 0.0,
+                                                            steps[r]},
+                           GridFault::none, {errors[r][0], errors[r][1], errors[r][2]}, true};
+    }
+    const std::vector<std::string> lines = lines_of(
+        capture_stdout([&] { print_order_study(Grid{5, 0.0, 0.5}, rows, 4); }));
+    ASSERT_EQ(lines.size(), 7u);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(lines[3 + r].size(), 9u + 13 + 3 * 18) << lines[3 + r];
+        EXPECT_EQ(fields_of(lines[3 + r]).size(), 8u) << lines[3 + r];
+    }
+    EXPECT_EQ(fields_of(lines[4])[3], "1044.4");  // log2(1e-5 / 4e-320)
+    EXPECT_EQ(fields_of(lines[4])[5], "1994.7");  // 3e300 down to 1e-300
+    EXPECT_EQ(fields_of(lines[5])[3], "-1044");   // back up to 1e-5
+    EXPECT_EQ(fields_of(lines[6])[5], "-996.6");  // 1e-300 up to 1
+    EXPECT_EQ(fields_of(lines[6])[7], "-");       // an error of zero
 }
 
 }  // namespace

@@ -159,4 +159,58 @@ TEST_F(PlotRun, a_write_that_fails_midway_leaves_the_old_picture) {
     EXPECT_EQ(listing(), "run.svg\n") << "a part file was left behind";
 }
 
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(PlotRun, the_order_study_gets_a_third_panel_only_when_it_ran) {
+    const std::string picture = folder + "/run.svg";
+    struct Case {
+        std::vector<std::string> grid_and_study;
+        int markers;          // per spline; -1 for no panel
+        bool zero_errors;     // every error zero: the note, no marker, no reference
+    };
+    const Case cases[] = {
+        {{"5", "0", "0.5"}, -1, false},
+        {{"--orders", "5", "0", "0.5"}, 4, false},
+        {{"--orders=7", "11", "-3", "0.6"}, 7, false},
+        {{"--orders", "50", "0", "1e-140"}, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.grid_and_study[0] << " " << k.grid_and_study[1]);
+        std::vector<std::string> arguments = k.grid_and_study;
+        const RunResult without_picture = run(arguments);
+        arguments.insert(arguments.begin(), {"--plot", picture});
+        const RunResult result = run(arguments);
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.out, without_picture.out) << "the picture changed standard output";
+        const std::string svg = read_file(picture);
+        EXPECT_TRUE(xml_parses(picture));
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+        if (k.markers < 0) {
+            EXPECT_NE(svg.find("viewBox=\"0 0 900 700\""), std::string::npos);
+            EXPECT_EQ(svg.find("orders-panel"), std::string::npos);
+            EXPECT_EQ(svg.find("h⁴"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(svg.find("viewBox=\"0 0 900 1000\""), std::string::npos);
+        EXPECT_EQ(occurrences(svg, "id=\"orders-panel\""), 1u);
+        for (const char* spline : {"S3", "S3H", "S2"}) {
+            EXPECT_EQ(occurrences(svg, std::string("class=\"row-") + spline + "\""),
+                      static_cast<std::size_t>(k.markers)) << spline;
+            EXPECT_EQ(occurrences(svg, std::string("id=\"orders-") + spline + "\""), 1u);
+        }
+        const std::size_t references = k.zero_errors ? 0 : 1;
+        EXPECT_EQ(occurrences(svg, ">h⁴</text>"), references);
+        EXPECT_EQ(occurrences(svg, ">h³</text>"), references);
+        EXPECT_EQ(occurrences(svg, "Не показаны строки с погрешностью, равной нулю"),
+                  k.zero_errors ? 1u : 0u);
+    }
+}
+
 }  // namespace
