@@ -83,6 +83,14 @@ check "picture parses" xmllint --noout "$work/picture.svg"
 check "picture holds the four curves" \
   test "$(grep -cE 'id="curve-(F|S3|S3H|S2)"' "$work/picture.svg")" -eq 4
 
+# The deep study, its finer rows sampled on several threads: the same table.
+timeout 300 wine "$windows_program" --orders=8 5 0 0.5 </dev/null >"$work/win" 2>"$work/err"
+status=$?
+check "--orders=8 exit status 0" test "$status" -eq 0
+tr -d '\r' <"$work/win" | tail -n 8 >"$work/win.txt"
+"$unix_program" --orders=8 5 0 0.5 | tail -n 8 >"$work/unix.txt"
+check "--orders=8: the same eight rows as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?
