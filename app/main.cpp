@@ -165,7 +165,9 @@ int run_program(const CommandLine& line) {
         }
     }
 
-    const std::unique_ptr<RunResults> results = std::make_unique<RunResults>();
+    // Default-initialised: the tables are written by their builders before
+    // they are read, so there is nothing to clear.
+    const std::unique_ptr<RunResults> results(new RunResults);
     if (!compute_run(line, grid, *results)) {
         return refuse_values(line.function);
     }

@@ -15,23 +15,30 @@ struct ErrorScan {
 };
 
 // Largest |F - S| of each spline over intervals [first, last) of `grid`,
-// each sampled at ORDER_STUDY_SAMPLES + 1 points. fmax passes NaN by, so
-// every error is also checked on its own.
-ErrorScan scan_intervals(const Function& fn, const Grid& grid, const SplineSet& set, int first,
-                         int last) {
-    ErrorScan scan{{0.0, 0.0, 0.0}, true};
+// each sampled at ORDER_STUDY_SAMPLES + 1 points.
+ErrorScan scan_intervals(const Function& fn, const Grid& study_grid, const SplineSet& study_set,
+                         int first, int last) {
+    // Locals throughout: no call to the function can change them, so the
+    // compiler keeps them in registers across the calls.
+    const Grid grid = study_grid;
+    const SplineSet set = study_set;
+    double E[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    // e - e is 0 for a finite error and NaN for any other, so these sums
+    // stay exactly 0 until an error is not finite, in whatever order they
+    // are taken; fmax, which passes NaN by, cannot tell.
+    double defect[SPLINE_COUNT] = {0.0, 0.0, 0.0};
     for (int pos = first; pos < last; ++pos) {
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
             const double x = dense_point(grid, pos, j, ORDER_STUDY_SAMPLES);
             const PointValues v = evaluate_point(fn, grid, set, pos, x);
             for (int s = 0; s < SPLINE_COUNT; ++s) {
                 const double e = std::fabs(v.F - v.S[s]);
-                scan.E[s] = std::fmax(scan.E[s], e);
-                scan.finite = scan.finite && std::isfinite(e);
+                E[s] = e > E[s] ? e : E[s];  // fmax, inline: E is never NaN
+                defect[s] += e - e;
             }
         }
     }
-    return scan;
+    return {{E[0], E[1], E[2]}, defect[0] == 0.0 && defect[1] == 0.0 && defect[2] == 0.0};
 }
 
 // A worker takes at least this many intervals: fewer would cost more to

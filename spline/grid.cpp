@@ -17,9 +17,7 @@ SplineSet GrownSplines::view(int N) {
     };
     SplineSet set{take(n), take(3 * n), {}};
     for (CoeffRows& table : set.table) {
-        for (double*& row : table.row) {
-            row = take(n);
-        }
+        table = {take(COEFF_ROWS * n), static_cast<std::ptrdiff_t>(n)};
     }
     return set;
 }

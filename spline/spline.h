@@ -4,6 +4,7 @@
 // The builders only compute; the report in app/ prints what they left.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,16 +31,16 @@ struct Grid {
 using CoeffTable = double[TABLE_CAPACITY][TABLE_CAPACITY];
 
 // Rows 0..3 of a coefficient table, each with room for the grid's N
-// columns: a CoeffTable's rows, or rows of any length for a refined grid.
+// columns, row k starting `stride` entries after row k-1: a CoeffTable's
+// rows, or rows of any length for a refined grid.
 constexpr int COEFF_ROWS = 4;
 struct CoeffRows {
-    double* row[COEFF_ROWS];
-    double* operator[](int k) const { return row[k]; }
+    double* first;
+    std::ptrdiff_t stride;
+    double* operator[](int k) const { return first + k * stride; }
 };
 
-inline CoeffRows rows_of(CoeffTable& table) {
-    return {{table[0], table[1], table[2], table[3]}};
-}
+inline CoeffRows rows_of(CoeffTable& table) { return {table[0], TABLE_CAPACITY}; }
 
 // The three splines, in the order the program builds and prints them.
 enum Spline { CUBIC, HERMITE, PARABOLIC, SPLINE_COUNT };
