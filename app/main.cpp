@@ -102,10 +102,12 @@ bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results)
     run_accuracy_sweep(fn, grid, set, results.sweep);
     bool finite = tables_finite(grid, set) && sweep_finite(results.sweep);
 
-    results.order_rows.resize(static_cast<std::size_t>(line.order_rows));
-    study_orders(fn, grid, line.order_rows, results.order_rows.data());
-    for (const OrderRow& row : results.order_rows) {
-        finite = finite && row.finite;
+    if (line.order_rows > 0) {
+        results.order_rows.resize(static_cast<std::size_t>(line.order_rows));
+        study_orders(fn, grid, line.order_rows, results.order_rows.data());
+        for (const OrderRow& row : results.order_rows) {
+            finite = finite && row.finite;
+        }
     }
 
     if (line.plot_file != nullptr) {

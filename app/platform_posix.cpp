@@ -1,7 +1,9 @@
-// Console services on POSIX systems. The texts are converted with iconv into
-// the character set that the user's locale names for the terminal; the key
+// Console services on POSIX systems. The texts are converted into the
+// character set that the user's locale names for the terminal (UTF-8 by the
+// program itself, any other set with iconv); the key
 // wait puts the terminal into non-canonical mode for one key.
 #include "platform.h"
+#include "text.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -12,30 +14,69 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 namespace {
 
 constexpr char SOURCE_CHARSET[] = "CP1251";
-// Written where the locale's character set cannot hold the texts (plain
-// ASCII in the C and POSIX locales, Latin-only sets) or is unknown.
-constexpr char FALLBACK_CHARSET[] = "UTF-8";
-
 const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
+
+// The locale name that LC_CTYPE takes from the environment: LC_ALL, then
+// LC_CTYPE, then LANG, the first one set and not empty; "C" for none.
+const char* ctype_locale_name() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* const value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+// True for a locale name whose texts go out in UTF-8 whatever the locale
+// holds: C and POSIX (plain ASCII cannot hold the texts) and a name whose
+// character set is UTF-8 in any spelling (utf8, UTF-8). Either way no
+// converter is needed, nor the locale's data.
+bool written_in_utf8(const char* name) {
+    if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
+        return true;
+    }
+    const char* charset = std::strchr(name, '.');
+    if (charset == nullptr) {
+        return false;
+    }
+    std::string normalised;
+    for (++charset; *charset != '\0' && *charset != '@'; ++charset) {
+        if (*charset != '-' && *charset != '_') {
+            normalised += static_cast<char>(std::tolower(static_cast<unsigned char>(*charset)));
+        }
+    }
+    return normalised == "utf8";
+}
 
 // Opens a converter to the character set of LC_CTYPE as the C library
 // resolves it from LC_ALL, LC_CTYPE and LANG, without touching the process's
-// own locale (so numbers keep their full stop).
+// own locale (so numbers keep their full stop). None where the program
+// writes UTF-8 itself: for a UTF-8 locale, and for one whose set cannot
+// hold the texts (plain ASCII) or that does not exist.
 iconv_t open_locale_converter() {
+    if (written_in_utf8(ctype_locale_name())) {
+        return NO_CONVERTER;
+    }
     const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0)) {
         return NO_CONVERTER;
     }
-    const iconv_t cd = iconv_open(nl_langinfo_l(CODESET, user), SOURCE_CHARSET);
+    const char* const charset = nl_langinfo_l(CODESET, user);
+    const bool own = std::strcmp(charset, "UTF-8") == 0 || std::strcmp(charset, "ANSI_X3.4-1968") == 0;
+    const iconv_t cd = own ? NO_CONVERTER : iconv_open(charset, SOURCE_CHARSET);
     freelocale(user);
     return cd;
 }
@@ -56,17 +97,6 @@ bool convert_with(iconv_t cd, const char* text, char* out, std::size_t size) {
     }
     *next = '\0';
     return done;
-}
-
-// Last resort where no converter opens: Latin text passes, every other byte
-// becomes '?'.
-void copy_ascii(const char* text, char* out, std::size_t size) {
-    std::size_t n = 0;
-    for (; text[n] != '\0' && n + 1 < size; ++n) {
-        const unsigned char byte = static_cast<unsigned char>(text[n]);
-        out[n] = byte < 0x80 ? text[n] : '?';
-    }
-    out[n] = '\0';
 }
 
 // ---- Key wait ------------------------------------------------------------
@@ -145,18 +175,14 @@ void put_back_handlers() {
 }  // namespace
 
 void convert_for_console(const char* text, char* out, std::size_t size) {
-    // Both converters are opened on first use and kept for the run; the
-    // locale cannot change while the program runs.
+    // The converter is opened on first use and kept for the run; the locale
+    // cannot change while the program runs. A UTF-8 console, and any whose
+    // set cannot hold the texts, gets UTF-8 written by the program itself.
     static const iconv_t locale_converter = open_locale_converter();
     if (locale_converter != NO_CONVERTER && convert_with(locale_converter, text, out, size)) {
         return;
     }
-    static const iconv_t fallback_converter = iconv_open(FALLBACK_CHARSET, SOURCE_CHARSET);
-    if (fallback_converter == NO_CONVERTER) {
-        copy_ascii(text, out, size);
-        return;
-    }
-    convert_with(fallback_converter, text, out, size);
+    utf8_from_cp1251(text, out, size);
 }
 
 void convert_argument_for_console(const char* text, char* out, std::size_t size) {

@@ -16,30 +16,88 @@ struct Cp1251Text {
 
 namespace text_detail {
 
+// The characters beyond ASCII and А..я that the texts use, with their
+// Windows-1251 bytes; the conversion to the console reads the same table.
+struct Cp1251Char {
+    unsigned long code;
+    unsigned char byte;
+};
+inline constexpr Cp1251Char CP1251_OTHERS[] = {
+    {0x401, 0xA8},   // Ё
+    {0x451, 0xB8},   // ё
+    {0xA0, 0xA0},    // no-break space
+    {0xAB, 0xAB},    // «
+    {0xBB, 0xBB},    // »
+    {0xB0, 0xB0},    // °
+    {0xB1, 0xB1},    // ±
+    {0xB7, 0xB7},    // ·
+    {0x2013, 0x96},  // –
+    {0x2014, 0x97},  // —
+    {0x2026, 0x85},  // …
+    {0x2116, 0xB9},  // №
+};
+
 // The Windows-1251 byte of a Unicode code point that is not ASCII.
 constexpr char cp1251_byte(unsigned long code) {
     if (code >= 0x410 && code <= 0x44F) {  // А..я
         return static_cast<char>(0xC0 + (code - 0x410));
     }
-    switch (code) {
-    case 0x401: return static_cast<char>(0xA8);   // Ё
-    case 0x451: return static_cast<char>(0xB8);   // ё
-    case 0xA0: return static_cast<char>(0xA0);    // no-break space
-    case 0xAB: return static_cast<char>(0xAB);    // «
-    case 0xBB: return static_cast<char>(0xBB);    // »
-    case 0xB0: return static_cast<char>(0xB0);    // °
-    case 0xB1: return static_cast<char>(0xB1);    // ±
-    case 0xB7: return static_cast<char>(0xB7);    // ·
-    case 0x2013: return static_cast<char>(0x96);  // –
-    case 0x2014: return static_cast<char>(0x97);  // —
-    case 0x2026: return static_cast<char>(0x85);  // …
-    case 0x2116: return static_cast<char>(0xB9);  // №
-    default: break;
+    for (const Cp1251Char& other : CP1251_OTHERS) {
+        if (other.code == code) {
+            return static_cast<char>(other.byte);
+        }
     }
     throw "a message text holds a character that Windows-1251 lacks";
 }
 
 }  // namespace text_detail
+
+// The Unicode code point of a byte of a text held in Windows-1251, or 0 for
+// a byte above 0x7F that no text uses.
+constexpr unsigned long cp1251_code_point(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte >= 0xC0) {
+        return 0x410 + (byte - 0xC0ul);
+    }
+    for (const text_detail::Cp1251Char& other : text_detail::CP1251_OTHERS) {
+        if (other.byte == byte) {
+            return other.code;
+        }
+    }
+    return 0;
+}
+
+// Writes a Windows-1251 text as UTF-8 into out[0..size-1), zero-terminated,
+// cut at a whole character where it does not fit; a byte no text uses
+// becomes '?'. For a console that takes UTF-8 this is the whole conversion.
+inline void utf8_from_cp1251(const char* text, char* out, std::size_t size) {
+    std::size_t o = 0;
+    for (; *text != '\0'; ++text) {
+        unsigned long code = cp1251_code_point(static_cast<unsigned char>(*text));
+        code = code == 0 ? '?' : code;
+        char bytes[3];
+        std::size_t length = 0;
+        if (code < 0x80) {
+            bytes[length++] = static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes[length++] = static_cast<char>(0xC0 | (code >> 6));
+            bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes[length++] = static_cast<char>(0xE0 | (code >> 12));
+            bytes[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+        if (o + length + 1 > size) {
+            break;
+        }
+        for (std::size_t k = 0; k < length; ++k) {
+            out[o++] = bytes[k];
+        }
+    }
+    out[o] = '\0';
+}
 
 // Converts the UTF-8 literal `utf8` to Windows-1251. Meant for constexpr
 // variables, where a malformed sequence or a character outside the code
