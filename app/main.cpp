@@ -157,21 +157,25 @@ int run_program(const CommandLine& line) {
         return finish(EXIT_OUTPUT_FAILED);
     }
 
-    print_text(TITLE);
-    print_text(SUBTITLE);
-
+    // Default-initialised: the tables are written by their builders before
+    // they are read, so there is nothing to clear.
+    const std::unique_ptr<RunResults> results(new RunResults);
     if (interactive) {
+        print_text(TITLE);
+        print_text(SUBTITLE);
         const GridFault fault = read_grid_at_prompts(grid);
         if (fault != GridFault::none) {
             return refuse(fault);
         }
     }
-
-    // Default-initialised: the tables are written by their builders before
-    // they are read, so there is nothing to clear.
-    const std::unique_ptr<RunResults> results(new RunResults);
+    // Everything is computed before the first line of the run; with the grid
+    // as arguments, before the title, so that a refusal writes nothing.
     if (!compute_run(line, grid, *results)) {
         return refuse_values(line.function);
+    }
+    if (!interactive) {
+        print_text(TITLE);
+        print_text(SUBTITLE);
     }
 
     print_run(grid, results->splines.view(), results->sweep);

@@ -1,35 +1,159 @@
-// (temporary stand-in until the parser lands)
+// A function of x typed by the user, or the program's own sin x: its value
+// and its exact first and second derivatives. A typed expression is parsed
+// once into a postfix program that is run over a small fixed stack, of plain
+// doubles for the value alone, of (value, f', f'') triples for the derivatives.
+//
+// Grammar (blanks, i.e. spaces and tabs, may stand between any two tokens):
+//   expression = term { ('+' | '-') term }
+//   term       = unary { ('*' | '/') unary }
+//   unary      = ('-' | '+') unary | power
+//   power      = primary [ '^' unary ]            right-associative: 2^3^2 = 2^9
+//   primary    = number | 'x' | 'pi' | 'e' | '(' expression ')'
+//              | name '(' expression ')'
+//   name       = sin cos tan asin acos atan sinh cosh tanh exp log sqrt abs
+//   number     = digits [ '.' [digits] ] [ exponent ] | '.' digits [ exponent ]
+//   exponent   = ('e' | 'E') [ '+' | '-' ] digits
+// Names are lower case; log is the natural logarithm. "-x^2" is -(x^2), and
+// a sign may open any operand: 2^-x, 2*-x, x--1, +x. A name is a run of
+// letters, so "sinx" and "Sin" are unknown names and "2x", "x2" and "pi2" lack
+// an operator. A number is read as the grid arguments are (full stop, no
+// grouping): 1e999 is refused, 1e-400 is 0; "2e" is the number 2 followed by
+// the constant e, which lacks an operator between them.
 #pragma once
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-struct Jet { double v; double d1; double d2; };
-struct Instruction { int op; double constant; };
-// The smallest x at which f (order 0), f' (1) or f'' (2) came out not finite.
+// The value of an expression and its first two derivatives at one point.
+struct Jet {
+    double v;
+    double d1;
+    double d2;
+};
+
+// The operations of a postfix program. Binary ones take the top of the stack
+// as their right operand b and the value below it as a; unary ones replace
+// the top u.
+enum class Op : std::uint8_t {
+    constant,        // pushes Instruction::value
+    variable,        // pushes x
+    add,             // a + b
+    subtract,        // a - b
+    multiply,        // a * b
+    divide,          // a / b
+    power_constant,  // a^b, b does not depend on x: no logarithm of a enters
+    power,           // a^b, b depends on x: exp(b ln a), undefined where a <= 0
+    negate,          // -u
+    sin,
+    cos,
+    tan,
+    asin,
+    acos,
+    atan,
+    sinh,
+    cosh,
+    tanh,
+    exp,
+    log,
+    sqrt,
+    abs,
+};
+
+// One step of the postfix program: an operation, and the constant that
+// Op::constant pushes (unused by the other operations).
+struct Instruction {
+    Op op;
+    double value;
+};
+
+// The smallest x at which an evaluation came out NaN or infinite, and which
+// of f (order 0), f' (1) or f'' (2) it was. Between equal x the lower order
+// is kept, and -0 counts as smaller than +0, so that the record does not
+// depend on the order of the evaluations.
 struct UndefinedPoint {
     bool seen;
     double x;
     int order;
 };
+
+// A function of x: either the program's own sin x with its closed-form
+// derivatives cos x and -sin x, or a parsed expression run as a postfix program.
 struct Function {
-    std::string text;
-    bool closed_sin;
-    std::vector<Instruction> program;
-    int stack_depth;
+    std::string text;                  // as typed; empty for the built-in sin x
+    bool closed_sin;                   // true for the built-in sin x
+    std::vector<Instruction> program;  // postfix, when !closed_sin
+    int stack_depth;                   // the largest stack the program needs
+    // Where an evaluation of a parsed expression was not finite; the built-in
+    // sin x records nothing. Each thread evaluates its own copy of a Function
+    // and the records are joined by merge_undefined.
     mutable UndefinedPoint undefined;
 };
+
+// The built-in sin x: closed_sin = true, no program, no text, nothing recorded.
 Function sine_function();
-void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);
-double f(const Function& fn, double x);
+
+// f, f' and f'' at x. For closed_sin they are exactly std::sin(x), std::cos(x)
+// and -std::sin(x). Otherwise `fn` must come from parse_function; a result is
+// NaN or infinite where the expression is undefined or overflows, and such a
+// result is noted in fn.undefined (jet: the lowest order that is not finite).
+// Where the value is NaN the derivatives are NaN too.
+double f(const Function& fn, double x);  // value only, no derivative work
 double df(const Function& fn, double x);
 double d2f(const Function& fn, double x);
-Jet jet(const Function& fn, double x);
-enum class ParseFault { none, expected_operand, expected_operator, expected_open, expected_close,
-    unknown_name, stray_character, number_out_of_range, too_deep };
-struct ParseError { ParseFault fault; std::size_t position; std::string found; };
-constexpr int MAX_NESTING = 200;
-// True when evaluating order `order` of fn at x overflows (rather than
-// meeting a point where it is undefined).
+Jet jet(const Function& fn, double x);  // all three at once; jet(fn, x).v == f(fn, x)
+
+// Joins the record `from` into `into` by the rule of UndefinedPoint.
+void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);
+
+// Why f (order 0), f' (1) or f'' (2) is not finite at x: true when it is
+// only because values leave the range of doubles (exp(800), x^400 at 1e10,
+// 1/exp(-800)), false when some operation meets a point outside its domain
+// (log of u <= 0, division by 0, sqrt of u < 0, asin or acos beyond [-1, 1],
+// 0 to a negative power, a base <= 0 under an exponent that depends on x, and
+// for the derivatives sqrt at 0, asin and acos at +-1, and 0 to a power that
+// the derivative lowers below 0). Decided by re-running the program with a
+// check of each operation's arguments, in plain arithmetic, so every platform
+// gives the same answer. False too where the result is finite after all.
 bool overflows_at(const Function& fn, double x, int order);
+
+enum class ParseFault {
+    none,
+    expected_operand,     // a number, x, pi, e, a function, '(' or a unary sign was expected
+    expected_operator,    // an operator, ')' or the end was expected (e.g. "2x": found 'x')
+    expected_open,        // a function name not followed by '(' ("sin x")
+    expected_close,       // '(' never closed
+    unknown_name,         // a name that is not x, pi, e or one of the functions ("Sin", "foo")
+    stray_character,      // a character no token starts with ('#', '$', a non-ASCII byte ...)
+    number_out_of_range,  // "1e999": not a finite double
+    too_deep,             // nesting beyond MAX_NESTING
+};
+
+// Where and why a text is not an expression. `found` is the offending token as
+// typed, empty at the end of the text; for a stray non-ASCII character it is the
+// whole UTF-8 sequence when the bytes form one, else the single byte.
+struct ParseError {
+    ParseFault fault;
+    std::size_t position;  // 1-based position of the offending token (byte index + 1)
+    std::string found;
+};
+
+// The deepest nesting accepted. Every construct that nests counts one level
+// while it is open: a parenthesis, a function call, a unary sign, the exponent
+// of '^'. A typed formula needs a handful; 100 keeps the parser's recursion a
+// few hundred small frames deep and bounds the evaluation stack below.
+constexpr int MAX_NESTING = 100;
+
+// The largest evaluation stack a parsed program may need. Each nesting level
+// holds at most three pending values (a sum's left operand, a product's left
+// operand and a power's base) and the innermost at most three, so
+// 3 * (MAX_NESTING + 1) suffices; the parser also refuses, as too_deep, any
+// program that would need more.
+constexpr int MAX_STACK_DEPTH = 3 * (MAX_NESTING + 1);
+
+// Parses `text` into `fn` (closed_sin = false, text kept). Subexpressions that
+// do not depend on x are folded into constants when their value is finite.
+// False, with `error` set and `fn` untouched, when the text is not an
+// expression of the grammar; the first fault from the left is reported.
 bool parse_function(const std::string& text, Function& fn, ParseError& error);

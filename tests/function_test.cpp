@@ -1,0 +1,348 @@
+// A typed function of x: what it parses to, its value and exact derivatives,
+// the faults it names, and where it is undefined or leaves the doubles.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "function.h"
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+const double LN2 = std::log(2.0);
+
+Function parsed(const std::string& text) {
+    Function fn = sine_function();
+    ParseError error{ParseFault::none, 0, ""};
+    EXPECT_TRUE(parse_function(text, fn, error))
+        << text << ": fault " << static_cast<int>(error.fault) << " at " << error.position;
+    return fn;
+}
+
+// Within a few units in the last place of the closed form.
+void expect_close(double expected, double actual, const std::string& what) {
+    EXPECT_NEAR(expected, actual, 1e-14 * std::fmax(1.0, std::fabs(expected))) << what;
+}
+
+struct ValueCase {
+    const char* text;
+    double x;
+    double v, d1, d2;  // the closed forms of f, f', f'' at x
+};
+
+TEST(FunctionValues, MatchTheClosedFormsAndTheirDerivatives) {
+    const double s = std::sin(0.7), c = std::cos(0.7), t = std::tan(0.7);
+    const double q = 1.0 - 0.36;  // 1 - u^2 at u = 0.6
+    const double ch = std::cosh(0.7), sh = std::sinh(0.7), th = std::tanh(0.7);
+    const ValueCase cases[] = {
+        // Precedence, associativity, signs, blanks.
+        {"1+2*3-4/2", 0.0, 5.0, 0.0, 0.0},
+        {" 2 *\t( x + 1 ) ", 3.0, 8.0, 2.0, 0.0},
+        {"-x^2", 3.0, -9.0, -6.0, -2.0},
+        {"-2^2", 0.0, -4.0, 0.0, 0.0},
+        {"(-2)^2", 0.0, 4.0, 0.0, 0.0},
+        {"2^3^2", 0.0, 512.0, 0.0, 0.0},
+        {"x^2^-1", 4.0, 2.0, 0.25, -1.0 / 32.0},  // x^(2^-1) = sqrt x
+        {"2^-x", 1.0, 0.5, -0.5 * LN2, 0.5 * LN2 * LN2},
+        {"2*-x", 1.0, -2.0, -2.0, 0.0},
+        {"x--1", 1.0, 2.0, 1.0, 0.0},
+        {"+x", 5.0, 5.0, 1.0, 0.0},
+        // Numbers as the grid arguments read them.
+        {"0.5*x + 1e-3 + 2.5E+4 + .5 + 5.", 2.0, 1.0 + 1e-3 + 2.5e4 + 0.5 + 5.0, 0.5, 0.0},
+        {"pi*x + e", 1.0, M_PI + M_E, M_PI, 0.0},
+        // A constant exponent: no logarithm, so negative bases are fine.
+        {"x^3", -2.0, -8.0, 12.0, -12.0},
+        {"x^2", -3.0, 9.0, -6.0, 2.0},
+        {"x^0", 0.0, 1.0, 0.0, 0.0},
+        {"x^1", 0.0, 0.0, 1.0, 0.0},
+        {"x^-1", -2.0, -0.5, -0.25, -0.25},
+        // A variable exponent.
+        {"x^x", 2.0, 4.0, 4.0 * (LN2 + 1.0), 4.0 * ((LN2 + 1.0) * (LN2 + 1.0) + 0.5)},
+        // |u|' = sign(u) u', |u|'' = sign(u) u'', sign(0) = 0.
+        {"abs(x)", 0.0, 0.0, 0.0, 0.0},
+        {"abs(x)", -2.0, 2.0, -1.0, 0.0},
+        {"abs(x^3)", -1.0, 1.0, -3.0, 6.0},
+        // Runge's function 1/(1+25x^2) at 0.2, where 1+25x^2 = 2.
+        {"1/(1+25*x^2)", 0.2, 0.5, -2.5, 12.5},
+        // Every function once, through the chain rule (inner 2x at 0.35).
+        {"sin(2*x)", 0.35, s, 2.0 * c, -4.0 * s},
+        {"cos(2*x)", 0.35, c, -2.0 * s, -4.0 * c},
+        {"tan(2*x)", 0.35, t, 2.0 * (1.0 + t * t), 8.0 * t * (1.0 + t * t)},
+        {"asin(2*x)", 0.3, std::asin(0.6), 2.0 / std::sqrt(q), 4.0 * 0.6 / (q * std::sqrt(q))},
+        {"acos(2*x)", 0.3, std::acos(0.6), -2.0 / std::sqrt(q), -4.0 * 0.6 / (q * std::sqrt(q))},
+        {"atan(2*x)", 0.25, std::atan(0.5), 2.0 / 1.25, -4.0 * 2.0 * 0.5 / (1.25 * 1.25)},
+        {"sinh(2*x)", 0.35, sh, 2.0 * ch, 4.0 * sh},
+        {"cosh(2*x)", 0.35, ch, 2.0 * sh, 4.0 * ch},
+        {"tanh(2*x)", 0.35, th, 2.0 * (1.0 - th * th), -8.0 * th * (1.0 - th * th)},
+        {"exp(2*x)", 0.35, std::exp(0.7), 2.0 * std::exp(0.7), 4.0 * std::exp(0.7)},
+        {"log(2*x)", 0.35, std::log(0.7), 1.0 / 0.35, -1.0 / (0.35 * 0.35)},
+        {"sqrt(2*x)", 0.35, std::sqrt(0.7), 1.0 / std::sqrt(0.7), -1.0 / (0.7 * std::sqrt(0.7))},
+    };
+    for (const ValueCase& k : cases) {
+        const Function fn = parsed(k.text);
+        const Jet j = jet(fn, k.x);
+        const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
+        expect_close(k.v, j.v, what + ": f");
+        expect_close(k.d1, j.d1, what + ": f'");
+        expect_close(k.d2, j.d2, what + ": f''");
+        // The single evaluations give the jet's figures exactly.
+        EXPECT_EQ(j.v, f(fn, k.x)) << what;
+        EXPECT_EQ(j.d1, df(fn, k.x)) << what;
+        EXPECT_EQ(j.d2, d2f(fn, k.x)) << what;
+        EXPECT_FALSE(fn.undefined.seen) << what;
+        EXPECT_FALSE(fn.closed_sin);
+        EXPECT_EQ(k.text, fn.text);
+    }
+}
+
+TEST(FunctionValues, ClosedSinIsTheLibrarySineAndRecordsNothing) {
+    const Function sine = sine_function();
+    EXPECT_TRUE(sine.closed_sin);
+    for (const double x : {0.0, -0.0, 0.1, 1.0, -2.5, 100.0}) {
+        const Jet j = jet(sine, x);
+        EXPECT_EQ(std::sin(x), f(sine, x));
+        EXPECT_EQ(std::cos(x), df(sine, x));
+        // -sin x itself, so that f''(0) keeps the sign of -0.
+        EXPECT_EQ(std::signbit(-std::sin(x)), std::signbit(d2f(sine, x)));
+        EXPECT_EQ(-std::sin(x), d2f(sine, x));
+        EXPECT_EQ(f(sine, x), j.v);
+        EXPECT_EQ(df(sine, x), j.d1);
+        EXPECT_EQ(d2f(sine, x), j.d2);
+    }
+    EXPECT_TRUE(std::isnan(f(sine, INF)));
+    EXPECT_FALSE(sine.undefined.seen);
+
+    // The typed sin(x) gives the same figures, down to the sign of f''(0).
+    const Function typed = parsed("sin(x)");
+    for (const double x : {0.0, 0.1, 1.0, -2.5}) {
+        EXPECT_EQ(std::sin(x), f(typed, x));
+        EXPECT_EQ(std::cos(x), df(typed, x));
+        EXPECT_EQ(-std::sin(x), d2f(typed, x));
+        EXPECT_EQ(std::signbit(-std::sin(x)), std::signbit(d2f(typed, x))) << x;
+    }
+}
+
+TEST(FunctionValues, LongSumsAndProductsNeedNoNesting) {
+    std::string text = "x";
+    for (int k = 0; k < 50000; ++k) {
+        text += k % 2 == 0 ? "+x" : "*1";
+    }
+    const Function fn = parsed(text);
+    EXPECT_EQ(25001.0, f(fn, 1.0));
+    EXPECT_EQ(25001.0, df(fn, 2.0));
+}
+
+TEST(FunctionValues, NestingUpToTheBoundIsAccepted) {
+    const std::string depth(MAX_NESTING, '(');
+    const std::string close(MAX_NESTING, ')');
+    EXPECT_EQ(3.0, f(parsed(depth + "x" + close), 3.0));
+    EXPECT_EQ(MAX_NESTING % 2 == 0 ? 3.0 : -3.0, f(parsed(std::string(MAX_NESTING, '-') + "3"), 0.0));
+    std::string tower = "x";
+    for (int k = 0; k < MAX_NESTING; ++k) {
+        tower += "^1";
+    }
+    EXPECT_EQ(2.0, f(parsed(tower), 2.0));
+}
+
+// ---- Malformed expressions ------------------------------------------------------
+
+struct FaultCase {
+    std::string text;
+    ParseFault fault;
+    std::size_t position;
+    std::string found;
+};
+
+TEST(FunctionParse, NamesTheFirstFaultItsPositionAndWhatIsThere) {
+    const std::string deep_open(100000, '(');
+    const std::string deep_minus = std::string(99999, '-') + "x";
+    std::string tower = "x";
+    while (tower.size() < 100000) {
+        tower += "^x";
+    }
+    const std::size_t beyond = MAX_NESTING + 1;
+    const FaultCase cases[] = {
+        {"2x", ParseFault::expected_operator, 2, "x"},
+        {"sin x", ParseFault::expected_open, 5, "x"},
+        {"x**2", ParseFault::expected_operand, 3, "*"},
+        {"Sin(x)", ParseFault::unknown_name, 1, "Sin"},
+        {"foo(x)", ParseFault::unknown_name, 1, "foo"},
+        {"sinx", ParseFault::unknown_name, 1, "sinx"},
+        {"x#", ParseFault::stray_character, 2, "#"},
+        {"x ^ \xC3\xA9", ParseFault::stray_character, 5, "\xC3\xA9"},  // one UTF-8 character
+        {"", ParseFault::expected_operand, 1, ""},
+        {"x + ", ParseFault::expected_operand, 5, ""},
+        {"(x", ParseFault::expected_close, 3, ""},
+        {"sin(x", ParseFault::expected_close, 6, ""},
+        {"x)", ParseFault::expected_operator, 2, ")"},
+        {"()", ParseFault::expected_operand, 2, ")"},
+        {"sin()", ParseFault::expected_operand, 5, ")"},
+        {"2e", ParseFault::expected_operator, 2, "e"},
+        {"pi2", ParseFault::expected_operator, 3, "2"},
+        {"1e999", ParseFault::number_out_of_range, 1, "1e999"},
+        {"x + 2.5e+400 + #", ParseFault::number_out_of_range, 5, "2.5e+400"},
+        {deep_open, ParseFault::too_deep, beyond, "("},
+        {deep_minus, ParseFault::too_deep, beyond, "-"},
+        {tower, ParseFault::too_deep, 2 * beyond, "^"},
+        // The call is a level of its own; its parenthesis is not another.
+        {"sin(" + deep_open, ParseFault::too_deep, beyond + 3, "("},
+    };
+    for (const FaultCase& k : cases) {
+        Function fn = sine_function();
+        ParseError error{ParseFault::none, 0, ""};
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(parse_function(k.text, fn, error)) << k.text.substr(0, 20);
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(spent, std::chrono::milliseconds(200)) << k.text.substr(0, 20);
+        EXPECT_EQ(k.fault, error.fault) << k.text.substr(0, 20);
+        EXPECT_EQ(k.position, error.position) << k.text.substr(0, 20);
+        EXPECT_EQ(k.found, error.found) << k.text.substr(0, 20);
+        EXPECT_TRUE(fn.closed_sin) << "a refused text leaves the function as it was";
+    }
+}
+
+TEST(FunctionParse, NumbersReadToTheNearestDouble) {
+    struct NumberCase {
+        const char* text;
+        double value;
+    };
+    const std::string many_digits = "0." + std::string(1000, '0') + "1e1001";
+    const std::string long_mantissa = "1." + std::string(2000, '0') + "1";
+    const NumberCase cases[] = {
+        {"0.1", 0.1},
+        {"1e-3", 1e-3},
+        {"2.5E+4", 2.5e4},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"4.9e-324", 4.9e-324},
+        {"1e-400", 0.0},  // below the doubles: zero, as the grid arguments read it
+        {"000123.4500e-2", 1.2345},
+        {many_digits.c_str(), 1.0},
+        {long_mantissa.c_str(), 1.0},
+    };
+    for (const NumberCase& k : cases) {
+        EXPECT_EQ(k.value, f(parsed(k.text), 0.0)) << k.text;
+    }
+    Function fn = sine_function();
+    ParseError error{ParseFault::none, 0, ""};
+    EXPECT_FALSE(parse_function("1.8e308", fn, error));
+    EXPECT_EQ(ParseFault::number_out_of_range, error.fault);
+}
+
+// ---- Where the function is not finite ------------------------------------------------
+
+TEST(FunctionUndefined, RecordsTheSmallestXAndThenTheLowestOrder) {
+    const Function fn = parsed("log(x)");
+    f(fn, 3.0);
+    EXPECT_FALSE(fn.undefined.seen);
+    f(fn, -1.0);
+    f(fn, -2.0);
+    f(fn, -1.5);
+    EXPECT_TRUE(fn.undefined.seen);
+    EXPECT_EQ(-2.0, fn.undefined.x);
+    EXPECT_EQ(0, fn.undefined.order);
+    d2f(fn, -3.0);
+    df(fn, -3.0);
+    EXPECT_EQ(-3.0, fn.undefined.x);
+    EXPECT_EQ(1, fn.undefined.order);
+    jet(fn, -3.0);
+    EXPECT_EQ(0, fn.undefined.order);
+
+    // Only the order asked is judged: sqrt is finite at 0, its slope is not.
+    const Function root = parsed("sqrt(x)");
+    f(root, 0.0);
+    EXPECT_FALSE(root.undefined.seen);
+    df(root, 0.0);
+    EXPECT_TRUE(root.undefined.seen);
+    EXPECT_EQ(1, root.undefined.order);
+}
+
+TEST(FunctionUndefined, MergingGivesTheSameRecordInAnyOrder) {
+    const Function fn = parsed("1/x");
+    Function a = fn, b = fn, c = fn;
+    f(a, 0.0);    // +0, order 0
+    df(b, -0.0);  // -0 counts as smaller than +0
+    d2f(c, 5.0);
+    const UndefinedPoint none{false, 0.0, 0};
+    UndefinedPoint forward = none, backward = none;
+    for (const Function* part : {&a, &b, &c}) {
+        merge_undefined(forward, part->undefined);
+    }
+    for (const Function* part : {&c, &b, &a}) {
+        merge_undefined(backward, part->undefined);
+    }
+    merge_undefined(backward, none);
+    for (const UndefinedPoint& merged : {forward, backward}) {
+        EXPECT_TRUE(merged.seen);
+        EXPECT_EQ(0.0, merged.x);
+        EXPECT_TRUE(std::signbit(merged.x));
+        EXPECT_EQ(1, merged.order);
+    }
+}
+
+// An undefined argument stays undefined through operations that would
+// otherwise hide it: pow(NaN, 0) = 1, pow(1, NaN) = 1, sign(NaN), and
+// derivative formulas that need no value (log' = 1/u).
+TEST(FunctionUndefined, NothingHidesAnUndefinedArgument) {
+    for (const char* text : {"log(x)^0", "1^log(x)", "abs(log(x))", "log(x)", "(x-2)^x"}) {
+        const Function fn = parsed(text);
+        const Jet j = jet(fn, -1.0);
+        EXPECT_TRUE(std::isnan(j.v)) << text;
+        EXPECT_TRUE(std::isnan(j.d1)) << text;
+        EXPECT_TRUE(std::isnan(j.d2)) << text;
+        EXPECT_TRUE(std::isnan(f(fn, -1.0))) << text;
+    }
+}
+
+TEST(FunctionUndefined, OverflowIsToldFromAPointOutsideTheDomain) {
+    struct Case {
+        const char* text;
+        double x;
+        int order;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {"exp(x)", 800.0, 0, true},
+        {"x^400", 1e10, 0, true},
+        {"cosh(x)", 1000.0, 0, true},
+        {"exp(x)-exp(x)", 800.0, 0, true},  // inf - inf
+        {"1/exp(-x)", 800.0, 0, true},      // exp(-800) is not a zero
+        {"1/x", 1e-310, 0, true},
+        {"sin(exp(x))", 800.0, 0, true},
+        {"atan(exp(x))", 800.0, 1, true},
+        {"exp(x^2)", 26.5, 2, true},        // f and f' finite, f'' not
+        {"log(x)", 0.0, 0, false},
+        {"log(x)", -1.0, 0, false},
+        {"log(-exp(x))", 800.0, 0, false},  // -inf is still below 0
+        {"1/x", 0.0, 0, false},
+        {"1/(x-x)", 3.0, 0, false},
+        {"sqrt(x)", -1.0, 0, false},
+        {"sqrt(x)", 0.0, 1, false},
+        {"sqrt(x)", 0.0, 2, false},
+        {"asin(x)", 2.0, 0, false},
+        {"asin(x)", 1.0, 1, false},
+        {"acos(x)", -1.0, 2, false},
+        {"x^-1", 0.0, 0, false},
+        {"x^0.5", 0.0, 1, false},
+        {"x^1.5", 0.0, 2, false},
+        {"x^0.5", -1.0, 0, false},
+        {"x^x", 0.0, 0, false},
+        {"(-8)^x", 1.0, 0, false},
+        {"x^x", -1.0, 1, false},
+    };
+    for (const Case& k : cases) {
+        const Function fn = parsed(k.text);
+        const Jet j = jet(fn, k.x);
+        const double component = k.order == 0 ? j.v : (k.order == 1 ? j.d1 : j.d2);
+        EXPECT_FALSE(std::isfinite(component)) << k.text << " order " << k.order;
+        EXPECT_EQ(k.overflows, overflows_at(fn, k.x, k.order)) << k.text << " order " << k.order;
+    }
+    // Finite where asked: nothing overflows.
+    EXPECT_FALSE(overflows_at(parsed("exp(x)"), 1.0, 2));
+    EXPECT_FALSE(overflows_at(sine_function(), 1.0, 0));
+}
+
+}  // namespace
