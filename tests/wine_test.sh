@@ -91,6 +91,20 @@ tr -d '\r' <"$work/win" | tail -n 8 >"$work/win.txt"
 "$unix_program" --orders=8 5 0 0.5 | tail -n 8 >"$work/unix.txt"
 check "--orders=8: the same eight rows as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
 
+# A typed function: the same figures, and its refusal in code page 866.
+timeout 300 wine "$windows_program" --function "1/(1+25*x^2)" 11 -1 0.2 </dev/null >"$work/win" 2>"$work/err"
+status=$?
+check "--function exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' | values_only >"$work/win.txt"
+"$unix_program" --function "1/(1+25*x^2)" 11 -1 0.2 | values_only >"$work/unix.txt"
+check "--function: same output as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" --function "log(x)" 5 -1 0.5 </dev/null >"$work/out" 2>"$work/err"
+status=$?
+check "undefined function exit status 1" test "$status" -eq 1
+check "undefined function: nothing on standard output" test ! -s "$work/out"
+check "undefined function on standard error in code page 866" \
+  test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = "Ошибка: f(x) не определена при x = -1"
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?
