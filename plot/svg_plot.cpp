@@ -199,9 +199,34 @@ void write_clip(std::ostream& out, const char* id, double top, double bottom) {
         << "\"/></clipPath>\n";
 }
 
-// The legend: one row of sample strokes and names under the title.
-void write_legend(std::ostream& out, const std::string& function_legend) {
-    double x = LEFT;
+// Width of the legend's row from its first stroke to its last name.
+double legend_width(const std::string& function_legend) {
+    double width = 36 + label_width(function_legend) + 18;
+    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        width += 36 + label_width(STYLES[curve].legend) + 18;
+    }
+    return width + 16 + label_width("узлы") + 18 + 16 + label_width("точки выборки");
+}
+
+// The legend: one row of sample strokes and names under the title. It
+// starts over the panels' left edge, or further left where a long typed
+// function would push it off the page; what still does not fit of the
+// function's name is cut with an ellipsis.
+void write_legend(std::ostream& out, std::string function_legend) {
+    constexpr double PAGE_MARGIN = 8;
+    double x = std::max(PAGE_MARGIN, std::min(LEFT, WIDTH - PAGE_MARGIN - legend_width(function_legend)));
+    while (x + legend_width(function_legend) > WIDTH - PAGE_MARGIN && function_legend.size() > 8) {
+        // Drop the last character (all its UTF-8 bytes) before the ellipsis.
+        std::size_t cut = function_legend.size();
+        const std::size_t ellipsis = function_legend.rfind("…");
+        if (ellipsis != std::string::npos && ellipsis + std::string("…").size() == cut) {
+            cut = ellipsis;
+        }
+        do {
+            --cut;
+        } while (cut > 0 && (static_cast<unsigned char>(function_legend[cut]) & 0xC0) == 0x80);
+        function_legend = function_legend.substr(0, cut) + "…";
+    }
     const double y = 72;
     for (int curve = 0; curve < CURVE_COUNT; ++curve) {
         CurveStyle style = STYLES[curve];
@@ -328,9 +353,17 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
                 << number(to_pixel(errors, y_lo)) << "\" x2=\"" << number(RIGHT) << "\" y2=\""
                 << number(to_pixel(errors, y_hi))
                 << "\" stroke=\"#999\" stroke-width=\"0.8\"/>\n";
-            out << "<text class=\"reference\" x=\"" << number(to_pixel(steps, x) + 10)
-                << "\" y=\"" << number(to_pixel(errors, y) - 6) << "\" fill=\"#666\">"
-                << reference.label << "</text>\n";
+            // The label a decade of h below the row, where lines of slopes 4
+            // and 3 through nearby points have drawn a decade apart; kept a
+            // little inside the panel, just left of and above its line.
+            double label_x = std::max(steps.lo + 0.3, x - 1.0);
+            if (y + reference.slope * (label_x - x) < errors.lo + 0.4) {
+                label_x = x + (errors.lo + 0.4 - y) / reference.slope;
+            }
+            const double label_y = y + reference.slope * (label_x - x);
+            out << "<text class=\"reference\" x=\"" << number(to_pixel(steps, label_x) - 5)
+                << "\" y=\"" << number(to_pixel(errors, label_y) - 3)
+                << "\" text-anchor=\"end\" fill=\"#555\">" << reference.label << "</text>\n";
             break;
         }
     }
@@ -375,6 +408,18 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
             << refused_rows << "</text>\n";
     }
     end_panel(out, STUDY_TOP, STUDY_BOTTOM, "E", "h");
+}
+
+// The title's font size: 17, or for a typed function whose title would
+// not fit across the page in bold at that size, smaller (not below 11).
+int title_font_size(bool closed_sin, const std::string& title) {
+    constexpr int SIZE = 17;
+    // A bold character is about 0.62 of the font size wide.
+    const double width = label_width(title) / 6.8 * 0.62 * SIZE;
+    if (closed_sin || width <= WIDTH - 20) {
+        return SIZE;
+    }
+    return std::max(11, static_cast<int>(SIZE * (WIDTH - 20) / width));
 }
 
 // Ticks along x for [x0, x_last], as many as fit side by side with their
@@ -476,7 +521,8 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     const std::string title = data.fn->closed_sin ? "sin x" : "f(x) = " + shown;
     out << "<title>Сплайны функции " << title << ": " << grid_text << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
-        << "<text x=\"" << WIDTH / 2 << "\" y=\"26\" text-anchor=\"middle\" font-size=\"17\""
+        << "<text x=\"" << WIDTH / 2 << "\" y=\"26\" text-anchor=\"middle\" font-size=\""
+        << title_font_size(data.fn->closed_sin, "Сплайны функции " + title + ": " + grid_text) << "\""
         << " font-weight=\"bold\">Сплайны функции " << title << ": " << grid_text << "</text>\n"
         << "<text x=\"" << WIDTH / 2 << "\" y=\"46\" text-anchor=\"middle\">" << means_text
         << "</text>\n";
