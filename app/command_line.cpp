@@ -3,7 +3,9 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <string>
 
+#include "messages.h"
 #include "orders.h"
 
 namespace {
@@ -30,12 +32,27 @@ constexpr OptionSpec OPTIONS[] = {
     {"--version", nullptr, Value::none, OptionId::version},
 };
 
+// True when `text` is one of the words the C library reads as a number
+// (inf, infinity, nan), in any case.
+bool is_number_word(const char* text) {
+    for (const char* word : {"inf", "infinity", "nan"}) {
+        std::size_t n = 0;
+        while (word[n] != '\0' && (text[n] | 0x20) == word[n]) {
+            ++n;
+        }
+        if (word[n] == '\0' && text[n] == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool is_option(const char* argument) {
     if (argument[0] != '-' || argument[1] == '\0') {
         return false;
     }
     const char next = argument[1];
-    return !(next == '.' || (next >= '0' && next <= '9'));
+    return !(next == '.' || (next >= '0' && next <= '9') || is_number_word(argument + 1));
 }
 
 // The table entry that `argument` names, or nullptr. `value` is set to the
@@ -83,6 +100,67 @@ bool read_order_rows(const char* text, int& rows) {
            rows <= ORDER_STUDY_MOST_ROWS;
 }
 
+// How a text in the decimal form of a double stands to the doubles.
+enum class DecimalForm {
+    none,        // not [sign] digits [. digits] [e [sign] digits], at least one digit
+    zero,        // every digit of the mantissa is 0
+    nonzero,
+};
+
+DecimalForm decimal_form(const char* text) {
+    std::size_t n = 0;
+    if (text[n] == '+' || text[n] == '-') {
+        ++n;
+    }
+    bool digits = false;
+    bool nonzero = false;
+    for (bool point = false;; ++n) {
+        const char c = text[n];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            nonzero = nonzero || c != '0';
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) {
+        return DecimalForm::none;
+    }
+    if (text[n] == 'e' || text[n] == 'E') {
+        ++n;
+        if (text[n] == '+' || text[n] == '-') {
+            ++n;
+        }
+        if (!(text[n] >= '0' && text[n] <= '9')) {
+            return DecimalForm::none;
+        }
+        while (text[n] >= '0' && text[n] <= '9') {
+            ++n;
+        }
+    }
+    if (text[n] != '\0') {
+        return DecimalForm::none;
+    }
+    return nonzero ? DecimalForm::nonzero : DecimalForm::zero;
+}
+
+// Reads the step. A positive decimal that the stream refuses although its
+// form is right lies beyond the largest double; one that it reads as 0
+// although a digit is not 0 lies below the smallest. Both are told as such;
+// a step that is no number at all, or negative, gets BAD_STEP.
+const char* read_step(const char* text, double& h) {
+    const bool positive_decimal = text[0] != '-' && decimal_form(text) == DecimalForm::nonzero;
+    if (!read_whole(text, h)) {
+        return positive_decimal ? STEP_OUTSIDE_DOUBLES : static_cast<const char*>(BAD_STEP);
+    }
+    if (h == 0 && positive_decimal) {
+        return STEP_BELOW_DOUBLES;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -124,6 +202,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             line.action = Action::version;
             return line;
         case OptionId::plot:
+            if (std::strcmp(value, "-") == 0) {
+                // Standard output carries the run itself.
+                return usage_error(line, UsageError::plot_to_standard_output, argument);
+            }
             line.plot_file = value;
             break;
         case OptionId::orders:
@@ -147,15 +229,92 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return line;
 }
 
-GridFault read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
-    if (!read_whole(arguments[0], grid.N)) {
-        return GridFault::node_count;
+const char* grid_refusal_text(GridFault fault) {
+    switch (fault) {
+    case GridFault::none:
+        return nullptr;
+    case GridFault::node_count:
+        return BAD_NODE_COUNT;
+    case GridFault::start:
+        return BAD_START;
+    case GridFault::step:
+        return BAD_STEP;
+    case GridFault::end_not_finite:
+        return GRID_END_TOO_FAR;
+    case GridFault::step_too_small:
+        return STEP_TOO_SMALL;
+    case GridFault::step_below_range:
+        return STEP_BELOW_RANGE;
+    case GridFault::step_above_range:
+        break;
     }
-    if (!read_whole(arguments[1], grid.x0)) {
-        return GridFault::start;
+    return STEP_ABOVE_RANGE;
+}
+
+namespace {
+
+// The refusal of a text that is not the grid's `value` at all.
+const char* not_the_value(GridValue value) {
+    switch (value) {
+    case GridValue::node_count:
+        return BAD_NODE_COUNT;
+    case GridValue::start:
+        return BAD_START;
+    case GridValue::step:
+        break;
     }
-    if (!read_whole(arguments[2], grid.h)) {
-        return GridFault::step;
+    return BAD_STEP;
+}
+
+bool is_blank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+const char* read_grid_value(GridValue value, const char* text, Grid& grid) {
+    if (std::strlen(text) > GRID_VALUE_MOST_LENGTH) {
+        return not_the_value(value);
     }
-    return check_grid(grid);
+    switch (value) {
+    case GridValue::node_count:
+        return read_whole(text, grid.N) ? nullptr : not_the_value(value);
+    case GridValue::start:
+        return read_whole(text, grid.x0) ? nullptr : not_the_value(value);
+    case GridValue::step:
+        break;
+    }
+    return read_step(text, grid.h);
+}
+
+const char* read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
+    for (const GridValue value : {GridValue::node_count, GridValue::start, GridValue::step}) {
+        const char* refusal = read_grid_value(value, arguments[static_cast<int>(value)], grid);
+        if (refusal != nullptr) {
+            return refusal;
+        }
+    }
+    return grid_refusal_text(check_grid(grid));
+}
+
+const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {
+    using Traits = std::istream::traits_type;
+    int c = in.peek();
+    while (c != Traits::eof() && is_blank(c)) {
+        in.get();
+        c = in.peek();
+    }
+    if (c == Traits::eof()) {
+        return INPUT_ENDED;
+    }
+    std::string piece;
+    while (c != Traits::eof() && !is_blank(c)) {
+        if (c == '\0' || piece.size() == GRID_VALUE_MOST_LENGTH) {
+            return not_the_value(value);
+        }
+        piece.push_back(Traits::to_char_type(c));
+        in.get();
+        c = in.peek();
+    }
+    return read_grid_value(value, piece.c_str(), grid);
 }

@@ -2,6 +2,9 @@
 // arguments N x0 h read by the same rules as the prompts.
 #pragma once
 
+#include <cstddef>
+#include <istream>
+
 #include "function.h"
 #include "grid_check.h"
 #include "spline.h"
@@ -24,6 +27,7 @@ enum class UsageError {
     grid_argument_count,
     bad_order_rows,  // --orders=ROWS with ROWS not a whole number in range
     bad_function,    // --function EXPR with EXPR not an expression
+    plot_to_standard_output,  // --plot -: the picture goes to a file only
 };
 
 struct CommandLine {
@@ -46,8 +50,33 @@ struct CommandLine {
 // usage error found before anything is written.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// Reads the three grid arguments into `grid` and checks it as typed input is
-// checked. Each argument must be wholly a number: N a whole decimal, x0 and h
-// in the classic locale's form, with nothing before or after. Returns the
-// first fault (node_count, start or step for one that does not read).
-GridFault read_grid_arguments(const char* const (&arguments)[3], Grid& grid);
+// The three values of the grid, in the order they are given.
+enum class GridValue { node_count = 0, start = 1, step = 2 };
+
+// The longest text a grid value may have; no double needs a tenth of it.
+// A longer one is refused unread, so that endless input never fills memory.
+constexpr std::size_t GRID_VALUE_MOST_LENGTH = 1000;
+
+// Reads `text` as the grid's `value` into `grid`: it must be wholly a number,
+// N a whole decimal, x0 and h in the classic locale's form, with nothing
+// before or after, and at most GRID_VALUE_MOST_LENGTH characters. Returns
+// nullptr, or the refusal for standard error: that value's own, or for a
+// step written as a decimal beyond the doubles (1e400) or below them
+// (1e-400) the text that says so.
+const char* read_grid_value(GridValue value, const char* text, Grid& grid);
+
+// Reads the next piece of typed input as the grid's `value`, by the rule of
+// read_grid_value. Pieces are split at blanks and line ends (the classic
+// locale's white space), which are skipped before a piece; the one that ends
+// it is left in `in`. Returns nullptr, the value's refusal, or INPUT_ENDED
+// when the input ends before the piece begins. A piece is refused as soon
+// as it cannot be the value's any more: a zero byte, or past the length.
+const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid);
+
+// The refusal for standard error that names `fault`; nullptr for none.
+const char* grid_refusal_text(GridFault fault);
+
+// Reads the three grid arguments into `grid` as read_grid_value does, then
+// checks the grid as a whole. Returns nullptr when it can be used, else the
+// refusal for its first fault.
+const char* read_grid_arguments(const char* const (&arguments)[3], Grid& grid);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <locale>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,27 +29,6 @@ constexpr int EXIT_REFUSED = 1;        // the grid cannot be sampled
 constexpr int EXIT_USAGE = 2;          // the command line cannot be used
 constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output or the picture was lost
 
-const char* refusal_text(GridFault fault) {
-    switch (fault) {
-    case GridFault::node_count:
-        return BAD_NODE_COUNT;
-    case GridFault::start:
-        return BAD_START;
-    case GridFault::step:
-        return BAD_STEP;
-    case GridFault::end_not_finite:
-        return GRID_END_TOO_FAR;
-    case GridFault::step_too_small:
-        return STEP_TOO_SMALL;
-    case GridFault::step_below_range:
-        return STEP_BELOW_RANGE;
-    case GridFault::step_above_range:
-    case GridFault::none:
-        break;
-    }
-    return STEP_ABOVE_RANGE;
-}
-
 // Ends every run: whatever standard output lost is reported, once, with
 // its own status unless the run has already failed.
 int finish(int status) {
@@ -59,28 +39,32 @@ int finish(int status) {
     return status;
 }
 
-int refuse(GridFault fault) {
-    print_error_text(refusal_text(fault));
+int refuse(const char* refusal) {
+    print_error_text(refusal);
     return finish(EXIT_REFUSED);
 }
 
 // Reads the grid at the three prompts. std::cin is tied to std::cout, so
 // each prompt is flushed before its read. Each value is checked as soon as
-// it is read, the grid as a whole after the step.
-GridFault read_grid_at_prompts(Grid& grid) {
+// it is read, the grid as a whole after the step. Returns nullptr, or the
+// refusal to write.
+const char* read_grid_at_prompts(Grid& grid) {
     print_text(NODE_COUNT_PROMPT);
-    if (!(std::cin >> grid.N) || !node_count_fits(grid.N)) {
-        return GridFault::node_count;
+    const char* refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
+    if (refusal != nullptr || !node_count_fits(grid.N)) {
+        return refusal != nullptr ? refusal : BAD_NODE_COUNT;
     }
     print_text(START_PROMPT);
-    if (!(std::cin >> grid.x0)) {
-        return GridFault::start;
+    refusal = read_typed_grid_value(std::cin, GridValue::start, grid);
+    if (refusal != nullptr) {
+        return refusal;
     }
     print_text(STEP_PROMPT);
-    if (!(std::cin >> grid.h) || !step_is_positive(grid.h)) {
-        return GridFault::step;
+    refusal = read_typed_grid_value(std::cin, GridValue::step, grid);
+    if (refusal != nullptr || !step_is_positive(grid.h)) {
+        return refusal != nullptr ? refusal : BAD_STEP;
     }
-    return check_grid(grid);
+    return grid_refusal_text(check_grid(grid));
 }
 
 // Everything a run prints or draws, computed before its first line.
@@ -146,15 +130,18 @@ int run_program(const CommandLine& line) {
     const bool interactive = line.action == Action::interactive;
     if (!interactive) {
         // Checked before anything is written.
-        const GridFault fault = read_grid_arguments(line.grid_arguments, grid);
-        if (fault != GridFault::none) {
-            return refuse(fault);
+        const char* refusal = read_grid_arguments(line.grid_arguments, grid);
+        if (refusal != nullptr) {
+            return refuse(refusal);
         }
     }
     // A picture that cannot be made is found before the first prompt.
-    if (line.plot_file != nullptr && !picture_can_be_created(line.plot_file)) {
-        print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, "\n");
-        return finish(EXIT_OUTPUT_FAILED);
+    if (line.plot_file != nullptr) {
+        const FileFault fault = check_picture_file(line.plot_file);
+        if (fault != FileFault::none) {
+            print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, file_fault_text(fault));
+            return finish(EXIT_OUTPUT_FAILED);
+        }
     }
 
     // Default-initialised: the tables are written by their builders before
@@ -163,9 +150,9 @@ int run_program(const CommandLine& line) {
     if (interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
-        const GridFault fault = read_grid_at_prompts(grid);
-        if (fault != GridFault::none) {
-            return refuse(fault);
+        const char* refusal = read_grid_at_prompts(grid);
+        if (refusal != nullptr) {
+            return refuse(refusal);
         }
     }
     // Everything is computed before the first line of the run; with the grid
@@ -183,9 +170,14 @@ int run_program(const CommandLine& line) {
         print_order_study(grid, results->order_rows.data(), line.order_rows);
     }
     int status = EXIT_SUCCESS;
-    if (line.plot_file != nullptr && !write_picture(line.plot_file, results->picture)) {
-        print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, "\n");
-        status = EXIT_OUTPUT_FAILED;
+    if (line.plot_file != nullptr) {
+        // The run goes out before the picture, should both reach one terminal.
+        std::cout.flush();
+        const FileFault fault = write_picture(line.plot_file, results->picture);
+        if (fault != FileFault::none) {
+            print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, file_fault_text(fault));
+            status = EXIT_OUTPUT_FAILED;
+        }
     }
 
     if (interactive) {
@@ -258,6 +250,10 @@ int usage_error(const CommandLine& line) {
     case UsageError::bad_function:
         report_parse_error(line.parse_error);
         break;
+    case UsageError::plot_to_standard_output:
+        print_error_text(PLOT_TO_STANDARD_OUTPUT);
+        print_error_text(SEE_HELP);
+        break;
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error_text(GRID_ARGUMENT_COUNT);
@@ -278,10 +274,7 @@ int show_version() {
     return finish(EXIT_SUCCESS);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    guard_standard_streams();
+int run_command_line(int argc, char** argv) {
     const CommandLine line = parse_command_line(argc, argv);
     switch (line.action) {
     case Action::help:
@@ -295,4 +288,19 @@ int main(int argc, char** argv) {
         break;
     }
     return run_program(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    guard_standard_streams();
+    prepare_process_limits();
+    try {
+        return run_command_line(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // What the run wrote so far stays written; the message needs no
+        // memory of its own.
+        print_error_text(OUT_OF_MEMORY);
+        return finish(EXIT_OUTPUT_FAILED);
+    }
 }

@@ -46,6 +46,16 @@ inline constexpr auto STEP_TOO_SMALL =
 inline constexpr auto STEP_BELOW_RANGE =
     cp1251("Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n");
 
+inline constexpr auto STEP_OUTSIDE_DOUBLES =
+    cp1251("Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n");
+
+inline constexpr auto STEP_BELOW_DOUBLES =
+    cp1251("Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n");
+
+// The input ended before all three values of the grid were typed.
+inline constexpr auto INPUT_ENDED =
+    cp1251("Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n");
+
 inline constexpr auto STEP_ABOVE_RANGE =
     cp1251("Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n");
 
@@ -60,6 +70,9 @@ inline constexpr auto UNEXPECTED_VALUE = cp1251("Ошибка: не бывает
 
 inline constexpr auto GRID_ARGUMENT_COUNT =
     cp1251("Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: ");
+
+inline constexpr auto PLOT_TO_STANDARD_OUTPUT = cp1251(
+    "Ошибка: --plot - не годится: картинка пишется только в файл, стандартный вывод занят самим ходом работы");
 
 inline constexpr auto SEE_HELP = cp1251("; справка: splines --help\n");
 
@@ -102,6 +115,32 @@ inline constexpr auto OUTPUT_LOST = cp1251("Ошибка: не удалось з
 inline constexpr auto PLOT_NOT_CREATED = cp1251("Ошибка: не удалось создать файл картинки ");
 
 inline constexpr auto PLOT_NOT_WRITTEN = cp1251("Ошибка: не удалось записать картинку в файл ");
+
+// The reason that follows the file name of a PLOT_* text.
+
+inline constexpr auto FILE_REASON_NONE = cp1251("\n");
+
+inline constexpr auto FILE_REASON_NO_FOLDER = cp1251(": нет такой папки\n");
+
+inline constexpr auto FILE_REASON_IS_FOLDER = cp1251(": это папка\n");
+
+inline constexpr auto FILE_REASON_NO_PERMISSION = cp1251(": нет прав на запись\n");
+
+inline constexpr auto FILE_REASON_NO_SPACE = cp1251(": нет места на диске\n");
+
+inline constexpr auto FILE_REASON_TOO_LARGE = cp1251(": превышен предел размера файла\n");
+
+inline constexpr auto FILE_REASON_NO_READER = cp1251(": канал никто не читает\n");
+
+inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251(": пустое имя файла\n");
+
+inline constexpr auto FILE_REASON_NAME_TOO_LONG = cp1251(": слишком длинное имя\n");
+
+inline constexpr auto FILE_REASON_STANDARD_OUTPUT =
+    cp1251(": туда идёт стандартный вывод, он занят самим ходом работы\n");
+
+// Memory ran out; what was written before stands.
+inline constexpr auto OUT_OF_MEMORY = cp1251("Ошибка: не хватило памяти, работа прервана\n");
 
 // The order study of --orders: the header names the span between its two
 // parts; a refused grid's row has its interval count, then ORDERS_REFUSED_ROW.

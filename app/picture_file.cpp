@@ -1,56 +1,36 @@
 #include "picture_file.h"
 
-#include <cstdio>
+#include "messages.h"
 
-#include "platform.h"
+FileFault check_picture_file(const char* path) { return check_picture_target(path); }
 
-namespace {
-
-// Names tried for the file beside `path`: path.part, path.part1, ...
-constexpr int PART_NAMES = 100;
-
-// Creates a new file beside `path`, its name left in `name`; nullptr when
-// none of the names can be created.
-std::FILE* create_beside(const char* path, std::string& name) {
-    for (int n = 0; n < PART_NAMES; ++n) {
-        name = std::string(path) + ".part" + (n == 0 ? std::string() : std::to_string(n));
-        bool exists = false;
-        std::FILE* file = create_new_file(name.c_str(), exists);
-        if (file != nullptr || !exists) {
-            return file;
-        }
-    }
-    return nullptr;
+FileFault write_picture(const char* path, const std::string& contents) {
+    return write_picture_target(path, contents.data(), contents.size());
 }
 
-}  // namespace
-
-bool picture_can_be_created(const char* path) {
-    if (path[0] == '\0' || is_directory(path)) {
-        return false;
+const char* file_fault_text(FileFault fault) {
+    switch (fault) {
+    case FileFault::empty_name:
+        return FILE_REASON_EMPTY_NAME;
+    case FileFault::no_folder:
+        return FILE_REASON_NO_FOLDER;
+    case FileFault::is_folder:
+        return FILE_REASON_IS_FOLDER;
+    case FileFault::no_permission:
+        return FILE_REASON_NO_PERMISSION;
+    case FileFault::no_space:
+        return FILE_REASON_NO_SPACE;
+    case FileFault::too_large:
+        return FILE_REASON_TOO_LARGE;
+    case FileFault::no_reader:
+        return FILE_REASON_NO_READER;
+    case FileFault::name_too_long:
+        return FILE_REASON_NAME_TOO_LONG;
+    case FileFault::standard_output:
+        return FILE_REASON_STANDARD_OUTPUT;
+    case FileFault::none:
+    case FileFault::other:
+        break;
     }
-    std::string name;
-    std::FILE* file = create_beside(path, name);
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    std::remove(name.c_str());
-    return true;
-}
-
-bool write_picture(const char* path, const std::string& contents) {
-    std::string name;
-    std::FILE* file = create_beside(path, name);
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (written && flushed && closed && replace_file(name.c_str(), path)) {
-        return true;
-    }
-    std::remove(name.c_str());
-    return false;
+    return FILE_REASON_NONE;
 }

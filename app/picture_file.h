@@ -1,14 +1,23 @@
-// The file that --plot writes: made beside its place and moved there only
-// once complete, so that no half-written picture ever stands under its name.
+// The file that --plot writes. A regular file is replaced in one step by a
+// complete new one beside it, so that no half-written picture ever stands
+// under its name; a symbolic link is followed to the file it names; a file
+// with other hard links is written in place; a device or a named pipe is
+// written directly.
 #pragma once
 
 #include <string>
 
-// True when a picture can be made at `path`: it does not name a folder, and
-// a new file can be created beside it (one is made and removed again).
-bool picture_can_be_created(const char* path);
+#include "platform.h"
 
-// Writes `contents` into a new file beside `path`, then puts that file in
-// the place of `path`. False when any step fails; the new file is then
-// removed and whatever stood at `path` is left as it was.
-bool write_picture(const char* path, const std::string& contents);
+// Checks, before the run, that a picture can be written to `path`: the
+// first fault found, or FileFault::none. A new file is made beside it and
+// removed again to prove it.
+FileFault check_picture_file(const char* path);
+
+// Writes `contents` to `path` as said above. On failure nothing is left
+// beside the target; a replaced file is then as it was.
+FileFault write_picture(const char* path, const std::string& contents);
+
+// The text that follows the file name in a message about `fault`: the
+// reason, then the line feed.
+const char* file_fault_text(FileFault fault);

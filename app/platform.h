@@ -22,16 +22,38 @@ void convert_argument_for_console(const char* text, char* out, std::size_t size)
 // place and lost output is still seen as lost.
 void guard_standard_streams();
 
-// Creates the file `name` for writing in binary, only if nothing stands
-// under that name yet. Returns nullptr when it cannot, with `exists` telling
-// whether that was because the name was taken.
-std::FILE* create_new_file(const char* name, bool& exists);
+// Why a file cannot be made or written.
+enum class FileFault {
+    none,
+    other,          // a reason with no text of its own
+    empty_name,
+    no_folder,      // a folder on the way does not exist
+    is_folder,
+    no_permission,  // the user may not write the file or its folder
+    no_space,
+    too_large,      // past the file-size limit
+    no_reader,      // a named pipe that no one reads
+    name_too_long,
+    standard_output,  // the file or pipe that standard output goes to
+};
 
-// Puts the file `from` in the place of `to`, replacing a file there.
-bool replace_file(const char* from, const char* to);
+// Checks, before anything is computed, that the picture can go to `path`:
+// a symbolic link is followed to its final target; a regular file (or a
+// new one) must be writable and, when it is to be replaced, its folder must
+// let it be replaced; anything else (a device, a named pipe) must be
+// writable. The first fault found, or FileFault::none.
+FileFault check_picture_target(const char* path);
 
-// True when `name` names an existing folder.
-bool is_directory(const char* name);
+// Writes `size` bytes from `data` to `path`, followed to its final target.
+// A regular file with one link, or a new file, is written to a temporary
+// file in its folder and renamed over the target, keeping the old file's
+// mode; a file with several links is overwritten in place; anything else
+// is opened and written directly. On failure no temporary file is left.
+FileFault write_picture_target(const char* path, const char* data, std::size_t size);
+
+// Makes a write past the file-size limit fail (EFBIG) like any other failed
+// write instead of ending the program by a signal. Called once at the start.
+void prepare_process_limits();
 
 // Waits for one new key press, without echo and without Enter, and leaves
 // the console as it was. On POSIX systems, where standard input is not a

@@ -17,10 +17,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -106,8 +106,9 @@ bool convert_with(iconv_t cd, const char* text, char* out, std::size_t size) {
 termios saved_terminal;
 termios waiting_terminal;
 
-// Ctrl-C and its kind during the wait: put the terminal back, then let the
-// signal end the program as it would have.
+// Ctrl-C, a hang-up, a kill and their kind during the wait: put the terminal
+// back, then let the signal end the program as it would have (it is held
+// back until this handler returns).
 void restore_and_reraise(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
     ::signal(signal_number, SIG_DFL);
@@ -144,32 +145,302 @@ void resume_waiting(int) {
     errno = saved_errno;
 }
 
-struct Handler {
-    int signal_number;
-    void (*action)(int);
+// Every signal whose default action ends the program, besides the real-time
+// ones; SIGKILL cannot be caught. Each restores the terminal first.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
+    SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
 };
-const Handler WAIT_HANDLERS[] = {
-    {SIGINT, restore_and_reraise},  {SIGQUIT, restore_and_reraise},
-    {SIGTERM, restore_and_reraise}, {SIGTSTP, restore_and_stop},
-    {SIGCONT, resume_waiting},
-};
-constexpr std::size_t HANDLER_COUNT = std::size(WAIT_HANDLERS);
-struct sigaction saved_actions[HANDLER_COUNT];
 
-void set_wait_handlers() {
-    for (std::size_t i = 0; i < HANDLER_COUNT; ++i) {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = WAIT_HANDLERS[i].action;
-        sigemptyset(&action.sa_mask);
-        sigaction(WAIT_HANDLERS[i].signal_number, &action, &saved_actions[i]);
+// The actions in force before the wait, by signal number, and which of them
+// the wait replaced.
+#ifdef _NSIG
+constexpr int SIGNAL_LIMIT = _NSIG;
+#else
+constexpr int SIGNAL_LIMIT = 65;
+#endif
+struct sigaction saved_actions[SIGNAL_LIMIT];
+bool replaced[SIGNAL_LIMIT];
+
+// Sets `action` for `signal_number` during the wait. A signal that the
+// program was started with ignored, or handled by someone else, is left so.
+void set_wait_handler(int signal_number, void (*action)(int), bool only_over_default) {
+    if (signal_number <= 0 || signal_number >= SIGNAL_LIMIT) {
+        return;
+    }
+    struct sigaction before;
+    if (sigaction(signal_number, nullptr, &before) != 0 ||
+        (only_over_default && before.sa_handler != SIG_DFL)) {
+        return;
+    }
+    struct sigaction ours;
+    std::memset(&ours, 0, sizeof ours);
+    ours.sa_handler = action;
+    sigemptyset(&ours.sa_mask);
+    if (sigaction(signal_number, &ours, &saved_actions[signal_number]) == 0) {
+        replaced[signal_number] = true;
     }
 }
 
-void put_back_handlers() {
-    for (std::size_t i = 0; i < HANDLER_COUNT; ++i) {
-        sigaction(WAIT_HANDLERS[i].signal_number, &saved_actions[i], nullptr);
+void set_wait_handlers() {
+    for (const int signal_number : ENDING_SIGNALS) {
+        set_wait_handler(signal_number, restore_and_reraise, true);
     }
+#ifdef SIGRTMIN
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+        set_wait_handler(signal_number, restore_and_reraise, true);
+    }
+#endif
+    set_wait_handler(SIGTSTP, restore_and_stop, false);
+    set_wait_handler(SIGCONT, resume_waiting, false);
+}
+
+void put_back_handlers() {
+    for (int signal_number = 1; signal_number < SIGNAL_LIMIT; ++signal_number) {
+        if (replaced[signal_number]) {
+            sigaction(signal_number, &saved_actions[signal_number], nullptr);
+            replaced[signal_number] = false;
+        }
+    }
+}
+
+// ---- Picture file ----------------------------------------------------------
+
+// The kernel's own limit on symbolic links followed in one name.
+constexpr int LINK_HOPS = 40;
+
+FileFault fault_of(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileFault::no_folder;
+    case EISDIR:
+        return FileFault::is_folder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return FileFault::no_permission;
+    case ENOSPC:
+    case EDQUOT:
+        return FileFault::no_space;
+    case EFBIG:
+        return FileFault::too_large;
+    case ENXIO:
+        return FileFault::no_reader;
+    case ENAMETOOLONG:
+        return FileFault::name_too_long;
+    default:
+        return FileFault::other;
+    }
+}
+
+// The folder that holds `path`'s last name: "." for a bare name.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Where the picture goes: `path` with its symbolic links followed.
+struct Target {
+    std::string path;  // names no symbolic link when the target exists
+    bool exists = false;
+    struct stat status {};  // the target's own, when it exists
+};
+
+// Follows the links of a name that leads nowhere (a link whose target is
+// not there yet) to the name that a new file would take.
+FileFault resolve_missing(const char* path, Target& target) {
+    target.path = path;
+    for (int hop = 0; hop < LINK_HOPS; ++hop) {
+        struct stat status;
+        if (lstat(target.path.c_str(), &status) != 0) {
+            return errno == ENOENT ? FileFault::none : fault_of(errno);
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return FileFault::other;  // it appeared meanwhile
+        }
+        char link[PATH_MAX];
+        const ssize_t length = readlink(target.path.c_str(), link, sizeof link);
+        if (length < 0) {
+            return fault_of(errno);
+        }
+        if (static_cast<std::size_t>(length) == sizeof link) {
+            return FileFault::name_too_long;
+        }
+        const std::string next(link, static_cast<std::size_t>(length));
+        target.path = next[0] == '/' ? next : folder_of(target.path) + "/" + next;
+    }
+    return FileFault::other;  // a loop of links
+}
+
+// A regular file is named by its real path, so that the temporary file is
+// made beside the target and the rename replaces the target, not the link.
+// Anything else keeps the name given: opening it follows the links.
+FileFault resolve(const char* path, Target& target) {
+    if (stat(path, &target.status) != 0) {
+        return errno == ENOENT ? resolve_missing(path, target) : fault_of(errno);
+    }
+    target.exists = true;
+    target.path = path;
+    if (S_ISREG(target.status.st_mode)) {
+        char real[PATH_MAX];
+        if (realpath(path, real) == nullptr) {
+            return fault_of(errno);
+        }
+        target.path = real;
+    }
+    return FileFault::none;
+}
+
+// True when `status` is that of the file or pipe that standard output
+// writes to (--plot /dev/stdout). A device is shared freely: /dev/null may
+// take both.
+bool is_standard_output(const struct stat& status) {
+    struct stat output;
+    return (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode)) &&
+           fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == status.st_dev &&
+           output.st_ino == status.st_ino;
+}
+
+// For a new file or one to be replaced: the folder must exist and let us
+// create a file, and in a sticky folder another user's file can be replaced
+// only by the owner of the folder (or by root). A temporary file is then
+// made and removed, which proves the rest.
+FileFault check_folder(const Target& target) {
+    const std::string folder = folder_of(target.path);
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0) {
+        return fault_of(errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return FileFault::no_folder;
+    }
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return fault_of(errno);
+    }
+    const uid_t user = geteuid();
+    if (target.exists && (status.st_mode & S_ISVTX) != 0 && user != 0 &&
+        target.status.st_uid != user && status.st_uid != user) {
+        return FileFault::no_permission;
+    }
+    std::string name = folder + "/.splines-XXXXXX";
+    const int fd = mkstemp(&name[0]);
+    if (fd < 0) {
+        return fault_of(errno);
+    }
+    close(fd);
+    unlink(name.c_str());
+    return FileFault::none;
+}
+
+// Writes all of data to fd; 0, or the errno of the failed write.
+int write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : EIO;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Ends a write on fd: the first error seen, the one of close included.
+FileFault finish_write(int fd, int error) {
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? FileFault::none : fault_of(error);
+}
+
+// A device, a named pipe, a terminal. A named pipe with no reader would
+// block the open, so it is opened without blocking (ENXIO then) and
+// written with blocking writes.
+FileFault write_directly(const std::string& path, const char* data, std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return fault_of(errno);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    int error = 0;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = write_all(fd, data, size);
+    }
+    return finish_write(fd, error);
+}
+
+// A regular file with other links, which a rename would part from this name.
+FileFault write_in_place(const std::string& path, const char* data, std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return fault_of(errno);
+    }
+    return finish_write(fd, write_all(fd, data, size));
+}
+
+mode_t current_umask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// A temporary file with a short name of its own in the target's folder,
+// given the old file's owner (where we may) and permissions, written,
+// synced and renamed over the target in one step.
+FileFault write_replacing(const Target& target, const char* data, std::size_t size) {
+    std::string name = folder_of(target.path) + "/.splines-XXXXXX";
+    const int fd = mkstemp(&name[0]);
+    if (fd < 0) {
+        return fault_of(errno);
+    }
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    int error = 0;
+    if (target.exists) {
+        const uid_t owner = target.status.st_uid;
+        const gid_t group = target.status.st_gid;
+        if ((owner != geteuid() || group != getegid()) && fchown(fd, owner, group) != 0) {
+            // Not ours to give away: the new file stays the user's own.
+        }
+    }
+    const mode_t mode = target.exists ? (target.status.st_mode & 0777) : (0666 & ~current_umask());
+    if (fchmod(fd, mode) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = write_all(fd, data, size);
+    }
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    FileFault fault = finish_write(fd, error);
+    if (fault == FileFault::none && std::rename(name.c_str(), target.path.c_str()) != 0) {
+        fault = fault_of(errno);
+    }
+    if (fault != FileFault::none) {
+        unlink(name.c_str());
+    }
+    return fault;
 }
 
 }  // namespace
@@ -208,26 +479,64 @@ void guard_standard_streams() {
     }
 }
 
-std::FILE* create_new_file(const char* name, bool& exists) {
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    exists = fd < 0 && errno == EEXIST;
-    if (fd < 0) {
-        return nullptr;
+FileFault check_picture_target(const char* path) {
+    if (path[0] == '\0') {
+        return FileFault::empty_name;
     }
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(name);
+    Target target;
+    const FileFault fault = resolve(path, target);
+    if (fault != FileFault::none) {
+        return fault;
     }
-    return file;
+    if (!target.exists) {
+        return check_folder(target);
+    }
+    if (S_ISDIR(target.status.st_mode)) {
+        return FileFault::is_folder;
+    }
+    if (is_standard_output(target.status)) {
+        return FileFault::standard_output;
+    }
+    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return fault_of(errno);
+    }
+    if (!S_ISREG(target.status.st_mode) || target.status.st_nlink > 1) {
+        return FileFault::none;  // written directly or in place
+    }
+    return check_folder(target);
 }
 
-// rename replaces the target in one step.
-bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
+FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
+    if (path[0] == '\0') {
+        return FileFault::empty_name;
+    }
+    // Followed again: what stands at `path` may have changed during the run.
+    Target target;
+    const FileFault fault = resolve(path, target);
+    if (fault != FileFault::none) {
+        return fault;
+    }
+    if (!target.exists) {
+        return write_replacing(target, data, size);
+    }
+    if (S_ISDIR(target.status.st_mode)) {
+        return FileFault::is_folder;
+    }
+    if (!S_ISREG(target.status.st_mode)) {
+        return write_directly(target.path, data, size);
+    }
+    if (target.status.st_nlink > 1) {
+        return write_in_place(target.path, data, size);
+    }
+    return write_replacing(target, data, size);
+}
 
-bool is_directory(const char* name) {
-    struct stat status;
-    return stat(name, &status) == 0 && S_ISDIR(status.st_mode);
+void prepare_process_limits() {
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void wait_for_key_press() {
