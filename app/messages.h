@@ -71,8 +71,9 @@ inline constexpr auto UNEXPECTED_VALUE = cp1251("Ошибка: не бывает
 inline constexpr auto GRID_ARGUMENT_COUNT =
     cp1251("Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: ");
 
-inline constexpr auto PLOT_TO_STANDARD_OUTPUT = cp1251(
-    "Ошибка: --plot - не годится: картинка пишется только в файл, стандартный вывод занят самим ходом работы");
+// "--plot -"; SEE_HELP follows.
+inline constexpr auto PLOT_TO_STANDARD_OUTPUT =
+    cp1251("Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой");
 
 inline constexpr auto SEE_HELP = cp1251("; справка: splines --help\n");
 
@@ -126,6 +127,11 @@ inline constexpr auto FILE_REASON_IS_FOLDER = cp1251(": это папка\n");
 
 inline constexpr auto FILE_REASON_NO_PERMISSION = cp1251(": нет прав на запись\n");
 
+inline constexpr auto FILE_REASON_FOLDER_CLOSED = cp1251(": нет прав на запись в папку\n");
+
+inline constexpr auto FILE_REASON_NOT_REPLACEABLE =
+    cp1251(": файл чужой, а папка не даёт заменять чужие файлы\n");
+
 inline constexpr auto FILE_REASON_NO_SPACE = cp1251(": нет места на диске\n");
 
 inline constexpr auto FILE_REASON_TOO_LARGE = cp1251(": превышен предел размера файла\n");
@@ -137,7 +143,7 @@ inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251(": пустое имя ф�
 inline constexpr auto FILE_REASON_NAME_TOO_LONG = cp1251(": слишком длинное имя\n");
 
 inline constexpr auto FILE_REASON_STANDARD_OUTPUT =
-    cp1251(": туда идёт стандартный вывод, он занят самим ходом работы\n");
+    cp1251(": туда идёт стандартный вывод, он занят самой работой\n");
 
 // Memory ran out; what was written before stands.
 inline constexpr auto OUT_OF_MEMORY = cp1251("Ошибка: не хватило памяти, работа прервана\n");

@@ -18,6 +18,10 @@ const char* file_fault_text(FileFault fault) {
         return FILE_REASON_IS_FOLDER;
     case FileFault::no_permission:
         return FILE_REASON_NO_PERMISSION;
+    case FileFault::folder_closed:
+        return FILE_REASON_FOLDER_CLOSED;
+    case FileFault::not_replaceable:
+        return FILE_REASON_NOT_REPLACEABLE;
     case FileFault::no_space:
         return FILE_REASON_NO_SPACE;
     case FileFault::too_large:

@@ -29,7 +29,9 @@ enum class FileFault {
     empty_name,
     no_folder,      // a folder on the way does not exist
     is_folder,
-    no_permission,  // the user may not write the file or its folder
+    no_permission,  // the user may not write the file
+    folder_closed,  // the user may not make or replace a file in its folder
+    not_replaceable,  // another user's file in a folder that keeps it theirs
     no_space,
     too_large,      // past the file-size limit
     no_reader,      // a named pipe that no one reads

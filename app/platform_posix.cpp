@@ -245,6 +245,16 @@ FileFault fault_of(int error) {
     }
 }
 
+// A fault met on a folder: a permission refused there is the folder's.
+FileFault folder_fault(int error) {
+    const FileFault fault = fault_of(error);
+    return fault == FileFault::no_permission ? FileFault::folder_closed : fault;
+}
+
+// The temporary file's name in the target's folder, for mkstemp: short, so
+// that it fits wherever the target's own name does.
+constexpr char TEMPORARY_NAME[] = ".splines-XXXXXX";
+
 // The folder that holds `path`'s last name: "." for a bare name.
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -330,17 +340,17 @@ FileFault check_folder(const Target& target) {
         return FileFault::no_folder;
     }
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        return fault_of(errno);
+        return folder_fault(errno);
     }
     const uid_t user = geteuid();
     if (target.exists && (status.st_mode & S_ISVTX) != 0 && user != 0 &&
         target.status.st_uid != user && status.st_uid != user) {
-        return FileFault::no_permission;
+        return FileFault::not_replaceable;
     }
-    std::string name = folder + "/.splines-XXXXXX";
+    std::string name = folder + "/" + TEMPORARY_NAME;
     const int fd = mkstemp(&name[0]);
     if (fd < 0) {
-        return fault_of(errno);
+        return folder_fault(errno);
     }
     close(fd);
     unlink(name.c_str());
@@ -409,10 +419,10 @@ mode_t current_umask() {
 // given the old file's owner (where we may) and permissions, written,
 // synced and renamed over the target in one step.
 FileFault write_replacing(const Target& target, const char* data, std::size_t size) {
-    std::string name = folder_of(target.path) + "/.splines-XXXXXX";
+    std::string name = folder_of(target.path) + "/" + TEMPORARY_NAME;
     const int fd = mkstemp(&name[0]);
     if (fd < 0) {
-        return fault_of(errno);
+        return folder_fault(errno);
     }
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     int error = 0;
