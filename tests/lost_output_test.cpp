@@ -2,6 +2,11 @@
 // success.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,7 @@
 namespace {
 
 const std::string PROGRAM = SPLINES_BINARY;
+const std::string FIXTURES = FIXTURE_DIR;
 const std::string LOST = "Ошибка: не удалось записать стандартный вывод\n";
 
 TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {
@@ -47,6 +53,119 @@ TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {
         EXPECT_EQ(run.exit_status, k.status) << testing::PrintToString(k.arguments) << k.input;
         EXPECT_EQ(run.err, k.err) << testing::PrintToString(k.arguments) << k.input;
     }
+}
+
+// ---- Limits of the process ---------------------------------------------------
+
+// Runs the program under `limit` (ulimit options) set by a shell, as a user
+// would: the shell leaves every signal at its default.
+RunResult run_limited(const std::string& limit, const std::vector<std::string>& arguments,
+                      const std::string& input = "") {
+    RunSetup setup;
+    setup.arguments = {"-c", "ulimit " + limit + " && exec \"$0\" \"$@\"", PROGRAM};
+    setup.arguments.insert(setup.arguments.end(), arguments.begin(), arguments.end());
+    setup.input = input;
+    return run_program("/bin/sh", setup);
+}
+
+class Limits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/splines-limits-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
+    std::string listing() const {
+        std::string names;
+        std::FILE* ls = popen(("ls -A '" + folder + "'").c_str(), "r");
+        for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
+            names.push_back(static_cast<char>(ch));
+        }
+        if (ls != nullptr) {
+            pclose(ls);
+        }
+        return names;
+    }
+    std::string folder;
+};
+
+// A write past the file-size limit fails like any write: status 3, the
+// usual message, nothing half-written left; never the limit's signal.
+TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
+    const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    const std::string run_out = without_prompts(transcript);
+    const std::string picture = folder + "/run.svg";
+    const std::string too_large = "Ошибка: не удалось записать картинку в файл " + picture +
+                                  ": превышен предел размера файла\n";
+    struct Case {
+        const char* limit;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string out;  // what standard output (a file here) holds
+        std::string err;
+    };
+    const Case cases[] = {
+        // 50 KiB: the run's 2 KiB fit, the picture's 160 KiB do not.
+        {"-f 100", {"--plot", picture, "5", "0", "0.5"}, "", run_out, too_large},
+        {"-f 100", {"--plot", picture}, "5 0 0.5\n", transcript, too_large},
+        // 512 bytes: standard output itself is cut.
+        {"-f 1", {"5", "0", "0.5"}, "", run_out.substr(0, 512), LOST},
+        {"-f 1", {}, "5 0 0.5\n", transcript.substr(0, 512), LOST},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("ulimit ") + k.limit + " " + testing::PrintToString(k.arguments));
+        std::FILE* old = std::fopen(picture.c_str(), "w");
+        ASSERT_NE(old, nullptr);
+        std::fputs("old picture\n", old);
+        std::fclose(old);
+        const RunResult run = run_limited(k.limit, k.arguments, k.input);
+        ASSERT_TRUE(run.ended);
+        EXPECT_TRUE(run.exited) << "ended by a signal";
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_EQ(run.err, k.err);
+        EXPECT_TRUE(run.out == k.out) << run.out.size() << " bytes written";
+        EXPECT_EQ(read_file(picture), "old picture\n");
+        EXPECT_EQ(listing(), "run.svg\n") << "a temporary file was left behind";
+    }
+}
+
+// Memory that runs out ends with a message and status 3, and what was
+// written before stays written. Where the limit falls differs between
+// machines, so a range of limits is tried: each run must end whole or so.
+TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers need more address space than any limit here leaves";
+#endif
+    const std::vector<std::string> arguments = {"--plot", folder + "/run.svg", "--orders", "5", "0", "0.5"};
+    RunSetup setup;
+    setup.arguments = arguments;
+    const RunResult whole = run_program(PROGRAM, setup);
+    ASSERT_EQ(whole.exit_status, 0);
+    int ran_out = 0;
+    int completed = 0;
+    for (int kilobytes = 3000; kilobytes <= 20000; kilobytes += 200) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+        std::remove((folder + "/run.svg").c_str());
+        const RunResult run = run_limited("-v " + std::to_string(kilobytes), arguments);
+        ASSERT_TRUE(run.exited) << "ended by a signal";
+        if (run.exit_status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) {
+            continue;  // too little for the program to be loaded at all
+        }
+        if (run.exit_status == 0) {
+            ++completed;
+            EXPECT_TRUE(run.out == whole.out);
+            EXPECT_EQ(listing(), "run.svg\n");
+            continue;
+        }
+        ++ran_out;
+        EXPECT_EQ(run.exit_status, 3);
+        EXPECT_EQ(run.err, "Ошибка: не хватило памяти, работа прервана\n");
+        EXPECT_TRUE(whole.out.compare(0, run.out.size(), run.out) == 0) << run.out;
+        EXPECT_EQ(listing(), "") << "a temporary file was left behind";
+    }
+    EXPECT_GT(ran_out, 0) << "no limit made the memory run out";
+    EXPECT_GT(completed, 0) << "no limit let the run complete";
 }
 
 }  // namespace

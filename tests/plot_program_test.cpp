@@ -2,12 +2,18 @@
 // and standard output left as the run without them writes it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.h"
@@ -30,9 +36,10 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
     // The names in the folder, to see that nothing is left behind.
-    std::string listing() const {
+    std::string listing() const { return listing(folder); }
+    static std::string listing(const std::string& where) {
         std::string names;
-        const std::string command = "ls -A '" + folder + "'";
+        const std::string command = "ls -A '" + where + "'";
         std::FILE* ls = popen(command.c_str(), "r");
         for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
             names.push_back(static_cast<char>(ch));
@@ -120,11 +127,13 @@ TEST_F(PlotRun, a_picture_that_cannot_be_made_stops_the_run_first) {
         std::string err;
         int status;
     };
+    const std::string no_folder = ": нет такой папки\n";
     const Case cases[] = {
-        {{"--plot", missing}, not_created + missing + "\n", 3},
-        {{"--plot", missing, "5", "0", "0.5"}, not_created + missing + "\n", 3},
-        {{"--plot", folder}, not_created + folder + "\n", 3},
-        {{"--plot", ""}, not_created + "\n", 3},
+        {{"--plot", missing}, not_created + missing + no_folder, 3},
+        {{"--plot", missing, "5", "0", "0.5"}, not_created + missing + no_folder, 3},
+        {{"--plot", folder}, not_created + folder + ": это папка\n", 3},
+        {{"--plot", folder + "/"}, not_created + folder + "/: это папка\n", 3},
+        {{"--plot", ""}, not_created + ": пустое имя файла\n", 3},
         {{"5", "0", "0.5", "--plot"},
          "Ошибка: нет значения у параметра --plot; справка: splines --help\n", 2},
         // A refused grid is reported first, and no picture is attempted.
@@ -153,12 +162,12 @@ TEST_F(PlotRun, a_write_that_fails_midway_leaves_the_old_picture) {
     const RunResult result = run({"--plot", picture, "5", "0", "0.5"}, "", 16384);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 3);
-    EXPECT_EQ(result.err, "Ошибка: не удалось записать картинку в файл " + picture + "\n");
+    EXPECT_EQ(result.err, "Ошибка: не удалось записать картинку в файл " + picture +
+                              ": превышен предел размера файла\n");
     EXPECT_EQ(result.out, without_prompts(read_file(FIXTURES + "/run_5_0_0.5.txt")));
     EXPECT_EQ(read_file(picture), "old picture\n");
     EXPECT_EQ(listing(), "run.svg\n") << "a part file was left behind";
 }
-
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -210,6 +219,253 @@ TEST_F(PlotRun, the_order_study_gets_a_third_panel_only_when_it_ran) {
         EXPECT_EQ(occurrences(svg, ">h³</text>"), references);
         EXPECT_EQ(occurrences(svg, "Не показаны строки с погрешностью, равной нулю"),
                   k.zero_errors ? 1u : 0u);
+    }
+}
+
+// ---- Where the picture goes ---------------------------------------------------
+
+bool is_picture(const std::string& text) {
+    return text.rfind("<?xml", 0) == 0 && text.find("</svg>") != std::string::npos;
+}
+
+struct stat status_of(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+void write_text(const std::string& path, const std::string& text, mode_t mode, long user) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    if (user >= 0) {
+        ASSERT_EQ(lchown(path.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(user)), 0);
+    }
+}
+
+void make_fifo(const std::string& path, long user) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    if (user >= 0) {
+        ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(user)), 0);
+    }
+}
+
+// A file name as messages show it: cut after 60 bytes.
+std::string shown(const std::string& name) { return name.size() > 60 ? name.substr(0, 60) + "..." : name; }
+
+// Reads a named pipe from before the program opens it until it is closed,
+// as a reader waiting for the picture would.
+class PipeReader {
+public:
+    explicit PipeReader(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { drain(); }) {}
+    std::string finish() {
+        thread_.join();
+        close(fd_);
+        return received_;
+    }
+
+private:
+    void drain() {
+        // Before a writer comes, poll waits; once it has gone, read ends.
+        char buffer[65536];
+        for (pollfd p{fd_, POLLIN, 0}; poll(&p, 1, RUN_TIME_LIMIT_MS) > 0;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                received_.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EAGAIN) {
+                return;
+            }
+        }
+    }
+    int fd_;
+    std::string received_;
+    std::thread thread_;
+};
+
+// Every kind of target, each made in a folder of its own. As root the runs
+// are made as a user without rights, so that refused permissions are met.
+TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
+    const bool root = geteuid() == 0;
+    const long user = root ? UNPRIVILEGED_USER : -1;
+    const mode_t mask = umask(0);
+    umask(mask);
+    const std::string run_out = without_prompts(read_file(FIXTURES + "/run_5_0_0.5.txt"));
+    const std::string long_name(255, 'n');
+
+    struct stat before {};
+    std::unique_ptr<PipeReader> reader;
+    struct Case {
+        const char* what;
+        std::string plot;  // in the row's folder "d", unless absolute
+        std::function<void(const std::string& d)> make;
+        int status;
+        const char* refused;  // the reason when refused before the first line
+        const char* failed;   // the reason when the picture fails at the end
+        std::function<void(const std::string& d, const std::string& plot)> check;
+        const char* listing;  // what the row's folder holds afterwards
+        bool needs_root = false;
+    };
+    const Case cases[] = {
+        {"regular file: replaced whole, its mode kept", "pic.svg",
+         [&](const std::string& d) {
+             write_text(d + "/pic.svg", "old\n", 0640, user);
+             before = status_of(d + "/pic.svg");
+         },
+         0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_file(plot)));
+             const struct stat after = status_of(plot);
+             EXPECT_EQ(after.st_mode & 07777, 0640u);
+             EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+         },
+         "pic.svg\n"},
+        {"new file: the usual mode", "new.svg", [](const std::string&) {}, 0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_file(plot)));
+             EXPECT_EQ(status_of(plot).st_mode & 07777, 0666u & ~mask);
+         },
+         "new.svg\n"},
+        {"symbolic link: the target replaced, the link kept", "link.svg",
+         [&](const std::string& d) {
+             write_text(d + "/target.svg", "old\n", 0644, user);
+             ASSERT_EQ(symlink("target.svg", (d + "/link.svg").c_str()), 0);
+         },
+         0, nullptr, nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             EXPECT_TRUE(S_ISLNK(status_of(plot).st_mode));
+             EXPECT_TRUE(is_picture(read_file(d + "/target.svg")));
+         },
+         "link.svg\ntarget.svg\n"},
+        {"symbolic link to nothing yet: its target made", "link.svg",
+         [&](const std::string& d) { ASSERT_EQ(symlink("made.svg", (d + "/link.svg").c_str()), 0); },
+         0, nullptr, nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             EXPECT_TRUE(S_ISLNK(status_of(plot).st_mode));
+             EXPECT_TRUE(is_picture(read_file(d + "/made.svg")));
+         },
+         "link.svg\nmade.svg\n"},
+        {"hard-linked file: written in place, both names kept", "a.svg",
+         [&](const std::string& d) {
+             write_text(d + "/a.svg", "old\n", 0644, user);
+             ASSERT_EQ(link((d + "/a.svg").c_str(), (d + "/b.svg").c_str()), 0);
+             before = status_of(d + "/a.svg");
+         },
+         0, nullptr, nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             const struct stat after = status_of(plot);
+             EXPECT_EQ(after.st_ino, before.st_ino);
+             EXPECT_EQ(after.st_nlink, 2u);
+             EXPECT_TRUE(is_picture(read_file(d + "/b.svg")));
+         },
+         "a.svg\nb.svg\n"},
+        {"name of 255 bytes", long_name, [](const std::string&) {}, 0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) { EXPECT_TRUE(is_picture(read_file(plot))); },
+         nullptr},
+        {"name of 256 bytes", long_name + "n", [](const std::string&) {}, 3,
+         ": слишком длинное имя\n", nullptr, [](const std::string&, const std::string&) {}, ""},
+        {"read-only file of the user's own", "ro.svg",
+         [&](const std::string& d) { write_text(d + "/ro.svg", "old\n", 0444, user); }, 3,
+         ": нет прав на запись\n", nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_EQ(read_file(plot), "old\n");
+             EXPECT_EQ(status_of(plot).st_mode & 07777, 0444u);
+         },
+         "ro.svg\n"},
+        {"writable file in a folder the user may not write", "open.svg",
+         [&](const std::string& d) {
+             write_text(d + "/open.svg", "old\n", 0666, user);
+             ASSERT_EQ(chmod(d.c_str(), 0555), 0);
+         },
+         3, ": нет прав на запись в папку\n", nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             EXPECT_EQ(read_file(plot), "old\n");
+             ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+         },
+         "open.svg\n"},
+        {"another user's file in a sticky folder", "theirs.svg",
+         [&](const std::string& d) {
+             write_text(d + "/theirs.svg", "old\n", 0666, -1);
+             ASSERT_EQ(chown(d.c_str(), 0, 0), 0);
+             ASSERT_EQ(chmod(d.c_str(), 01777), 0);
+         },
+         3, ": файл чужой, а папка не даёт заменять чужие файлы\n", nullptr,
+         [&](const std::string&, const std::string& plot) { EXPECT_EQ(read_file(plot), "old\n"); },
+         "theirs.svg\n", true},
+        {"named pipe with a reader: written into it", "pipe",
+         [&](const std::string& d) {
+             make_fifo(d + "/pipe", user);
+             reader = std::make_unique<PipeReader>(d + "/pipe");
+         },
+         0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(is_picture(reader->finish()));
+             EXPECT_TRUE(S_ISFIFO(status_of(plot).st_mode));
+         },
+         "pipe\n"},
+        {"named pipe that no one reads", "pipe",
+         [&](const std::string& d) { make_fifo(d + "/pipe", user); }, 3, nullptr,
+         ": канал никто не читает\n",
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(S_ISFIFO(status_of(plot).st_mode));
+         },
+         "pipe\n"},
+        // The machine's devices are only opened, and must stay devices.
+        {"/dev/null", "/dev/null", [&](const std::string&) { before = status_of("/dev/null"); }, 0,
+         nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             const struct stat after = status_of(plot);
+             EXPECT_TRUE(S_ISCHR(after.st_mode));
+             EXPECT_EQ(after.st_rdev, before.st_rdev);
+         },
+         ""},
+        {"/dev/full", "/dev/full", [&](const std::string&) { before = status_of("/dev/full"); }, 3,
+         nullptr, ": нет места на диске\n",
+         [&](const std::string&, const std::string& plot) {
+             const struct stat after = status_of(plot);
+             EXPECT_TRUE(S_ISCHR(after.st_mode));
+             EXPECT_EQ(after.st_rdev, before.st_rdev);
+         },
+         ""},
+        {"the file standard output goes to", "/dev/stdout", [](const std::string&) {}, 3,
+         ": туда идёт стандартный вывод, он занят самой работой\n", nullptr,
+         [](const std::string&, const std::string&) {}, ""},
+    };
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // for that user to reach the rows' folders
+    int row = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.needs_root && !root) {
+            continue;  // another user's file cannot be made
+        }
+        const std::string d = folder + "/" + std::to_string(row++);
+        ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+        if (user >= 0) {
+            ASSERT_EQ(chown(d.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(user)), 0);
+        }
+        k.make(d);
+        const std::string plot = k.plot[0] == '/' ? k.plot : d + "/" + k.plot;
+        RunSetup setup;
+        setup.arguments = {"--plot", plot, "5", "0", "0.5"};
+        setup.user = user;
+        const RunResult result = run_program(PROGRAM, setup);
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.exit_status, k.status);
+        if (k.refused != nullptr) {
+            EXPECT_EQ(result.err, "Ошибка: не удалось создать файл картинки " + shown(plot) + k.refused);
+            EXPECT_EQ(result.out, "") << "refused only after the run had begun";
+        } else {
+            const std::string failed = k.failed == nullptr
+                                           ? ""
+                                           : "Ошибка: не удалось записать картинку в файл " + shown(plot) + k.failed;
+            EXPECT_EQ(result.err, failed);
+            EXPECT_TRUE(result.out == run_out) << "the run itself changed";
+        }
+        k.check(d, plot);
+        const std::string names = PlotRun::listing(d);
+        EXPECT_EQ(names, k.listing != nullptr ? k.listing : long_name + "\n");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -110,6 +111,12 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
             const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
                                static_cast<rlim_t>(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.user >= 0) {
+            const auto id = static_cast<uid_t>(setup.user);
+            if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(id)) != 0 || setuid(id) != 0) {
+                _exit(126);
+            }
         }
         for (const char* name : LOCALE_VARIABLES) {
             unsetenv(name);

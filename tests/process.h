@@ -31,6 +31,7 @@ struct RunSetup {
     enum class Output { captured, full_device, closed };
     Output output = Output::captured;  // where standard output goes
     long file_size_limit = 0;          // RLIMIT_FSIZE in bytes, 0 for none
+    long user = -1;  // run as this user and group id (the caller must be root); -1: as the caller
 };
 
 // Starts `program` as `setup` says. The locale variables (LANG, LC_ALL,
@@ -49,6 +50,10 @@ inline RunResult run_with_input(const std::string& program, const std::string& i
 // An interactive transcript without its three prompts: what a run with the
 // grid as arguments writes for the same grid.
 std::string without_prompts(std::string transcript);
+
+// A user id with no rights of its own, for runs that must meet refused
+// permissions though the tests run as root.
+constexpr long UNPRIVILEGED_USER = 65534;
 
 // Reads a whole file into a string; empty if it cannot be read.
 std::string read_file(const std::string& path);
