@@ -45,6 +45,8 @@ TEST(CommandLine, grid_as_arguments_writes_the_run_without_prompts) {
 }
 
 const std::string SEE_HELP = "; справка: splines --help\n";
+const std::string PLOT_TO_STANDARD_OUTPUT =
+    "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой" + SEE_HELP;
 
 TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
     const std::string same_run = transcript_without_prompts();
@@ -63,6 +65,7 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         // The same grid written in other forms, and options ended by "--".
         {{"+5", "0.0", "5e-1"}, 0, "same", ""},
         {{"--", "5", "0", ".5"}, 0, "same", ""},
+        {{std::string(999, '0') + "5", "0", "0.5"}, 0, "same", ""},
         {{"5", "-2.5", "0.5"}, 0, "title", ""},
         {{"--", "5", "-2.5", "0.5"}, 0, "title", ""},
         // Arguments that are not wholly their value: refused as typed input is.
@@ -78,13 +81,25 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"5", "1e400", "0.5"}, 1, "", start},
         {{"5", "0", "inf"}, 1, "", step},
         {{"5", "0", "-0.5"}, 1, "", step},
+        // A dash before a number word is a number, refused as such.
+        {{"5", "0", "-inf"}, 1, "", step},
+        {{"5", "-nan", "0.5"}, 1, "", start},
+        {{"5", "-Infinity", "0.5"}, 1, "", start},
+        {{"-INF", "0", "0.5"}, 1, "", node_count},
+        {{"5", "0", "1e400"}, 1, "", "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
+        {{"5", "0", "1e-400"}, 1, "",
+         "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n"},
+        {{"5", "0", "-1e400"}, 1, "", step},
+        {{std::string(1001, '0') + "5", "0", "0.5"}, 1, "", node_count},
         {{"5", "0", "0.5 "}, 1, "", step},
         {{"5", "1e17", "1"}, 1, "",
          "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
         // Usage errors: nothing on standard output, status 2.
         {{"--bogus"}, 2, "", "Ошибка: неизвестный параметр --bogus" + SEE_HELP},
         {{"5", "0", "0.5", "-x"}, 2, "", "Ошибка: неизвестный параметр -x" + SEE_HELP},
-        {{"5", "0", "-inf"}, 2, "", "Ошибка: неизвестный параметр -inf" + SEE_HELP},
+        {{"5", "0", "-infinit"}, 2, "", "Ошибка: неизвестный параметр -infinit" + SEE_HELP},
+        {{"--plot", "-", "5", "0", "0.5"}, 2, "", PLOT_TO_STANDARD_OUTPUT},
+        {{"--plot=-"}, 2, "", PLOT_TO_STANDARD_OUTPUT},
         {{"--version=2"}, 2, "", "Ошибка: не бывает значения у параметра --version=2" + SEE_HELP},
         // The depth of the order study: a whole number of rows from 2 to 16.
         {{"--orders=1", "5", "0", "0.5"}, 2, "", orders_rows + "1" + SEE_HELP},

@@ -42,9 +42,15 @@ TEST(Program, whole_run_matches_transcript) {
 
 TEST(Program, numbers_may_come_one_per_line_or_one_line) {
     const RunResult one_line = run_with_input(PROGRAM, "5 0 0.5\n");
-    const RunResult three_lines = run_with_input(PROGRAM, "  5\n0\n\n  +5e-1\n");
-    EXPECT_EQ(three_lines.exit_status, 0);
-    EXPECT_EQ(three_lines.out, one_line.out);
+    for (const std::string& input :
+         {std::string("  5\n0\n\n  +5e-1\n"), std::string("+5\t0.0\r\n0.5"),
+          std::string(999, '0') + "5 0 5e-1\n"}) {
+        SCOPED_TRACE(input.substr(0, 40));
+        const RunResult run = run_with_input(PROGRAM, input);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out == one_line.out) << run.out;
+    }
 }
 
 TEST(Program, russian_locale_keeps_the_full_stop) {
@@ -200,6 +206,11 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         int prompts_shown;
         const std::string& message;
     };
+    const std::string ended = "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n";
+    const std::string outside =
+        "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n";
+    const std::string becomes_zero =
+        "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n";
     const Case cases[] = {
         {"1 0 0.5\n", 1, node_count},
         {"51 0 0.5\n", 1, node_count},
@@ -207,16 +218,33 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"-5 0 0.5\n", 1, node_count},
         {"99999999999 0 0.5\n", 1, node_count},
         {"five\n", 1, node_count},
-        {"", 1, node_count},
+        // Each piece, up to a blank or a line end, must be wholly its value.
+        {"5.5\n0.5\n", 1, node_count},
+        {"5abc\n", 1, node_count},
+        {"+5x 0 0.5\n", 1, node_count},
+        {std::string("5\0 0 0.5\n", 9), 1, node_count},
+        {std::string(1000, '0') + "5 0 0.5\n", 1, node_count},
+        {"5 1.5.5\n", 2, start},
+        {"5 0,5 0.5\n", 2, start},
+        {"5 -inf 0.5\n", 2, start},
+        {"5 0 0.5x\n", 3, step},
+        {"5 0 0.5.5\n", 3, step},
+        // The input ends before a value.
+        {"", 1, ended},
+        {" \n\t\n", 1, ended},
+        {"5", 2, ended},
+        {"5\n", 2, ended},
+        {"5 0\n", 3, ended},
         {"5 zero 0.5\n", 2, start},
-        {"5\n", 2, start},
         {"5 1e400 0.5\n", 2, start},
         {"5 0 0\n", 3, step},
         {"5 0 -0.5\n", 3, step},
-        {"5 0 1e-400\n", 3, step},
+        {"5 0 -1e400\n", 3, step},
+        {"5 0 -1e-400\n", 3, step},
         {"5 0 half\n", 3, step},
-        {"5 0\n", 3, step},
-        {"5 0 1e309\n", 3, step},
+        {"5 0 1e-400\n", 3, becomes_zero},
+        {"5 0 1e309\n", 3, outside},
+        {"5 0 1e400\n", 3, outside},
         {"2 0 9e307\n", 3, end},
         {"2 -1e308 1e308\n", 3, end},
         {"5 1e17 1\n", 3, too_small},
@@ -249,6 +277,8 @@ TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
     };
     const Case cases[] = {
         {"50 0 0.01\n", nullptr},
+        {"5 0 1e-1\n", nullptr},
+        {"5 -0 0.5\n", nullptr},
         {"2 0 1e150\n", nullptr},
         {"2 0 1e-150\n", nullptr},
         {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " +
