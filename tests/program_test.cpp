@@ -163,6 +163,36 @@ TEST_F(Terminal, ctrl_z_during_the_wait_stops_with_the_terminal_restored) {
     EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
 }
 
+// Every signal whose default action ends the program, sent at the wait
+// (a hang-up, kill, a timer, a user's signal): the terminal is put back,
+// and the program still ends by that signal.
+struct Signal {
+    int number;
+    const char* name;
+};
+
+class EndingSignal : public Terminal, public ::testing::WithParamInterface<Signal> {};
+
+TEST_P(EndingSignal, at_the_wait_restores_the_terminal_and_ends_by_it) {
+    const int signal_number = GetParam().number;
+    launch(PROGRAM);
+    answer_prompts();
+    ASSERT_TRUE(mode_within(false, 5000)) << "the wait should read one key, unechoed";
+    ASSERT_EQ(kill(program_pid, signal_number), 0);
+    ASSERT_TRUE(ended_within(5000)) << "the signal did not end the wait";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "ended otherwise than by the signal sent";
+    EXPECT_TRUE(canonical_with_echo()) << "terminal settings not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndingSignal,
+    ::testing::Values(Signal{SIGHUP, "HUP"}, Signal{SIGINT, "INT"}, Signal{SIGQUIT, "QUIT"},
+                      Signal{SIGTERM, "TERM"}, Signal{SIGALRM, "ALRM"}, Signal{SIGUSR1, "USR1"},
+                      Signal{SIGUSR2, "USR2"}, Signal{SIGPIPE, "PIPE"}, Signal{SIGXCPU, "XCPU"},
+                      Signal{SIGVTALRM, "VTALRM"}, Signal{SIGRTMIN + 1, "RTMIN_1"}),
+    [](const ::testing::TestParamInfo<Signal>& param) { return std::string(param.param.name); });
+
 TEST_F(Terminal, grid_as_arguments_waits_for_nothing) {
     launch(PROGRAM, {"5", "0", "0.5"});
     ASSERT_TRUE(read_until("S2e=0.00155969\r\n")) << screen;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -158,6 +159,9 @@ protected:
 private:
     [[noreturn]] static void exec(const std::string& program, const std::vector<std::string>& arguments) {
         setenv("LC_ALL", "C.UTF-8", 1);
+        // A signal that dumps core (SIGQUIT) leaves no core file behind.
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
