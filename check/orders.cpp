@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -64,10 +65,17 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
         for (int w = 0; w < count; ++w) {
             const int first = static_cast<int>(static_cast<long long>(intervals) * w / count);
             const int last = static_cast<int>(static_cast<long long>(intervals) * (w + 1) / count);
-            threads.emplace_back([&, w, first, last] {
+            const auto share = [&, w, first, last] {
                 scans[static_cast<std::size_t>(w)] =
                     scan_intervals(copies[static_cast<std::size_t>(w)], grid, set, first, last);
-            });
+            };
+            try {
+                threads.emplace_back(share);
+            } catch (const std::system_error&) {
+                // No thread to be had (memory or a process limit): the share
+                // is scanned here, to the same result.
+                share();
+            }
         }
         for (std::thread& thread : threads) {
             thread.join();

@@ -133,39 +133,53 @@ TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
 // Memory that runs out ends with a message and status 3, and what was
 // written before stays written. Where the limit falls differs between
 // machines, so a range of limits is tried: each run must end whole or so.
+// The long order study also shares its rows among threads, which a tight
+// limit may not let start: the run must then still come out whole.
 TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need more address space than any limit here leaves";
 #endif
-    const std::vector<std::string> arguments = {"--plot", folder + "/run.svg", "--orders", "5", "0", "0.5"};
-    RunSetup setup;
-    setup.arguments = arguments;
-    const RunResult whole = run_program(PROGRAM, setup);
-    ASSERT_EQ(whole.exit_status, 0);
-    int ran_out = 0;
-    int completed = 0;
-    for (int kilobytes = 3000; kilobytes <= 20000; kilobytes += 200) {
-        SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
-        std::remove((folder + "/run.svg").c_str());
-        const RunResult run = run_limited("-v " + std::to_string(kilobytes), arguments);
-        ASSERT_TRUE(run.exited) << "ended by a signal";
-        if (run.exit_status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) {
-            continue;  // too little for the program to be loaded at all
+    struct Sweep {
+        std::vector<std::string> arguments;
+        int least_kilobytes, most_kilobytes, step;
+    };
+    const Sweep sweeps[] = {
+        {{"--plot", folder + "/run.svg", "--orders", "5", "0", "0.5"}, 3000, 20000, 200},
+        {{"--orders=16", "5", "0", "0.5"}, 10000, 410000, 40000},
+    };
+    for (const Sweep& sweep : sweeps) {
+        RunSetup setup;
+        setup.arguments = sweep.arguments;
+        const RunResult whole = run_program(PROGRAM, setup);
+        ASSERT_EQ(whole.exit_status, 0);
+        const std::string picture = sweep.arguments[0] == "--plot" ? "run.svg\n" : "";
+        int ran_out = 0;
+        int completed = 0;
+        for (int kilobytes = sweep.least_kilobytes; kilobytes <= sweep.most_kilobytes;
+             kilobytes += sweep.step) {
+            SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes) + " " + sweep.arguments[0]);
+            std::remove((folder + "/run.svg").c_str());
+            const RunResult run = run_limited("-v " + std::to_string(kilobytes), sweep.arguments);
+            ASSERT_TRUE(run.exited) << "ended by a signal";
+            if (run.exit_status == 127 &&
+                run.err.find("error while loading shared libraries") != std::string::npos) {
+                continue;  // too little for the program to be loaded at all
+            }
+            if (run.exit_status == 0) {
+                ++completed;
+                EXPECT_TRUE(run.out == whole.out);
+                EXPECT_EQ(listing(), picture);
+                continue;
+            }
+            ++ran_out;
+            EXPECT_EQ(run.exit_status, 3);
+            EXPECT_EQ(run.err, "Ошибка: не хватило памяти, работа прервана\n");
+            EXPECT_TRUE(whole.out.compare(0, run.out.size(), run.out) == 0) << run.out;
+            EXPECT_EQ(listing(), "") << "a temporary file was left behind";
         }
-        if (run.exit_status == 0) {
-            ++completed;
-            EXPECT_TRUE(run.out == whole.out);
-            EXPECT_EQ(listing(), "run.svg\n");
-            continue;
-        }
-        ++ran_out;
-        EXPECT_EQ(run.exit_status, 3);
-        EXPECT_EQ(run.err, "Ошибка: не хватило памяти, работа прервана\n");
-        EXPECT_TRUE(whole.out.compare(0, run.out.size(), run.out) == 0) << run.out;
-        EXPECT_EQ(listing(), "") << "a temporary file was left behind";
+        EXPECT_GT(ran_out, 0) << "no limit made the memory run out";
+        EXPECT_GT(completed, 0) << "no limit let the run complete";
     }
-    EXPECT_GT(ran_out, 0) << "no limit made the memory run out";
-    EXPECT_GT(completed, 0) << "no limit let the run complete";
 }
 
 }  // namespace
