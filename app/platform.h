@@ -43,7 +43,8 @@ enum class FileFault {
 // a symbolic link is followed to its final target; a regular file (or a
 // new one) must be writable and, when it is to be replaced, its folder must
 // let it be replaced; anything else (a device, a named pipe) must be
-// writable. The first fault found, or FileFault::none.
+// writable. The file or pipe that standard output goes to is refused. The
+// first fault found, or FileFault::none.
 FileFault check_picture_target(const char* path);
 
 // Writes `size` bytes from `data` to `path`, followed to its final target.

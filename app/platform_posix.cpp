@@ -1,7 +1,8 @@
 // Console services on POSIX systems. The texts are converted into the
 // character set that the user's locale names for the terminal (UTF-8 by the
 // program itself, any other set with iconv); the key
-// wait puts the terminal into non-canonical mode for one key.
+// wait puts the terminal into non-canonical mode for one key; the picture
+// file is written as its kind asks (replaced, written in place or directly).
 #include "platform.h"
 #include "text.h"
 

@@ -2,6 +2,7 @@
 // success.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,23 @@ TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {
         EXPECT_TRUE(run.exited) << "the program should end by itself, not by a signal";
         EXPECT_EQ(run.exit_status, k.status) << testing::PrintToString(k.arguments) << k.input;
         EXPECT_EQ(run.err, k.err) << testing::PrintToString(k.arguments) << k.input;
+    }
+}
+
+// A pipe whose reader has gone ends the program by SIGPIPE, as it ends
+// any Unix tool (status 141 in the shell), the grid typed or given.
+TEST(LostOutput, a_pipe_closed_early_ends_the_run_by_sigpipe) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"5", "0", "0.5"}}) {
+        RunSetup setup;
+        setup.arguments = arguments;
+        setup.input = "5 0 0.5\n";
+        setup.output = RunSetup::Output::closed_pipe;
+        const RunResult run = run_program(PROGRAM, setup);
+        ASSERT_TRUE(run.ended);
+        EXPECT_FALSE(run.exited);
+        EXPECT_EQ(run.signal_number, SIGPIPE) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.err, "");
     }
 }
 

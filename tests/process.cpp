@@ -101,6 +101,17 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
         case RunSetup::Output::closed:
             close(STDOUT_FILENO);
             break;
+        case RunSetup::Output::closed_pipe: {
+            int gone[2];
+            if (pipe(gone) != 0) {
+                _exit(126);
+            }
+            close(gone[0]);
+            dup2(gone[1], STDOUT_FILENO);
+            close(gone[1]);
+            signal(SIGPIPE, SIG_DFL);
+            break;
+        }
         }
         for (const int fd : {in_fd, out_fd, err_fd}) {
             close(fd);
@@ -151,6 +162,9 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
     if (result.ended && WIFEXITED(status)) {
         result.exited = true;
         result.exit_status = WEXITSTATUS(status);
+    }
+    if (result.ended && WIFSIGNALED(status)) {
+        result.signal_number = WTERMSIG(status);
     }
     for (const int fd : open_pipe) {
         if (fd >= 0) {

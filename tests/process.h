@@ -13,6 +13,7 @@ struct RunResult {
     bool ended = false;  // false: still running after the time limit, killed
     bool exited = false;
     int exit_status = -1;
+    int signal_number = 0;  // the signal that ended the run, if one did
     std::string out;
     std::string err;
 };
@@ -28,8 +29,9 @@ struct RunSetup {
     enum class Input { file, open_pipe, closed };
     Input input_kind = Input::file;  // open_pipe: a pipe the test never writes to or closes
     Environment env;
-    enum class Output { captured, full_device, closed };
-    Output output = Output::captured;  // where standard output goes
+    enum class Output { captured, full_device, closed, closed_pipe };
+    Output output = Output::captured;  // where standard output goes; closed_pipe: a pipe
+                                       // whose reader has gone
     long file_size_limit = 0;          // RLIMIT_FSIZE in bytes, 0 for none
     long user = -1;  // run as this user and group id (the caller must be root); -1: as the caller
 };
