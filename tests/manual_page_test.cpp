@@ -1,10 +1,8 @@
-// The manual page and --help tell the same: the synopsis, the set of options
-// and the exit statuses with their texts, word for word.
+// The manual page and --help tell the same: the synopsis, and the grid, the
+// options, the expression grammar and the exit statuses word for word.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,74 +24,65 @@ Lines split_lines(const std::string& text) {
     return lines;
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The option names that an entry's heading line begins with: "-h, --help"
-// gives -h and --help, "--plot ФАЙЛ" gives --plot, "--orders=ROWS" --orders.
-std::set<std::string> option_names(const std::string& heading) {
-    std::set<std::string> names;
-    std::size_t at = heading.find_first_not_of(' ');
-    while (at < heading.size() && heading[at] == '-') {
-        const std::size_t end = heading.find_first_of(" ,", at);
-        const std::string word = heading.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        names.insert(word.substr(0, word.find_first_of("=[")));
-        if (end == std::string::npos || heading.compare(end, 2, ", ") != 0) {
-            break;
+// `text` with every run of blanks made one blank, none at either end: how
+// the words read, whatever the line breaks and the alignment.
+std::string words(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            blank = !out.empty();
+            continue;
         }
-        at = end + 2;
+        if (blank) {
+            out += ' ';
+            blank = false;
+        }
+        out += c;
     }
-    return names;
+    return out;
 }
 
 struct Summary {
     std::string synopsis;
-    std::set<std::string> options;
-    std::map<std::string, std::string> exit_statuses;  // status -> its text
+    std::map<std::string, std::string> blocks;  // a block's name -> its words
 };
 
-// --help: "Использование: SYNOPSIS", then blocks under "Параметры:" and "Коды
-// завершения:" whose entries start two spaces in and go on further in.
+// --help: "Использование: SYNOPSIS", then blocks, each a line "Name:" after an
+// empty line, running to the next empty line.
 Summary help_summary(const std::string& help) {
     Summary summary;
+    const std::string usage = "Использование: ";
     std::string block;
-    std::string last_status;
+    bool after_empty = false;
     for (const std::string& line : split_lines(help)) {
-        const std::string usage = "Использование: ";
         if (line.compare(0, usage.size(), usage) == 0) {
             summary.synopsis = line.substr(usage.size());
-        } else if (line.empty() || line[0] != ' ') {
-            block = line;
-            last_status.clear();
-        } else if (block == "Параметры:" && line.compare(0, 3, "  -") == 0) {
-            const std::set<std::string> names = option_names(line);
-            summary.options.insert(names.begin(), names.end());
-        } else if (block == "Коды завершения:") {
-            if (line.size() > 2 && line[2] != ' ') {
-                const std::size_t end = line.find(' ', 2);
-                last_status = line.substr(2, end - 2);
-                summary.exit_statuses[last_status] = trimmed(line.substr(end));
-            } else if (!last_status.empty()) {
-                summary.exit_statuses[last_status] += " " + trimmed(line);
-            }
+        } else if (line.empty()) {
+            block.clear();
+        } else if (after_empty && line[0] != ' ' && line.back() == ':') {
+            block = line.substr(0, line.size() - 1);
+            summary.blocks[block];
+        } else if (!block.empty()) {
+            summary.blocks[block] = words(summary.blocks[block] + " " + line);
         }
+        after_empty = line.empty();
     }
     return summary;
 }
 
-// A manual page's source line as the reader sees it: font macros and font
-// escapes dropped, "\-" a hyphen, "\(em" a dash. The alternating macros (.BR,
-// .BI, ...) join their arguments, .B and .I put spaces between them.
+// What a manual page's source line shows the reader: the arguments of the
+// font macros (.B and .I put blanks between them, .BR, .IR and the like
+// none), nothing for the other requests, and text with its font escapes
+// dropped, "\-" a hyphen and "\(em" a dash.
 std::string shown(const std::string& line) {
     std::string text = line;
     if (!text.empty() && text[0] == '.') {
         const std::size_t end = text.find(' ');
         const std::string macro = text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        if (macro.empty() || macro.size() > 2 || macro.find_first_not_of("BIR") != std::string::npos) {
+            return "";
+        }
         const std::string rest = end == std::string::npos ? "" : text.substr(end + 1);
         std::vector<std::string> arguments;
         for (std::size_t at = 0; at < rest.size();) {
@@ -122,6 +111,8 @@ std::string shown(const std::string& line) {
         } else if (text.compare(i, 2, "\\-") == 0) {
             out += '-';
             ++i;
+        } else if (text.compare(i, 2, "\\&") == 0) {
+            ++i;
         } else if (text.compare(i, 4, "\\(em") == 0) {
             out += "—";
             i += 3;
@@ -132,51 +123,24 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-// The manual page: the synopsis under СИНТАКСИС, and under ПАРАМЕТРЫ and
-// КОДЫ ЗАВЕРШЕНИЯ one .TP entry per option or status: its heading line, then
-// its text.
+// The manual page: the synopsis under СИНТАКСИС, and the words of every
+// section by its name.
 Summary manual_summary(const std::string& page) {
     Summary summary;
     std::string section;
-    std::string heading;       // of the current .TP entry
-    bool after_tp = false;
     for (const std::string& line : split_lines(page)) {
         if (line.compare(0, 3, ".\\\"") == 0) {
             continue;
         }
         if (line.compare(0, 4, ".SH ") == 0) {
             section = line.substr(4);
-            heading.clear();
+            summary.blocks[section];
             continue;
         }
-        if (line == ".TP") {
-            after_tp = true;
-            continue;
-        }
-        if (line == ".PP") {
-            heading.clear();
-            continue;
-        }
-        const std::string text = shown(line);
-        if (section == "СИНТАКСИС") {
-            summary.synopsis += (summary.synopsis.empty() ? "" : " ") + text;
-        } else if (after_tp) {
-            heading = text;
-            if (section == "ПАРАМЕТРЫ") {
-                const std::set<std::string> names = option_names(heading);
-                summary.options.insert(names.begin(), names.end());
-            } else if (section == "КОДЫ ЗАВЕРШЕНИЯ") {
-                summary.exit_statuses[heading];
-            }
-        } else if (section == "КОДЫ ЗАВЕРШЕНИЯ" && !heading.empty()) {
-            std::string& status_text = summary.exit_statuses[heading];
-            status_text += (status_text.empty() ? "" : " ") + text;
-        }
-        after_tp = false;
+        std::string& text = summary.blocks[section];
+        text = words(text + " " + shown(line));
     }
-    if (summary.synopsis.compare(0, 8, "splines ") == 0) {
-        summary.synopsis.erase(0, 8);
-    }
+    summary.synopsis = summary.blocks["СИНТАКСИС"];
     return summary;
 }
 
@@ -190,14 +154,42 @@ TEST(ManualPage, tells_what_help_tells) {
     ASSERT_FALSE(page.empty()) << "cannot read " << MANUAL_PAGE;
     const Summary manual = manual_summary(page);
 
-    // Guards against a parser that finds nothing in either.
     ASSERT_EQ(help.synopsis, "splines [ПАРАМЕТРЫ] [N x0 h]");
-    ASSERT_TRUE(help.options.count("--help") == 1 && help.options.count("--version") == 1);
-    ASSERT_EQ(help.exit_statuses.count("0"), 1u);
+    EXPECT_EQ(manual.synopsis, help.synopsis);
 
-    EXPECT_EQ(manual.synopsis, help.synopsis.substr(8));
-    EXPECT_EQ(manual.options, help.options);
-    EXPECT_EQ(manual.exit_statuses, help.exit_statuses);
+    // Each block of --help and the section of the page that says the same.
+    // A block that --help gains must be given its section here.
+    const std::map<std::string, std::string> sections = {
+        {"Сетка", "СЕТКА"},
+        {"Параметры", "ПАРАМЕТРЫ"},
+        {"Выражение функции", "ВЫРАЖЕНИЕ ФУНКЦИИ"},
+        {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ"},
+    };
+    for (const auto& [block, text] : help.blocks) {
+        ASSERT_EQ(sections.count(block), 1u) << "no section of the page for --help's " << block;
+        ASSERT_NE(text, "") << "nothing found in --help's " << block;
+        ASSERT_EQ(manual.blocks.count(sections.at(block)), 1u) << "the page has no " << sections.at(block);
+        EXPECT_EQ(manual.blocks.at(sections.at(block)), text) << "--help's " << block;
+    }
+    EXPECT_EQ(help.blocks.size(), sections.size());
+    // Guards against a reading of --help that stops short.
+    EXPECT_NE(help.blocks.at("Параметры").find("--function=ВЫРАЖЕНИЕ"), std::string::npos);
+    EXPECT_NE(help.blocks.at("Коды завершения").find("3 не удалось"), std::string::npos);
+}
+
+// --help fits a terminal of 80 columns.
+TEST(ManualPage, help_lines_fit_80_columns) {
+    RunSetup setup;
+    setup.arguments = {"--help"};
+    const RunResult run = run_program(PROGRAM, setup);
+    ASSERT_EQ(run.exit_status, 0);
+    for (const std::string& line : split_lines(run.out)) {
+        std::size_t columns = 0;
+        for (const char c : line) {
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        EXPECT_LT(columns, 80u) << line;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "process.h"
@@ -22,12 +23,16 @@ const std::string FIXTURES = FIXTURE_DIR;
 
 // Locales that CI generates; on a machine without them the tests that need
 // them are skipped, unless SPLINES_REQUIRE_LOCALES is set.
+void report_missing_locales(const std::string& names) {
+    if (std::getenv("SPLINES_REQUIRE_LOCALES") != nullptr) {
+        FAIL() << "not installed: " << names;
+    }
+    GTEST_SKIP() << "not installed: " << names;
+}
+
 void require_locale(const char* name) {
     if (!locale_available(name)) {
-        if (std::getenv("SPLINES_REQUIRE_LOCALES") != nullptr) {
-            FAIL() << "locale " << name << " is not installed";
-        }
-        GTEST_SKIP() << "locale " << name << " is not installed";
+        report_missing_locales(name);
     }
 }
 
@@ -100,20 +105,27 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
         {{}, "UTF-8", nullptr},
     };
     const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    // A row whose locale is missing is passed over; the others still run.
+    std::set<std::string> missing;
     for (const Case& k : cases) {
-        if (k.needs != nullptr) {
-            require_locale(k.needs);
-            if (::testing::Test::IsSkipped()) {
-                return;
-            }
-        }
-        const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n", k.env);
         std::string where;
         for (const auto& [name, value] : k.env) {
             where += name + "=" + value + " ";
         }
+        if (k.needs != nullptr && !locale_available(k.needs)) {
+            missing.insert(k.needs);
+            continue;
+        }
+        const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n", k.env);
         EXPECT_EQ(run.exit_status, 0) << where;
         EXPECT_EQ(run.out, recode(transcript, k.charset)) << where;
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        report_missing_locales(names);
     }
 }
 
