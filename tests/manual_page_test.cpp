@@ -154,6 +154,10 @@ TEST(ManualPage, tells_what_help_tells) {
     ASSERT_FALSE(page.empty()) << "cannot read " << MANUAL_PAGE;
     const Summary manual = manual_summary(page);
 
+    EXPECT_NE(page.find("\n.TH SPLINES 1 "), std::string::npos) << "not a page of section 1";
+    EXPECT_NE(page.find("\"splines " SPLINES_VERSION "\""), std::string::npos)
+        << "the page's heading does not name version " SPLINES_VERSION;
+
     ASSERT_EQ(help.synopsis, "splines [ПАРАМЕТРЫ] [N x0 h]");
     EXPECT_EQ(manual.synopsis, help.synopsis);
 
