@@ -317,6 +317,11 @@ FileFault resolve(const char* path, Target& target) {
     return FileFault::none;
 }
 
+// resolve() for a name the user gave, which may be empty.
+FileFault resolve_named(const char* path, Target& target) {
+    return path[0] == '\0' ? FileFault::empty_name : resolve(path, target);
+}
+
 // True when `status` is that of the file or pipe that standard output
 // writes to (--plot /dev/stdout). A device is shared freely: /dev/null may
 // take both.
@@ -491,11 +496,8 @@ void guard_standard_streams() {
 }
 
 FileFault check_picture_target(const char* path) {
-    if (path[0] == '\0') {
-        return FileFault::empty_name;
-    }
     Target target;
-    const FileFault fault = resolve(path, target);
+    const FileFault fault = resolve_named(path, target);
     if (fault != FileFault::none) {
         return fault;
     }
@@ -518,12 +520,9 @@ FileFault check_picture_target(const char* path) {
 }
 
 FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
-    if (path[0] == '\0') {
-        return FileFault::empty_name;
-    }
     // Followed again: what stands at `path` may have changed during the run.
     Target target;
-    const FileFault fault = resolve(path, target);
+    const FileFault fault = resolve_named(path, target);
     if (fault != FileFault::none) {
         return fault;
     }

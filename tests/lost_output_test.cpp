@@ -94,17 +94,7 @@ protected:
         folder = name;
     }
     void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
-    std::string listing() const {
-        std::string names;
-        std::FILE* ls = popen(("ls -A '" + folder + "'").c_str(), "r");
-        for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
-            names.push_back(static_cast<char>(ch));
-        }
-        if (ls != nullptr) {
-            pclose(ls);
-        }
-        return names;
-    }
+    std::string listing() const { return folder_listing(folder); }
     std::string folder;
 };
 

@@ -36,19 +36,7 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
     // The names in the folder, to see that nothing is left behind.
-    std::string listing() const { return listing(folder); }
-    static std::string listing(const std::string& where) {
-        std::string names;
-        const std::string command = "ls -A '" + where + "'";
-        std::FILE* ls = popen(command.c_str(), "r");
-        for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
-            names.push_back(static_cast<char>(ch));
-        }
-        if (ls != nullptr) {
-            pclose(ls);
-        }
-        return names;
-    }
+    std::string listing() const { return folder_listing(folder); }
 
     std::string folder;
 };
@@ -464,7 +452,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
             EXPECT_TRUE(result.out == run_out) << "the run itself changed";
         }
         k.check(d, plot);
-        const std::string names = PlotRun::listing(d);
+        const std::string names = folder_listing(d);
         EXPECT_EQ(names, k.listing != nullptr ? k.listing : long_name + "\n");
     }
 }

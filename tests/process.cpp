@@ -43,6 +43,19 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+std::string folder_listing(const std::string& folder) {
+    std::string names;
+    const std::string command = "ls -A '" + folder + "'";
+    std::FILE* ls = popen(command.c_str(), "r");
+    for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
+        names.push_back(static_cast<char>(ch));
+    }
+    if (ls != nullptr) {
+        pclose(ls);
+    }
+    return names;
+}
+
 std::string without_prompts(std::string transcript) {
     for (const std::string prompt :
          {"Введите кол-во узлов: ", "Начальное значение  : ", "Введите шаг         : "}) {

@@ -60,5 +60,9 @@ constexpr long UNPRIVILEGED_USER = 65534;
 // Reads a whole file into a string; empty if it cannot be read.
 std::string read_file(const std::string& path);
 
+// The names in a folder, hidden ones too, one a line in `ls -A` order: to
+// see that a run left nothing behind.
+std::string folder_listing(const std::string& folder);
+
 // True when the C library can load `name` as a locale.
 bool locale_available(const char* name);
