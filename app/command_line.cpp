@@ -273,9 +273,6 @@ bool is_blank(int c) {
 }  // namespace
 
 const char* read_grid_value(GridValue value, const char* text, Grid& grid) {
-    if (std::strlen(text) > GRID_VALUE_MOST_LENGTH) {
-        return not_the_value(value);
-    }
     switch (value) {
     case GridValue::node_count:
         return read_whole(text, grid.N) ? nullptr : not_the_value(value);
@@ -309,7 +306,7 @@ const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
     }
     std::string piece;
     while (c != Traits::eof() && !is_blank(c)) {
-        if (c == '\0' || piece.size() == GRID_VALUE_MOST_LENGTH) {
+        if (c == '\0' || piece.size() == TYPED_VALUE_MOST_LENGTH) {
             return not_the_value(value);
         }
         piece.push_back(Traits::to_char_type(c));

@@ -53,16 +53,17 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // The three values of the grid, in the order they are given.
 enum class GridValue { node_count = 0, start = 1, step = 2 };
 
-// The longest text a grid value may have; no double needs a tenth of it.
-// A longer one is refused unread, so that endless input never fills memory.
-constexpr std::size_t GRID_VALUE_MOST_LENGTH = 1000;
+// The longest typed piece that is read as a grid value: far beyond any
+// number a person types, and a bound, so that endless input without a
+// blank never fills memory; a longer piece is refused as that value's.
+// Arguments need none: the system bounds them.
+constexpr std::size_t TYPED_VALUE_MOST_LENGTH = std::size_t{1} << 20;
 
 // Reads `text` as the grid's `value` into `grid`: it must be wholly a number,
 // N a whole decimal, x0 and h in the classic locale's form, with nothing
-// before or after, and at most GRID_VALUE_MOST_LENGTH characters. Returns
-// nullptr, or the refusal for standard error: that value's own, or for a
-// step written as a decimal beyond the doubles (1e400) or below them
-// (1e-400) the text that says so.
+// before or after. Returns nullptr, or the refusal for standard error: that
+// value's own, or for a step written as a decimal beyond the doubles (1e400)
+// or below them (1e-400) the text that says so.
 const char* read_grid_value(GridValue value, const char* text, Grid& grid);
 
 // Reads the next piece of typed input as the grid's `value`, by the rule of

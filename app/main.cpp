@@ -1,6 +1,7 @@
 // The driver: takes the grid from the prompts or from the command line, runs
 // the three spline stages and the accuracy sweep in their fixed order, and
 // waits for a key when the grid was typed in.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <locale>
@@ -109,6 +110,20 @@ bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results)
     return finite && !fn.undefined.seen;
 }
 
+// x with six significant digits, as the run prints numbers, or with as
+// many more as it takes to read back as x itself: the point named must be
+// the one where the function is undefined, not a neighbour where it is not.
+std::string exact_text(double x) {
+    char text[32];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        if (std::strtod(text, nullptr) == x) {
+            break;
+        }
+    }
+    return text;
+}
+
 // The reason a computed run cannot be shown: the first point where the
 // function or a derivative is undefined, or values beyond the doubles.
 int refuse_values(const Function& fn) {
@@ -117,7 +132,7 @@ int refuse_values(const Function& fn) {
         print_error_text(ERROR_START);
         std::cerr << ORDER_NAMES[fn.undefined.order];
         print_error_text(UNDEFINED_AT);
-        std::cerr << fn.undefined.x << "\n";
+        std::cerr << exact_text(fn.undefined.x) << "\n";
     } else {
         print_error_text(OUT_OF_RANGE);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -72,9 +73,11 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
             try {
                 threads.emplace_back(share);
             } catch (const std::system_error&) {
-                // No thread to be had (memory or a process limit): the share
-                // is scanned here, to the same result.
+                // No thread to be had (a process limit): the share is
+                // scanned here, to the same result.
                 share();
+            } catch (const std::bad_alloc&) {
+                share();  // nor the memory to start one
             }
         }
         for (std::thread& thread : threads) {

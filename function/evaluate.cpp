@@ -484,8 +484,10 @@ private:
     bool vanished_[MAX_STACK_DEPTH] = {};
 };
 
-// True when (x1, order1) comes before (x2, order2): the smaller x, -0 before
-// +0, any number before NaN, then the lower order.
+// True when (x1, order1) comes before (x2, order2): the smaller x, any
+// number before NaN, then the lower order (-0 and +0 are the same point),
+// then +0 before -0, so that the first is the same in whatever order the
+// points were met.
 bool earlier(double x1, int order1, double x2, int order2) {
     if (std::isnan(x1) != std::isnan(x2)) {
         return std::isnan(x2);
@@ -496,10 +498,10 @@ bool earlier(double x1, int order1, double x2, int order2) {
     if (x2 < x1) {
         return false;
     }
-    if (std::signbit(x1) != std::signbit(x2)) {
-        return std::signbit(x1);
+    if (order1 != order2) {
+        return order1 < order2;
     }
-    return order1 < order2;
+    return std::signbit(x2) && !std::signbit(x1);
 }
 
 void note(UndefinedPoint& record, double x, int order) {

@@ -292,7 +292,8 @@ private:
 
     // Emits `op` over the top `arity` values. When none depends on x and each
     // is a single constant, the operation is done now, by the evaluator itself,
-    // and replaces them by its value, provided that value is finite.
+    // and replaces them by its value, provided that value is a normal double
+    // (or an exact 0 from a 0 operand).
     void apply(Op op, std::size_t arity) {
         const std::size_t n = program_.size();
         bool depends = false;
@@ -309,7 +310,15 @@ private:
                 folded[1] = folded[2];
             }
             const double value = run_values(folded, folded + arity + 1, 0.0);
-            if (std::isfinite(value)) {
+            // A result below the normal doubles (exp(-800) is 0) stays an
+            // operation: the check of where a value leaves the doubles must
+            // see that it vanished, not take it for a true 0. An exact 0
+            // from a 0 operand (0*5) may fold.
+            bool zero_operand = false;
+            for (std::size_t k = 1; k <= arity; ++k) {
+                zero_operand = zero_operand || program_[n - k].value == 0.0;
+            }
+            if (std::isnormal(value) || (value == 0.0 && zero_operand)) {
                 program_.resize(n - arity);
                 program_.push_back({Op::constant, value});
                 return;

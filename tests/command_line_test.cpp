@@ -65,6 +65,9 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         // The same grid written in other forms, and options ended by "--".
         {{"+5", "0.0", "5e-1"}, 0, "same", ""},
         {{"--", "5", "0", ".5"}, 0, "same", ""},
+        // However long, a number is read whole.
+        {{std::string(2000, '0') + "5", "0." + std::string(2000, '0'), "0.5" + std::string(2000, '0')},
+         0, "same", ""},
         {{std::string(999, '0') + "5", "0", "0.5"}, 0, "same", ""},
         {{"5", "-2.5", "0.5"}, 0, "title", ""},
         {{"--", "5", "-2.5", "0.5"}, 0, "title", ""},
@@ -90,7 +93,6 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"5", "0", "1e-400"}, 1, "",
          "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n"},
         {{"5", "0", "-1e400"}, 1, "", step},
-        {{std::string(1001, '0') + "5", "0", "0.5"}, 1, "", node_count},
         {{"5", "0", "0.5 "}, 1, "", step},
         {{"5", "1e17", "1"}, 1, "",
          "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},

@@ -40,7 +40,14 @@ TEST(FunctionRun, undefined_or_overflowing_values_are_refused_before_any_output)
         {"asin(x)", {"3", "0", "0.5"}, "Ошибка: f'(x) не определена при x = 1\n"},
         // Nodes 0.5 and 1.5: only the sweep's midpoint meets the pole.
         {"1/(x - 1)", {"2", "0.5", "1"}, "Ошибка: f(x) не определена при x = 1\n"},
+        // The point named reads back as itself, not as a defined neighbour.
+        {"1/(x-1.0000001)", {"5", "0.0000001", "0.5"},
+         "Ошибка: f(x) не определена при x = 1.0000001\n"},
+        // -0 and +0 are one point: f there comes before f'.
+        {"1/x", {"5", "-0", "0.5"}, "Ошибка: f(x) не определена при x = 0\n"},
         {"exp(x)", {"5", "800", "0.5"}, out_of_range},
+        // A constant below the doubles is not a true 0.
+        {"1/exp(-800)", {"5", "1", "0.5"}, out_of_range},
         {"x^400", {"3", "100", "1"}, out_of_range},
     };
     for (const Case& k : cases) {

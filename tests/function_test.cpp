@@ -262,24 +262,25 @@ TEST(FunctionUndefined, RecordsTheSmallestXAndThenTheLowestOrder) {
 
 TEST(FunctionUndefined, MergingGivesTheSameRecordInAnyOrder) {
     const Function fn = parsed("1/x");
-    Function a = fn, b = fn, c = fn;
+    Function a = fn, b = fn, c = fn, d = fn;
     f(a, 0.0);    // +0, order 0
-    df(b, -0.0);  // -0 counts as smaller than +0
+    df(b, -0.0);  // -0 is the same point as +0: the lower order wins
     d2f(c, 5.0);
+    f(d, -0.0);   // the same point and order: +0 is kept
     const UndefinedPoint none{false, 0.0, 0};
     UndefinedPoint forward = none, backward = none;
-    for (const Function* part : {&a, &b, &c}) {
+    for (const Function* part : {&a, &b, &c, &d}) {
         merge_undefined(forward, part->undefined);
     }
-    for (const Function* part : {&c, &b, &a}) {
+    for (const Function* part : {&d, &c, &b, &a}) {
         merge_undefined(backward, part->undefined);
     }
     merge_undefined(backward, none);
     for (const UndefinedPoint& merged : {forward, backward}) {
         EXPECT_TRUE(merged.seen);
         EXPECT_EQ(0.0, merged.x);
-        EXPECT_TRUE(std::signbit(merged.x));
-        EXPECT_EQ(1, merged.order);
+        EXPECT_FALSE(std::signbit(merged.x));
+        EXPECT_EQ(0, merged.order);
     }
 }
 

@@ -265,7 +265,8 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"5abc\n", 1, node_count},
         {"+5x 0 0.5\n", 1, node_count},
         {std::string("5\0 0 0.5\n", 9), 1, node_count},
-        {std::string(1000, '0') + "5 0 0.5\n", 1, node_count},
+        // A piece past the bound of a mebibyte is refused unread.
+        {std::string(std::size_t{1} << 20, '0') + "5 0 0.5\n", 1, node_count},
         {"5 1.5.5\n", 2, start},
         {"5 0,5 0.5\n", 2, start},
         {"5 -inf 0.5\n", 2, start},
