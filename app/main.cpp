@@ -152,7 +152,7 @@ int run_program(const CommandLine& line) {
     }
     // A picture that cannot be made is found before the first prompt.
     if (line.plot_file != nullptr) {
-        const FileFault fault = check_picture_file(line.plot_file);
+        const FileFault fault = check_picture_target(line.plot_file);
         if (fault != FileFault::none) {
             print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, file_fault_text(fault));
             return finish(EXIT_OUTPUT_FAILED);
@@ -188,7 +188,8 @@ int run_program(const CommandLine& line) {
     if (line.plot_file != nullptr) {
         // The run goes out before the picture, should both reach one terminal.
         std::cout.flush();
-        const FileFault fault = write_picture(line.plot_file, results->picture);
+        const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
+                                                     results->picture.size());
         if (fault != FileFault::none) {
             print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, file_fault_text(fault));
             status = EXIT_OUTPUT_FAILED;

@@ -2,12 +2,6 @@
 
 #include "messages.h"
 
-FileFault check_picture_file(const char* path) { return check_picture_target(path); }
-
-FileFault write_picture(const char* path, const std::string& contents) {
-    return write_picture_target(path, contents.data(), contents.size());
-}
-
 const char* file_fault_text(FileFault fault) {
     switch (fault) {
     case FileFault::empty_name:

@@ -539,37 +539,37 @@ Function sine_function() {
     return Function{std::string(), true, {}, 0, {false, 0.0, 0}};
 }
 
+namespace {
+
+// `value`, of order `order` at x, recorded first where it is not finite.
+double noted(const Function& fn, double x, int order, double value) {
+    if (!std::isfinite(value)) {
+        note(fn.undefined, x, order);
+    }
+    return value;
+}
+
+}  // namespace
+
 double f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::sin(x);
     }
-    const double v = run_values(program_begin(fn), program_end(fn), x);
-    if (!std::isfinite(v)) {
-        note(fn.undefined, x, 0);
-    }
-    return v;
+    return noted(fn, x, 0, run_values(program_begin(fn), program_end(fn), x));
 }
 
 double df(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::cos(x);
     }
-    const double d1 = run_jets(program_begin(fn), program_end(fn), x).d1;
-    if (!std::isfinite(d1)) {
-        note(fn.undefined, x, 1);
-    }
-    return d1;
+    return noted(fn, x, 1, run_jets(program_begin(fn), program_end(fn), x).d1);
 }
 
 double d2f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return -std::sin(x);
     }
-    const double d2 = run_jets(program_begin(fn), program_end(fn), x).d2;
-    if (!std::isfinite(d2)) {
-        note(fn.undefined, x, 2);
-    }
-    return d2;
+    return noted(fn, x, 2, run_jets(program_begin(fn), program_end(fn), x).d2);
 }
 
 Jet jet(const Function& fn, double x) {

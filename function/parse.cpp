@@ -329,15 +329,17 @@ private:
 
     // ---- Grammar ------------------------------------------------------------
 
-    // expression = term { ('+' | '-') term }
-    bool expression() {
-        if (!term()) {
+    // A left-associative level: operand { (first | second) operand }, each
+    // operator applied as soon as its right operand is read.
+    bool binary_level(bool (Parser::*operand)(), TokenKind first, Op first_op, TokenKind second,
+                      Op second_op) {
+        if (!(this->*operand)()) {
             return false;
         }
-        while (token_.kind == TokenKind::plus || token_.kind == TokenKind::minus) {
-            const Op op = token_.kind == TokenKind::plus ? Op::add : Op::subtract;
+        while (token_.kind == first || token_.kind == second) {
+            const Op op = token_.kind == first ? first_op : second_op;
             advance();
-            if (!term()) {
+            if (!(this->*operand)()) {
                 return false;
             }
             apply(op, 2);
@@ -345,20 +347,15 @@ private:
         return true;
     }
 
+    // expression = term { ('+' | '-') term }
+    bool expression() {
+        return binary_level(&Parser::term, TokenKind::plus, Op::add, TokenKind::minus, Op::subtract);
+    }
+
     // term = unary { ('*' | '/') unary }
     bool term() {
-        if (!unary()) {
-            return false;
-        }
-        while (token_.kind == TokenKind::star || token_.kind == TokenKind::slash) {
-            const Op op = token_.kind == TokenKind::star ? Op::multiply : Op::divide;
-            advance();
-            if (!unary()) {
-                return false;
-            }
-            apply(op, 2);
-        }
-        return true;
+        return binary_level(&Parser::unary, TokenKind::star, Op::multiply, TokenKind::slash,
+                            Op::divide);
     }
 
     // unary = ('-' | '+') unary | power; a unary plus changes nothing.
