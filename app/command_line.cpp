@@ -10,7 +10,21 @@
 
 namespace {
 
-enum class OptionId { help, version, plot, orders, function };
+enum class OptionId {
+    help,
+    version,
+    plot,
+    orders,
+    function,
+    nodes,
+    chebyshev,
+    ends,
+    data,
+    columns,
+    slopes,
+    csv,
+    json,
+};
 
 // Whether an option takes a value: none, one as the next argument or after
 // '=', or one only after '=' (--orders=ROWS; --orders alone has none).
@@ -28,6 +42,14 @@ constexpr OptionSpec OPTIONS[] = {
     {"--plot", nullptr, Value::required, OptionId::plot},
     {"--orders", nullptr, Value::optional, OptionId::orders},
     {"--function", "-f", Value::required, OptionId::function},
+    {"--nodes", nullptr, Value::required, OptionId::nodes},
+    {"--chebyshev", nullptr, Value::none, OptionId::chebyshev},
+    {"--ends", nullptr, Value::required, OptionId::ends},
+    {"--data", nullptr, Value::required, OptionId::data},
+    {"--columns", nullptr, Value::required, OptionId::columns},
+    {"--slopes", nullptr, Value::required, OptionId::slopes},
+    {"--csv", nullptr, Value::required, OptionId::csv},
+    {"--json", nullptr, Value::required, OptionId::json},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
 };
@@ -161,11 +183,121 @@ const char* read_step(const char* text, double& h) {
     return nullptr;
 }
 
+struct EndName {
+    const char* name;
+    EndKind kind;
+};
+constexpr EndName END_NAMES[] = {
+    {"second", EndKind::second},         {"natural", EndKind::natural},
+    {"clamped", EndKind::clamped},       {"not-a-knot", EndKind::not_a_knot},
+    {"periodic", EndKind::periodic},
+};
+
+bool read_end_kind(const char* text, EndKind& kind) {
+    for (const EndName& end : END_NAMES) {
+        if (std::strcmp(text, end.name) == 0) {
+            kind = end.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool read_slope_rule(const char* text, SlopeRule& rule) {
+    if (std::strcmp(text, "parabola") == 0) {
+        rule = SlopeRule::parabola;
+        return true;
+    }
+    if (std::strcmp(text, "monotone") == 0) {
+        rule = SlopeRule::monotone;
+        return true;
+    }
+    return false;
+}
+
+bool is_standard_output(const char* file) { return file != nullptr && std::strcmp(file, "-") == 0; }
+
+// The rules between options that only the whole line can tell.
+CommandLine check_combinations(CommandLine line) {
+    if (line.data_file != nullptr) {
+        if (line.function_given) {
+            return usage_error(line, UsageError::data_with_function, nullptr);
+        }
+        if (line.nodes_file != nullptr) {
+            return usage_error(line, UsageError::data_with_nodes, nullptr);
+        }
+        if (line.chebyshev) {
+            return usage_error(line, UsageError::data_with_chebyshev, nullptr);
+        }
+        if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::data_with_grid, nullptr);
+        }
+        if (line.order_rows > 0) {
+            return usage_error(line, UsageError::data_with_orders, nullptr);
+        }
+        if (line.ends_given && line.ends == EndKind::second) {
+            return usage_error(line, UsageError::second_ends_with_data, nullptr);
+        }
+        if (!line.ends_given) {
+            line.ends = EndKind::not_a_knot;
+        }
+        line.action = Action::data_from_file;
+    } else {
+        if (line.columns != nullptr) {
+            return usage_error(line, UsageError::columns_without_data, nullptr);
+        }
+        if (line.slopes_given) {
+            return usage_error(line, UsageError::slopes_without_data, nullptr);
+        }
+    }
+    if (line.nodes_file != nullptr) {
+        if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::nodes_with_grid, nullptr);
+        }
+        if (line.chebyshev) {
+            return usage_error(line, UsageError::nodes_with_chebyshev, nullptr);
+        }
+        line.action = Action::nodes_from_file;
+    }
+    if (line.data_file == nullptr && line.nodes_file == nullptr) {
+        if (line.grid_argument_count == 3) {
+            line.action = Action::grid_from_arguments;
+        } else if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::grid_argument_count, nullptr);
+        }
+    }
+    if (is_standard_output(line.csv_file) && is_standard_output(line.json_file)) {
+        return usage_error(line, UsageError::two_standard_outputs, nullptr);
+    }
+    if (output_to_standard_output(line) && line.action == Action::interactive) {
+        return usage_error(line, UsageError::standard_output_needs_grid, nullptr);
+    }
+    return line;
+}
+
 }  // namespace
 
+const char* end_kind_name(EndKind kind) {
+    for (const EndName& end : END_NAMES) {
+        if (end.kind == kind) {
+            return end.name;
+        }
+    }
+    return "second";
+}
+
+bool output_to_standard_output(const CommandLine& line) {
+    return is_standard_output(line.csv_file) || is_standard_output(line.json_file);
+}
+
 CommandLine parse_command_line(int argc, const char* const* argv) {
-    CommandLine line{Action::interactive, {nullptr, nullptr, nullptr}, 0, nullptr, 0,
-                     sine_function(), UsageError::none, nullptr, {ParseFault::none, 0, ""}};
+    CommandLine line{};
+    line.action = Action::interactive;
+    line.function = sine_function();
+    line.ends = EndKind::second;
+    line.slopes = SlopeRule::parabola;
+    line.error = UsageError::none;
+    line.parse_error = {ParseFault::none, 0, ""};
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -218,15 +350,41 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!parse_function(value, line.function, line.parse_error)) {
                 return usage_error(line, UsageError::bad_function, value);
             }
+            line.function_given = true;
+            break;
+        case OptionId::nodes:
+            line.nodes_file = value;
+            break;
+        case OptionId::chebyshev:
+            line.chebyshev = true;
+            break;
+        case OptionId::ends:
+            if (!read_end_kind(value, line.ends)) {
+                return usage_error(line, UsageError::bad_ends, value);
+            }
+            line.ends_given = true;
+            break;
+        case OptionId::data:
+            line.data_file = value;
+            break;
+        case OptionId::columns:
+            line.columns = value;
+            break;
+        case OptionId::slopes:
+            if (!read_slope_rule(value, line.slopes)) {
+                return usage_error(line, UsageError::bad_slopes, value);
+            }
+            line.slopes_given = true;
+            break;
+        case OptionId::csv:
+            line.csv_file = value;
+            break;
+        case OptionId::json:
+            line.json_file = value;
             break;
         }
     }
-    if (line.grid_argument_count == 3) {
-        line.action = Action::grid_from_arguments;
-    } else if (line.grid_argument_count != 0) {
-        return usage_error(line, UsageError::grid_argument_count, nullptr);
-    }
-    return line;
+    return check_combinations(line);
 }
 
 const char* grid_refusal_text(GridFault fault) {

@@ -13,6 +13,8 @@
 enum class Action {
     interactive,          // no grid arguments: prompts and the key wait
     grid_from_arguments,  // N x0 h given: no prompts, no key wait
+    nodes_from_file,      // --nodes FILE: no prompts, no key wait
+    data_from_file,       // --data FILE: no prompts, no key wait
     help,
     version,
     usage_error,
@@ -28,7 +30,25 @@ enum class UsageError {
     bad_order_rows,  // --orders=ROWS with ROWS not a whole number in range
     bad_function,    // --function EXPR with EXPR not an expression
     plot_to_standard_output,  // --plot -: the picture goes to a file only
+    nodes_with_grid,          // --nodes and grid arguments
+    nodes_with_chebyshev,     // --nodes and --chebyshev
+    bad_ends,                 // --ends=KIND with an unknown KIND
+    bad_slopes,               // --slopes=RULE with an unknown RULE
+    data_with_function,       // --data and --function
+    data_with_nodes,          // --data and --nodes
+    data_with_chebyshev,      // --data and --chebyshev
+    data_with_grid,           // --data and grid arguments
+    data_with_orders,         // --data and --orders: no function to measure against
+    second_ends_with_data,    // --data and --ends=second: no f'' at the ends
+    columns_without_data,     // --columns without --data
+    slopes_without_data,      // --slopes without --data
+    two_standard_outputs,     // more than one of --csv -, --json -
+    standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
 };
+
+// How the Hermite and parabolic splines of a table get their slopes where
+// the table has none.
+enum class SlopeRule { parabola, monotone };
 
 struct CommandLine {
     Action action;
@@ -37,10 +57,28 @@ struct CommandLine {
     const char* plot_file;          // --plot FILE, or nullptr
     int order_rows;                 // rows of --orders[=ROWS]; 0 for no study
     Function function;              // --function EXPR, else the built-in sin x
+    bool function_given;            // --function was given
+    const char* nodes_file;         // --nodes FILE ("-": standard input), or nullptr
+    bool chebyshev;                 // --chebyshev
+    EndKind ends;                   // --ends=KIND, else second (not-a-knot with data)
+    bool ends_given;
+    const char* data_file;          // --data FILE ("-": standard input), or nullptr
+    const char* columns;            // --columns X,Y[,DY] as typed, or nullptr
+    SlopeRule slopes;               // --slopes=RULE, else parabola
+    bool slopes_given;
+    const char* csv_file;           // --csv FILE ("-": standard output), or nullptr
+    const char* json_file;          // --json FILE ("-": standard output), or nullptr
     UsageError error;
     const char* offending;     // the option or value a usage error names
     ParseError parse_error;    // where --function's expression went wrong
 };
+
+// The name of an end kind as --ends takes it and the data files show it.
+const char* end_kind_name(EndKind kind);
+
+// True when standard output carries a data file (--csv - or --json -): the
+// report is then not written.
+bool output_to_standard_output(const CommandLine& line);
 
 // Reads argv[1..argc-1]. Options come before, between or after the grid
 // arguments; "--" ends them. An argument is an option when it starts with '-'

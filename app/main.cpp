@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accuracy.h"
+#include "sampling.h"
 #include "command_line.h"
 #include "console.h"
 #include "grid_check.h"
@@ -70,58 +71,61 @@ const char* read_grid_at_prompts(Grid& grid) {
 
 // Everything a run prints or draws, computed before its first line.
 struct RunResults {
-    FixedSplines splines;
-    SweepResult sweep;
+    Knots knots;
+    SplineSet splines;
+    Samples samples;
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
 };
 
-// Computes the whole run of `grid`: the splines, the sweep, the order study
-// and the picture, as the command line asks. False when something the run
-// would print or draw is not finite; the function then tells where it was
-// undefined, if it was.
-bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results) {
+// Where the run's nodes come from: the uniform grid (walked in half steps)
+// or a node set.
+struct NodeSource {
+    Grid grid;         // the typed grid; its span and step name the run
+    bool walk;         // the uniform grid's half-step walk
+};
+
+// Why a computed run cannot be shown.
+enum class RunFault { none, values, not_periodic };
+
+// Computes what the run prints: the splines on `results.knots` and the
+// sample points. Whether the run is shown is decided here and only here,
+// from what the report prints; the options computed after it never refuse.
+RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    SplineSet set = results.splines.view();
-    build_all_splines(fn, grid, set);
-    run_accuracy_sweep(fn, grid, set, results.sweep);
-    bool finite = tables_finite(grid, set) && sweep_finite(results.sweep);
-
-    if (line.order_rows > 0) {
-        results.order_rows.resize(static_cast<std::size_t>(line.order_rows));
-        study_orders(fn, grid, line.order_rows, results.order_rows.data());
-        for (const OrderRow& row : results.order_rows) {
-            finite = finite && row.finite;
-        }
+    if (build_function_splines(fn, results.knots, line.ends, results.splines) !=
+        SamplingFault::none) {
+        return RunFault::not_periodic;
     }
+    const std::vector<SamplePlace> places =
+        sample_places(results.knots, source.walk ? &source.grid : nullptr);
+    results.samples = evaluate_samples(&fn, results.knots, results.splines, places);
+    const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
+    return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
+}
 
+// The order study and the picture, as the command line asks. They evaluate
+// their own copies of the function: a point where the function is undefined
+// or too large for them becomes a row that says so, or a gap in a curve.
+void compute_options(const CommandLine& line, const NodeSource& source, RunResults& results) {
+    if (line.order_rows > 0) {
+        results.order_rows = study_orders(line.function, source.walk ? &source.grid : nullptr,
+                                          results.knots, line.ends, line.order_rows);
+    }
     if (line.plot_file != nullptr) {
+        const Function fn = line.function;
         const PlotData data{&fn,
-                            grid,
-                            &set,
-                            &results.sweep,
+                            source.grid,
+                            &results.knots,
+                            &results.splines,
+                            &results.samples,
                             results.order_rows.data(),
                             static_cast<int>(results.order_rows.size())};
         std::ostringstream svg;
         svg.imbue(std::locale::classic());
-        finite = write_svg_plot(svg, data) && finite;
+        write_svg_plot(svg, data);
         results.picture = svg.str();
     }
-    return finite && !fn.undefined.seen;
-}
-
-// x with six significant digits, as the run prints numbers, or with as
-// many more as it takes to read back as x itself: the point named must be
-// the one where the function is undefined, not a neighbour where it is not.
-std::string exact_text(double x) {
-    char text[32];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, x);
-        if (std::strtod(text, nullptr) == x) {
-            break;
-        }
-    }
-    return text;
 }
 
 // The reason a computed run cannot be shown: the first point where the
@@ -139,13 +143,47 @@ int refuse_values(const Function& fn) {
     return finish(EXIT_REFUSED);
 }
 
+// Periodic ends asked of a function whose values at the two ends differ.
+int refuse_not_periodic(const Function& typed, const Knots& knots) {
+    const Function fn = typed;
+    print_error_text(NOT_PERIODIC);
+    std::cerr << "f(" << exact_text(knots.x.front()) << ") = " << exact_text(f(fn, knots.x.front()))
+              << ", f(" << exact_text(knots.x.back()) << ") = " << exact_text(f(fn, knots.x.back()))
+              << "\n";
+    return finish(EXIT_REFUSED);
+}
+
+// Checks the nodes that the run would use: every interval within the steps
+// the arithmetic allows. Returns nullptr or the refusal's text, with the
+// two nodes named in `first` and `second`.
+const char* node_set_refusal(const std::vector<double>& x, std::size_t& where) {
+    switch (check_node_set(x, where)) {
+    case NodeSetFault::none:
+        return nullptr;
+    case NodeSetFault::not_increasing:
+        return NODES_NOT_INCREASING;
+    case NodeSetFault::interval_too_short:
+        return NODES_TOO_CLOSE;
+    case NodeSetFault::interval_too_long:
+        break;
+    }
+    return NODES_TOO_FAR;
+}
+
+int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size_t where) {
+    print_error_text(refusal);
+    std::cerr << "x[" << where << "] = " << exact_text(x[where]) << ", x[" << where + 1
+              << "] = " << exact_text(x[where + 1]) << "\n";
+    return finish(EXIT_REFUSED);
+}
+
 int run_program(const CommandLine& line) {
-    Grid grid{0, 0.0, 0.0};
+    NodeSource source{{0, 0.0, 0.0}, true};
 
     const bool interactive = line.action == Action::interactive;
     if (!interactive) {
         // Checked before anything is written.
-        const char* refusal = read_grid_arguments(line.grid_arguments, grid);
+        const char* refusal = read_grid_arguments(line.grid_arguments, source.grid);
         if (refusal != nullptr) {
             return refuse(refusal);
         }
@@ -159,30 +197,49 @@ int run_program(const CommandLine& line) {
         }
     }
 
-    // Default-initialised: the tables are written by their builders before
-    // they are read, so there is nothing to clear.
     const std::unique_ptr<RunResults> results(new RunResults);
     if (interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
-        const char* refusal = read_grid_at_prompts(grid);
+        const char* refusal = read_grid_at_prompts(source.grid);
         if (refusal != nullptr) {
             return refuse(refusal);
         }
     }
+    if (line.chebyshev) {
+        source.walk = false;
+        results->knots.x = chebyshev_nodes(source.grid);
+        std::size_t where = 0;
+        const char* refusal = node_set_refusal(results->knots.x, where);
+        if (refusal != nullptr) {
+            return refuse_node_set(refusal, results->knots.x, where);
+        }
+    } else {
+        results->knots = uniform_knots(source.grid, line.function.closed_sin);
+    }
+
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
-    if (!compute_run(line, grid, *results)) {
+    switch (compute_report(line, source, *results)) {
+    case RunFault::none:
+        break;
+    case RunFault::values:
         return refuse_values(line.function);
+    case RunFault::not_periodic:
+        return refuse_not_periodic(line.function, results->knots);
     }
+    compute_options(line, source, *results);
     if (!interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
     }
 
-    print_run(grid, results->splines.view(), results->sweep);
+    print_run(results->splines, results->samples);
     if (line.order_rows > 0) {
-        print_order_study(grid, results->order_rows.data(), line.order_rows);
+        print_order_study(results->knots.x.front(),
+                          source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
+                                      : results->knots.x.back(),
+                          results->order_rows);
     }
     int status = EXIT_SUCCESS;
     if (line.plot_file != nullptr) {
@@ -249,6 +306,13 @@ void report_parse_error(const ParseError& error) {
     print_error_text(SEE_HELP);
 }
 
+// A usage error told by one whole text.
+int usage_text(const char* text) {
+    print_error_text(text);
+    print_error_text(SEE_HELP);
+    return finish(EXIT_USAGE);
+}
+
 int usage_error(const CommandLine& line) {
     switch (line.error) {
     case UsageError::unknown_option:
@@ -270,6 +334,36 @@ int usage_error(const CommandLine& line) {
         print_error_text(PLOT_TO_STANDARD_OUTPUT);
         print_error_text(SEE_HELP);
         break;
+    case UsageError::nodes_with_grid:
+        return usage_text(NODES_WITH_GRID);
+    case UsageError::nodes_with_chebyshev:
+        return usage_text(NODES_WITH_CHEBYSHEV);
+    case UsageError::bad_ends:
+        print_error_with_argument(BAD_ENDS, line.offending, SEE_HELP);
+        break;
+    case UsageError::bad_slopes:
+        print_error_with_argument(BAD_SLOPES, line.offending, SEE_HELP);
+        break;
+    case UsageError::data_with_function:
+        return usage_text(DATA_WITH_FUNCTION);
+    case UsageError::data_with_nodes:
+        return usage_text(DATA_WITH_NODES);
+    case UsageError::data_with_chebyshev:
+        return usage_text(DATA_WITH_CHEBYSHEV);
+    case UsageError::data_with_grid:
+        return usage_text(DATA_WITH_GRID);
+    case UsageError::data_with_orders:
+        return usage_text(DATA_WITH_ORDERS);
+    case UsageError::second_ends_with_data:
+        return usage_text(SECOND_ENDS_WITH_DATA);
+    case UsageError::columns_without_data:
+        return usage_text(COLUMNS_WITHOUT_DATA);
+    case UsageError::slopes_without_data:
+        return usage_text(SLOPES_WITHOUT_DATA);
+    case UsageError::two_standard_outputs:
+        return usage_text(TWO_STANDARD_OUTPUTS);
+    case UsageError::standard_output_needs_grid:
+        return usage_text(STANDARD_OUTPUT_NEEDS_GRID);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error_text(GRID_ARGUMENT_COUNT);
@@ -301,6 +395,8 @@ int run_command_line(int argc, char** argv) {
         return usage_error(line);
     case Action::interactive:
     case Action::grid_from_arguments:
+    case Action::nodes_from_file:
+    case Action::data_from_file:
         break;
     }
     return run_program(line);

@@ -161,6 +161,62 @@ inline constexpr auto ORDERS_COLUMNS =
 
 inline constexpr auto ORDERS_REFUSED_ROW = cp1251("  сетка не проходит проверки программы\n");
 
+inline constexpr auto ORDERS_TOO_LARGE_ROW =
+    cp1251("  слишком много интервалов для исследования\n");
+
+inline constexpr auto ORDERS_OUT_OF_RANGE_ROW =
+    cp1251("  значения функции или сплайнов выходят за пределы double\n");
+
+inline constexpr auto ORDERS_NOT_PERIODIC_ROW =
+    cp1251("  значения на концах различаются: периодические концы невозможны\n");
+
+// Periodic ends of a function whose ends differ; "f(a) = …, f(b) = …" follows.
+inline constexpr auto NOT_PERIODIC = cp1251(
+    "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение "
+    "(с точностью 1e-9 от наибольшего |f| в узлах), а ");
+
+// Nodes whose interval the arithmetic cannot take; "x[i] = …, x[i+1] = …" follows.
+inline constexpr auto NODES_NOT_INCREASING =
+    cp1251("Ошибка: узлы должны строго возрастать, а ");
+inline constexpr auto NODES_TOO_CLOSE = cp1251(
+    "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: ");
+inline constexpr auto NODES_TOO_FAR = cp1251(
+    "Ошибка: узлы стоят дальше 1e150 друг от друга, степени h выйдут за пределы double: ");
+
+// Usage errors of the options that choose the nodes, the ends and the data;
+// SEE_HELP follows, after the value where one is named.
+inline constexpr auto NODES_WITH_GRID =
+    cp1251("Ошибка: с --nodes узлы берутся из файла, числа сетки N x0 h не нужны");
+inline constexpr auto NODES_WITH_CHEBYSHEV =
+    cp1251("Ошибка: --nodes и --chebyshev не сочетаются: узлы либо из файла, либо чебышёвские");
+inline constexpr auto BAD_ENDS = cp1251(
+    "Ошибка: у --ends бывают second, natural, clamped, not-a-knot и periodic, а дано ");
+inline constexpr auto BAD_SLOPES =
+    cp1251("Ошибка: у --slopes бывают parabola и monotone, а дано ");
+inline constexpr auto DATA_WITH_FUNCTION =
+    cp1251("Ошибка: --data и --function не сочетаются: значения берутся из таблицы");
+inline constexpr auto DATA_WITH_NODES =
+    cp1251("Ошибка: --data и --nodes не сочетаются: узлы берутся из таблицы");
+inline constexpr auto DATA_WITH_CHEBYSHEV =
+    cp1251("Ошибка: --data и --chebyshev не сочетаются: узлы берутся из таблицы");
+inline constexpr auto DATA_WITH_GRID =
+    cp1251("Ошибка: с --data узлы берутся из таблицы, числа сетки N x0 h не нужны");
+inline constexpr auto DATA_WITH_ORDERS = cp1251(
+    "Ошибка: --data и --orders не сочетаются: порядку точности нужна функция, с которой "
+    "сравнивать сплайны");
+inline constexpr auto SECOND_ENDS_WITH_DATA = cp1251(
+    "Ошибка: --ends=second берёт f'' на концах, а у таблицы её нет (бывают natural, clamped, "
+    "not-a-knot, periodic)");
+inline constexpr auto COLUMNS_WITHOUT_DATA =
+    cp1251("Ошибка: --columns выбирает столбцы таблицы и бывает только с --data");
+inline constexpr auto SLOPES_WITHOUT_DATA = cp1251(
+    "Ошибка: --slopes оценивает наклоны по таблице и бывает только с --data");
+inline constexpr auto TWO_STANDARD_OUTPUTS =
+    cp1251("Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json");
+inline constexpr auto STANDARD_OUTPUT_NEEDS_GRID = cp1251(
+    "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку "
+    "числами N x0 h, --nodes или --data");
+
 // Written instead of the means when no sample point fell inside the grid.
 
 inline constexpr auto NO_SAMPLE_POINTS = cp1251("Ни одна точка выборки не попала внутрь сетки\n");
