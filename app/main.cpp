@@ -3,6 +3,7 @@
 // waits for a key when the grid was typed in.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <locale>
 #include <memory>
@@ -15,11 +16,13 @@
 #include "sampling.h"
 #include "command_line.h"
 #include "console.h"
+#include "data_files.h"
 #include "grid_check.h"
 #include "messages.h"
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "progress_line.h"
 #include "report.h"
 #include "spline.h"
 #include "svg_plot.h"
@@ -99,7 +102,9 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     }
     const std::vector<SamplePlace> places =
         sample_places(results.knots, source.walk ? &source.grid : nullptr);
-    results.samples = evaluate_samples(&fn, results.knots, results.splines, places);
+    const ProgressLine line_of_samples(PROGRESS_SAMPLES, is_terminal(stderr));
+    results.samples =
+        evaluate_samples(&fn, results.knots, results.splines, places, line_of_samples.progress());
     const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
     return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
 }
@@ -109,8 +114,10 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
 // or too large for them becomes a row that says so, or a gap in a curve.
 void compute_options(const CommandLine& line, const NodeSource& source, RunResults& results) {
     if (line.order_rows > 0) {
-        results.order_rows = study_orders(line.function, source.walk ? &source.grid : nullptr,
-                                          results.knots, line.ends, line.order_rows);
+        const ProgressLine line_of_study(PROGRESS_ORDERS, is_terminal(stderr));
+        results.order_rows =
+            study_orders(line.function, source.walk ? &source.grid : nullptr, results.knots,
+                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
     }
     if (line.plot_file != nullptr) {
         const Function fn = line.function;
@@ -177,6 +184,80 @@ int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size
     return finish(EXIT_REFUSED);
 }
 
+// An output file the command line names, and its messages.
+struct OutputFile {
+    const char* path;  // nullptr when not asked for; "-" for standard output
+    const char* not_created;
+    const char* not_written;
+};
+
+// The picture, the CSV and the JSON files, in the order they are written.
+void output_files(const CommandLine& line, OutputFile (&files)[3]) {
+    files[0] = {line.plot_file, PLOT_NOT_CREATED, PLOT_NOT_WRITTEN};
+    files[1] = {line.csv_file, CSV_NOT_CREATED, CSV_NOT_WRITTEN};
+    files[2] = {line.json_file, JSON_NOT_CREATED, JSON_NOT_WRITTEN};
+}
+
+// Checks every output file before anything is written: the status of the
+// first that cannot be made, with its message, or EXIT_SUCCESS.
+int check_output_files(const CommandLine& line) {
+    OutputFile files[3];
+    output_files(line, files);
+    for (const OutputFile& file : files) {
+        if (file.path == nullptr || std::strcmp(file.path, "-") == 0) {
+            continue;
+        }
+        const FileFault fault = check_picture_target(file.path);
+        if (fault != FileFault::none) {
+            print_error_with_argument(file.not_created, file.path, file_fault_text(fault));
+            return finish(EXIT_OUTPUT_FAILED);
+        }
+    }
+    return EXIT_SUCCESS;
+}
+
+// What the data files tell of the run.
+RunRecord run_record(const CommandLine& line, const RunResults& results) {
+    RunRecord record{};
+    record.program = "splines";
+    record.version = SPLINES_VERSION;
+    const bool data = line.data_file != nullptr;
+    record.function = data ? nullptr : line.function_given ? line.function.text.c_str() : "sin(x)";
+    record.data = line.data_file;
+    record.ends = end_kind_name(line.ends);
+    record.slopes = !data ? "exact" : line.slopes == SlopeRule::monotone ? "monotone" : "parabola";
+    record.knots = &results.knots;
+    record.splines = &results.splines;
+    record.samples = &results.samples;
+    record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    return record;
+}
+
+// Writes a data file to `path`, or to standard output for "-"; false, with
+// its message written, when it could not be.
+using DataWriter = bool (*)(const ChunkSink&, const RunRecord&, const Progress&);
+bool write_data_file(const OutputFile& file, DataWriter write, const char* label,
+                     const RunRecord& record) {
+    if (std::strcmp(file.path, "-") == 0) {
+        // A terminal that shows the file itself gets no progress line over it.
+        const ProgressLine progress(label, is_terminal(stderr) && !is_terminal(stdout));
+        write(
+            [](const char* data, std::size_t size) {
+                return static_cast<bool>(std::cout.write(data, static_cast<std::streamsize>(size)));
+            },
+            record, progress.progress());
+        return true;  // a loss is found and told at the end, as for the report
+    }
+    const ProgressLine progress(label, is_terminal(stderr));
+    const FileFault fault = write_target(
+        file.path, [&](const ChunkWriter& chunk) { write(chunk, record, progress.progress()); });
+    if (fault != FileFault::none) {
+        print_error_with_argument(file.not_written, file.path, file_fault_text(fault));
+        return false;
+    }
+    return true;
+}
+
 int run_program(const CommandLine& line) {
     NodeSource source{{0, 0.0, 0.0}, true};
 
@@ -188,13 +269,10 @@ int run_program(const CommandLine& line) {
             return refuse(refusal);
         }
     }
-    // A picture that cannot be made is found before the first prompt.
-    if (line.plot_file != nullptr) {
-        const FileFault fault = check_picture_target(line.plot_file);
-        if (fault != FileFault::none) {
-            print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, file_fault_text(fault));
-            return finish(EXIT_OUTPUT_FAILED);
-        }
+    // An output file that cannot be made is found before the first prompt.
+    const int unusable = check_output_files(line);
+    if (unusable != EXIT_SUCCESS) {
+        return unusable;
     }
 
     const std::unique_ptr<RunResults> results(new RunResults);
@@ -229,28 +307,41 @@ int run_program(const CommandLine& line) {
         return refuse_not_periodic(line.function, results->knots);
     }
     compute_options(line, source, *results);
-    if (!interactive) {
+    // A data file on standard output takes the report's place.
+    const bool report = !output_to_standard_output(line);
+    if (!interactive && report) {
         print_text(TITLE);
         print_text(SUBTITLE);
     }
 
-    print_run(results->splines, results->samples);
-    if (line.order_rows > 0) {
+    if (report) {
+        print_run(results->splines, results->samples);
+    }
+    if (line.order_rows > 0 && report) {
         print_order_study(results->knots.x.front(),
                           source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
                                       : results->knots.x.back(),
                           results->order_rows);
     }
+    // The run goes out before the files, should both reach one terminal.
+    std::cout.flush();
     int status = EXIT_SUCCESS;
     if (line.plot_file != nullptr) {
-        // The run goes out before the picture, should both reach one terminal.
-        std::cout.flush();
         const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
                                                      results->picture.size());
         if (fault != FileFault::none) {
             print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, file_fault_text(fault));
             status = EXIT_OUTPUT_FAILED;
         }
+    }
+    OutputFile files[3];
+    output_files(line, files);
+    const RunRecord record = run_record(line, *results);
+    if (files[1].path != nullptr && !write_data_file(files[1], write_csv, PROGRESS_CSV, record)) {
+        status = EXIT_OUTPUT_FAILED;
+    }
+    if (files[2].path != nullptr && !write_data_file(files[2], write_json, PROGRESS_JSON, record)) {
+        status = EXIT_OUTPUT_FAILED;
     }
 
     if (interactive) {

@@ -117,7 +117,17 @@ inline constexpr auto PLOT_NOT_CREATED = cp1251("Ошибка: не удалос
 
 inline constexpr auto PLOT_NOT_WRITTEN = cp1251("Ошибка: не удалось записать картинку в файл ");
 
-// The reason that follows the file name of a PLOT_* text.
+// The same for the data files of --csv and --json.
+
+inline constexpr auto CSV_NOT_CREATED = cp1251("Ошибка: не удалось создать файл CSV ");
+
+inline constexpr auto CSV_NOT_WRITTEN = cp1251("Ошибка: не удалось записать CSV в файл ");
+
+inline constexpr auto JSON_NOT_CREATED = cp1251("Ошибка: не удалось создать файл JSON ");
+
+inline constexpr auto JSON_NOT_WRITTEN = cp1251("Ошибка: не удалось записать JSON в файл ");
+
+// The reason that follows the file name of a PLOT_*, CSV_* or JSON_* text.
 
 inline constexpr auto FILE_REASON_NONE = cp1251("\n");
 
@@ -144,6 +154,17 @@ inline constexpr auto FILE_REASON_NAME_TOO_LONG = cp1251(": слишком дл�
 
 inline constexpr auto FILE_REASON_STANDARD_OUTPUT =
     cp1251(": туда идёт стандартный вывод, он занят самой работой\n");
+
+// The line on a terminal that shows how far a long stage has come: the
+// stage's name, then a blank and the percentage done.
+
+inline constexpr auto PROGRESS_SAMPLES = cp1251("Выборка:");
+
+inline constexpr auto PROGRESS_ORDERS = cp1251("Порядок точности:");
+
+inline constexpr auto PROGRESS_CSV = cp1251("Запись CSV:");
+
+inline constexpr auto PROGRESS_JSON = cp1251("Запись JSON:");
 
 // Memory ran out; what was written before stands.
 inline constexpr auto OUT_OF_MEMORY = cp1251("Ошибка: не хватило памяти, работа прервана\n");

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 // Converts the zero-terminated Windows-1251 `text` into the console's
 // character set, writing at most `size` bytes to `out`, zero terminator
@@ -39,7 +40,8 @@ enum class FileFault {
     standard_output,  // the file or pipe that standard output goes to
 };
 
-// Checks, before anything is computed, that the picture can go to `path`:
+// Checks, before anything is computed, that an output file (the picture,
+// the data files) can go to `path`:
 // a symbolic link is followed to its final target; a regular file (or a
 // new one) must be writable and, when it is to be replaced, its folder must
 // let it be replaced; anything else (a device, a named pipe) must be
@@ -47,12 +49,27 @@ enum class FileFault {
 // first fault found, or FileFault::none.
 FileFault check_picture_target(const char* path);
 
-// Writes `size` bytes from `data` to `path`, followed to its final target.
-// A regular file with one link, or a new file, is written to a temporary
-// file in its folder and renamed over the target, keeping the old file's
-// mode; a file with several links is overwritten in place; anything else
-// is opened and written directly. On failure no temporary file is left.
+// Takes one chunk of a file's content: false once the file has failed, and
+// the producer should then stop.
+using ChunkWriter = std::function<bool(const char* data, std::size_t size)>;
+
+// Makes a file's content, handing it to `write` in chunks of any size.
+using ContentProducer = std::function<void(const ChunkWriter& write)>;
+
+// Writes what `produce` makes to `path`, followed to its final target. A
+// regular file with one link, or a new file, is written to a temporary file
+// in its folder and renamed over the target, keeping the old file's mode; a
+// file with several links is overwritten in place; anything else is opened
+// and written directly. On failure no temporary file is left, and an
+// interrupt (Ctrl-C, or a signal that ends the program) while it is written
+// removes it before the program ends. The fault is the first one met.
+FileFault write_target(const char* path, const ContentProducer& produce);
+
+// write_target for content already made: `size` bytes from `data`.
 FileFault write_picture_target(const char* path, const char* data, std::size_t size);
+
+// True when `stream` (stdout, stderr) goes to a terminal (a console on Windows).
+bool is_terminal(std::FILE* stream);
 
 // Makes a write past the file-size limit fail (EFBIG) like any other failed
 // write instead of ending the program by a signal. Called once at the start.

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -379,6 +380,19 @@ int write_all(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
+// Writes what `produce` makes to fd; 0, or the errno of the first write
+// that failed (the producer is told to stop there).
+int write_produced(int fd, const ContentProducer& produce) {
+    int error = 0;
+    produce([&](const char* data, std::size_t size) {
+        if (error == 0) {
+            error = write_all(fd, data, size);
+        }
+        return error == 0;
+    });
+    return error;
+}
+
 // Ends a write on fd: the first error seen, the one of close included.
 FileFault finish_write(int fd, int error) {
     if (close(fd) != 0 && error == 0) {
@@ -390,7 +404,7 @@ FileFault finish_write(int fd, int error) {
 // A device, a named pipe, a terminal. A named pipe with no reader would
 // block the open, so it is opened without blocking (ENXIO then) and
 // written with blocking writes.
-FileFault write_directly(const std::string& path, const char* data, std::size_t size) {
+FileFault write_directly(const std::string& path, const ContentProducer& produce) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return fault_of(errno);
@@ -401,18 +415,18 @@ FileFault write_directly(const std::string& path, const char* data, std::size_t 
         error = errno;
     }
     if (error == 0) {
-        error = write_all(fd, data, size);
+        error = write_produced(fd, produce);
     }
     return finish_write(fd, error);
 }
 
 // A regular file with other links, which a rename would part from this name.
-FileFault write_in_place(const std::string& path, const char* data, std::size_t size) {
+FileFault write_in_place(const std::string& path, const ContentProducer& produce) {
     const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return fault_of(errno);
     }
-    return finish_write(fd, write_all(fd, data, size));
+    return finish_write(fd, write_produced(fd, produce));
 }
 
 mode_t current_umask() {
@@ -421,12 +435,101 @@ mode_t current_umask() {
     return mask;
 }
 
+// ---- Interrupt while a temporary file is written ------------------------------
+
+// The signals that end the program at the user's word (Ctrl-C, Ctrl-\, a
+// hang-up, a kill) and the actions they had before.
+constexpr int INTERRUPTS[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+constexpr std::size_t INTERRUPT_COUNT = sizeof INTERRUPTS / sizeof INTERRUPTS[0];
+
+// The temporary file being written, for the handler; null for none.
+std::atomic<const char*> pending_name{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read in a signal handler");
+
+// Removes the temporary file, then lets the signal end the program as it
+// would have (it is held back until this handler returns). Only
+// async-signal-safe calls.
+void remove_temporary_and_reraise(int signal_number) {
+    const char* const name = pending_name.load();
+    if (name != nullptr) {
+        unlink(name);
+    }
+    ::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void block_interrupts(int how, sigset_t* before) {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (const int signal_number : INTERRUPTS) {
+        sigaddset(&interrupts, signal_number);
+    }
+    sigprocmask(how, &interrupts, before);
+}
+
+// A temporary file made from the template `name` (mkstemp's XXXXXX) that an
+// interrupt removes while this object lives. Signals the program was started
+// with ignored, or handled by someone else, are left so.
+class PendingTemporary {
+public:
+    explicit PendingTemporary(std::string& name) : name_(name) {}
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+
+    // mkstemp, with the interrupts held back until the name is known to the
+    // handler; the descriptor, or -1 with errno set.
+    int make() const {
+        sigset_t before;
+        block_interrupts(SIG_BLOCK, &before);
+        const int fd = mkstemp(&name_[0]);
+        const int error = errno;
+        if (fd >= 0) {
+            pending_name.store(name_.c_str());
+            for (std::size_t k = 0; k < INTERRUPT_COUNT; ++k) {
+                struct sigaction current;
+                if (sigaction(INTERRUPTS[k], nullptr, &current) != 0 ||
+                    current.sa_handler != SIG_DFL) {
+                    continue;
+                }
+                struct sigaction ours;
+                std::memset(&ours, 0, sizeof ours);
+                ours.sa_handler = remove_temporary_and_reraise;
+                sigemptyset(&ours.sa_mask);
+                replaced_[k] = sigaction(INTERRUPTS[k], &ours, &saved_[k]) == 0;
+            }
+        }
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        errno = error;
+        return fd;
+    }
+
+    // The file is renamed or removed by now; the handlers are put back.
+    ~PendingTemporary() {
+        sigset_t before;
+        block_interrupts(SIG_BLOCK, &before);
+        for (std::size_t k = 0; k < INTERRUPT_COUNT; ++k) {
+            if (replaced_[k]) {
+                sigaction(INTERRUPTS[k], &saved_[k], nullptr);
+            }
+        }
+        pending_name.store(nullptr);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+
+private:
+    std::string& name_;
+    mutable struct sigaction saved_[INTERRUPT_COUNT] = {};
+    mutable bool replaced_[INTERRUPT_COUNT] = {};
+};
+
 // A temporary file with a short name of its own in the target's folder,
 // given the old file's owner (where we may) and permissions, written,
-// synced and renamed over the target in one step.
-FileFault write_replacing(const Target& target, const char* data, std::size_t size) {
+// synced and renamed over the target in one step. An interrupt meanwhile
+// removes it.
+FileFault write_replacing(const Target& target, const ContentProducer& produce) {
     std::string name = folder_of(target.path) + "/" + TEMPORARY_NAME;
-    const int fd = mkstemp(&name[0]);
+    const PendingTemporary pending(name);
+    const int fd = pending.make();
     if (fd < 0) {
         return folder_fault(errno);
     }
@@ -444,7 +547,7 @@ FileFault write_replacing(const Target& target, const char* data, std::size_t si
         error = errno;
     }
     if (error == 0) {
-        error = write_all(fd, data, size);
+        error = write_produced(fd, produce);
     }
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
@@ -519,7 +622,7 @@ FileFault check_picture_target(const char* path) {
     return check_folder(target);
 }
 
-FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
+FileFault write_target(const char* path, const ContentProducer& produce) {
     // Followed again: what stands at `path` may have changed during the run.
     Target target;
     const FileFault fault = resolve_named(path, target);
@@ -527,19 +630,25 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
         return fault;
     }
     if (!target.exists) {
-        return write_replacing(target, data, size);
+        return write_replacing(target, produce);
     }
     if (S_ISDIR(target.status.st_mode)) {
         return FileFault::is_folder;
     }
     if (!S_ISREG(target.status.st_mode)) {
-        return write_directly(target.path, data, size);
+        return write_directly(target.path, produce);
     }
     if (target.status.st_nlink > 1) {
-        return write_in_place(target.path, data, size);
+        return write_in_place(target.path, produce);
     }
-    return write_replacing(target, data, size);
+    return write_replacing(target, produce);
 }
+
+FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
+    return write_target(path, [&](const ChunkWriter& write) { write(data, size); });
+}
+
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 void prepare_process_limits() {
     struct sigaction ignore;

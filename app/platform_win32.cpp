@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <conio.h>
+#include <io.h>
 
 #include <cstring>
 #include <string>
@@ -84,6 +85,19 @@ bool make_temporary(const char* path, char (&name)[MAX_PATH], FileFault& fault) 
     return true;
 }
 
+// Set by the console's Ctrl-C handler while a temporary file is written:
+// the writer then removes the file and ends the program as Ctrl-C would
+// have, between two chunks.
+volatile LONG interrupted = 0;
+
+BOOL WINAPI note_interrupt(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        InterlockedExchange(&interrupted, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 FileFault write_all(HANDLE file, const char* data, std::size_t size) {
     while (size > 0) {
         const DWORD part = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
@@ -98,6 +112,33 @@ FileFault write_all(HANDLE file, const char* data, std::size_t size) {
         size -= written;
     }
     return FileFault::none;
+}
+
+// After a Ctrl-C: the temporary file closed and removed, and the program
+// ended as Ctrl-C ends it.
+void end_if_interrupted(HANDLE file, const char* temporary) {
+    if (InterlockedCompareExchange(&interrupted, 0, 0) != 0) {
+        CloseHandle(file);
+        DeleteFileA(temporary);
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+}
+
+// Writes what `produce` makes to `file`; the first fault met. With
+// `temporary`, a Ctrl-C between two chunks removes that file and ends the
+// program.
+FileFault write_produced(HANDLE file, const ContentProducer& produce, const char* temporary) {
+    FileFault fault = FileFault::none;
+    produce([&](const char* data, std::size_t size) {
+        if (temporary != nullptr) {
+            end_if_interrupted(file, temporary);
+        }
+        if (fault == FileFault::none) {
+            fault = write_all(file, data, size);
+        }
+        return fault == FileFault::none;
+    });
+    return fault;
 }
 
 // What stands at `path`. `file` is left open for writing where it exists
@@ -162,7 +203,7 @@ FileFault check_picture_target(const char* path) {
     return FileFault::none;
 }
 
-FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
+FileFault write_target(const char* path, const ContentProducer& produce) {
     Kind kind = Kind::missing;
     HANDLE file = INVALID_HANDLE_VALUE;
     FileFault fault = open_target(path, kind, file);
@@ -170,7 +211,7 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
         return fault;
     }
     if (kind == Kind::written_in_place) {
-        fault = write_all(file, data, size);
+        fault = write_produced(file, produce, nullptr);
         if (fault == FileFault::none && GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
             fault = fault_of(GetLastError());
         }
@@ -185,7 +226,10 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
     if (file == INVALID_HANDLE_VALUE) {
         fault = fault_of(GetLastError());
     } else {
-        fault = write_all(file, data, size);
+        SetConsoleCtrlHandler(note_interrupt, TRUE);
+        fault = write_produced(file, produce, name);
+        SetConsoleCtrlHandler(note_interrupt, FALSE);
+        end_if_interrupted(file, name);
         if (fault == FileFault::none && !FlushFileBuffers(file)) {
             fault = fault_of(GetLastError());
         }
@@ -205,6 +249,16 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
         DeleteFileA(name);
     }
     return fault;
+}
+
+FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
+    return write_target(path, [&](const ChunkWriter& write) { write(data, size); });
+}
+
+bool is_terminal(std::FILE* stream) {
+    DWORD mode = 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
 // Windows has no file-size signal: a write past a quota simply fails.

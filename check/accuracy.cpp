@@ -37,12 +37,15 @@ std::vector<SamplePlace> sample_places(const Knots& knots, const Grid* walk) {
 }
 
 Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
-                         const std::vector<SamplePlace>& places) {
+                         const std::vector<SamplePlace>& places, const Progress& progress) {
     Samples samples;
     samples.has_function = fn != nullptr;
     samples.points.resize(places.size());
     double sum[SPLINE_COUNT] = {0.0, 0.0, 0.0};
     for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k % PROGRESS_STRIDE == 0) {
+            progress.advance(k, places.size());
+        }
         const SamplePlace& place = places[k];
         SamplePoint& p = samples.points[k];
         const double t = place.x - knots.x[place.piece];
@@ -53,6 +56,7 @@ Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet
             sum[s] += sample_error(p, s);
         }
     }
+    progress.advance(places.size(), places.size());
     samples.has_means = fn != nullptr && !places.empty();
     for (int s = 0; s < SPLINE_COUNT && samples.has_means; ++s) {
         samples.means[s] = sum[s] / static_cast<double>(places.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "function.h"
+#include "progress.h"
 #include "spline.h"
 
 // A sample point and the piece it is evaluated on.
@@ -56,9 +57,9 @@ struct Samples {
 
 // Evaluates the splines at `places`, and the function when `fn` is given;
 // the errors are summed in the points' order and each sum is divided by the
-// count once.
+// count once. `progress` is told of the points evaluated.
 Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
-                         const std::vector<SamplePlace>& places);
+                         const std::vector<SamplePlace>& places, const Progress& progress = {});
 
 // True when every value, error and mean of `samples` is finite.
 bool samples_finite(const Samples& samples);

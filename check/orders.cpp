@@ -17,16 +17,35 @@ struct ErrorScan {
     bool finite;
 };
 
+// How far the study has come: the intervals of the rows done, of all rows,
+// and of the row under way, whose first share tells for the whole row.
+struct StudyWatch {
+    const Progress& progress;
+    std::size_t done;
+    std::size_t total;
+    std::size_t row;
+};
+
+// The study's progress once per this many intervals of a share.
+constexpr std::size_t WATCH_STRIDE = 1024;
+
 // Largest |F - S| of each spline over intervals [first, last) of `knots`,
 // each sampled at ORDER_STUDY_SAMPLES + 1 points x_pos + j*(w_pos/100).
+// With `watch`, tells how far this share has come as the row's progress.
 ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineSet& set,
-                         std::size_t first, std::size_t last) {
+                         std::size_t first, std::size_t last, const StudyWatch* watch) {
     double E[SPLINE_COUNT] = {0.0, 0.0, 0.0};
     // e - e is 0 for a finite error and NaN for any other, so these sums
     // stay exactly 0 until an error is not finite, in whatever order they
     // are taken; fmax, which passes NaN by, cannot tell.
     double defect[SPLINE_COUNT] = {0.0, 0.0, 0.0};
     for (std::size_t pos = first; pos < last; ++pos) {
+        if (watch != nullptr && (pos - first) % WATCH_STRIDE == 0) {
+            const double share = static_cast<double>(pos - first) / static_cast<double>(last - first);
+            watch->progress.advance(
+                watch->done + static_cast<std::size_t>(share * static_cast<double>(watch->row)),
+                watch->total);
+        }
         const double left = knots.x[pos];
         const double step = knots.width(pos) / ORDER_STUDY_SAMPLES;
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
@@ -53,14 +72,14 @@ constexpr std::size_t LEAST_INTERVALS_PER_WORKER = 512;
 // the number of threads. Each thread evaluates its own copy of the function,
 // whose record of undefined points is merged into fn's afterwards.
 bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set, int workers,
-                    OrderRow& row) {
+                    const StudyWatch& watch, OrderRow& row) {
     const std::size_t intervals = knots.pieces();
     const std::size_t count = std::max<std::size_t>(
         1, std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)),
                                  intervals / LEAST_INTERVALS_PER_WORKER));
     std::vector<ErrorScan> scans(count);
     if (count == 1) {
-        scans[0] = scan_intervals(fn, knots, set, 0, intervals);
+        scans[0] = scan_intervals(fn, knots, set, 0, intervals, &watch);
     } else {
         std::vector<Function> copies(count, fn);
         std::vector<std::thread> threads;
@@ -69,7 +88,7 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
             const std::size_t first = intervals * w / count;
             const std::size_t last = intervals * (w + 1) / count;
             const auto share = [&, w, first, last] {
-                scans[w] = scan_intervals(copies[w], knots, set, first, last);
+                scans[w] = scan_intervals(copies[w], knots, set, first, last, w == 0 ? &watch : nullptr);
             };
             try {
                 threads.emplace_back(share);
@@ -119,7 +138,7 @@ Knots halved(const Knots& knots, int k) {
 
 // Builds and samples one row on `knots`, with its own copy of the function.
 void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int workers,
-                  OrderRow& row) {
+                  const StudyWatch& watch, OrderRow& row) {
     Function local = fn;
     local.undefined = UndefinedPoint{false, 0.0, 0};
     SplineSet set;
@@ -127,7 +146,8 @@ void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int work
         row.status = RowStatus::not_periodic;
         return;
     }
-    const bool finite = largest_errors(local, knots, set, workers, row) && coefficients_finite(set);
+    const bool finite =
+        largest_errors(local, knots, set, workers, watch, row) && coefficients_finite(set);
     if (local.undefined.seen && !overflows_at(local, local.undefined.x, local.undefined.order)) {
         row.status = RowStatus::undefined;
         row.where = local.undefined;
@@ -138,6 +158,14 @@ void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int work
     }
 }
 
+// The intervals that row r evaluates: none for a row beyond the limit.
+std::size_t evaluated_intervals(const Grid* grid, const Knots& knots, int r) {
+    if (grid != nullptr) {
+        return static_cast<std::size_t>(order_study_intervals(r));
+    }
+    return knots.pieces() <= (ORDER_STUDY_MOST_INTERVALS >> r) ? knots.pieces() << r : 0;
+}
+
 }  // namespace
 
 int order_study_threads() {
@@ -146,10 +174,18 @@ int order_study_threads() {
 }
 
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
-                                   EndKind kind, int row_count, int workers) {
+                                   EndKind kind, int row_count, int workers,
+                                   const Progress& progress) {
     std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
+    StudyWatch watch{progress, 0, 0, 0};
+    for (int r = 0; r < row_count; ++r) {
+        watch.total += evaluated_intervals(grid, knots, r);
+    }
     for (int r = 0; r < row_count; ++r) {
         OrderRow& row = rows[static_cast<std::size_t>(r)];
+        watch.done += watch.row;
+        watch.row = evaluated_intervals(grid, knots, r);
+        progress.advance(watch.done, watch.total);
         if (grid != nullptr) {
             const double span = static_cast<double>(grid->N - 1) * grid->h;
             const int m = order_study_intervals(r);
@@ -160,7 +196,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
                 row.status = RowStatus::grid_refused;
                 continue;
             }
-            evaluate_row(fn, uniform_knots(refined, fn.closed_sin), kind, workers, row);
+            evaluate_row(fn, uniform_knots(refined, fn.closed_sin), kind, workers, watch, row);
             continue;
         }
         row.intervals = knots.pieces() << r;
@@ -172,8 +208,9 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
         for (std::size_t i = 0; i < refined.pieces(); ++i) {
             row.h = std::max(row.h, refined.width(i));
         }
-        evaluate_row(fn, refined, kind, workers, row);
+        evaluate_row(fn, refined, kind, workers, watch, row);
     }
+    progress.advance(watch.total, watch.total);
     return rows;
 }
 

@@ -7,6 +7,7 @@
 
 #include "function.h"
 #include "grid_check.h"
+#include "progress.h"
 #include "spline.h"
 
 // Rows of the study: `--orders` alone gives the default, `--orders=ROWS`
@@ -57,10 +58,12 @@ int order_study_threads();
 // `knots` k times. Each row's splines are built as the run's are, with the
 // cubic's ends of `kind`, and sampled by up to `workers` threads; the rows
 // do not depend on their number. The study evaluates its own copies of
-// `fn`: nothing it meets changes fn.undefined.
+// `fn`: nothing it meets changes fn.undefined. `progress` is told of the
+// intervals sampled, from one thread at a time.
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
                                    EndKind kind, int row_count,
-                                   int workers = order_study_threads());
+                                   int workers = order_study_threads(),
+                                   const Progress& progress = {});
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a row that was not evaluated.

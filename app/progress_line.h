@@ -1,0 +1,33 @@
+// The one line on standard error that shows how far a long stage of the
+// run has come, for the computing rooms' Progress.
+#pragma once
+
+#include <cstddef>
+
+#include "progress.h"
+
+// Stages of fewer units than this (points, intervals, rows) end too soon
+// for a line to be worth showing.
+constexpr std::size_t LONG_WORK = 100000;
+
+// While it lives, shows "LABEL NN%" on one line of standard error, written
+// over as the percentage grows, and clears the line when it ends. Nothing
+// is written unless `shown` (standard error is a terminal) and the stage
+// has at least LONG_WORK units.
+class ProgressLine {
+public:
+    ProgressLine(const char* label, bool shown);
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // What the computing rooms are handed.
+    const Progress& progress() const { return progress_; }
+
+private:
+    static void show(void* context, std::size_t done, std::size_t total);
+
+    const char* label_;  // a message text
+    int percent_ = -1;   // the percentage on the line; -1 before the first
+    Progress progress_;
+};

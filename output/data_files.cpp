@@ -1,0 +1,284 @@
+#include "data_files.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The labels of the three splines, in the order of Spline.
+const char* const SPLINE_NAMES[SPLINE_COUNT] = {"S3", "S3H", "S2"};
+
+// Rows written of a file's rows, told to `progress` once per
+// PROGRESS_STRIDE rows.
+struct RowCount {
+    const Progress& progress;
+    std::size_t total;
+    std::size_t done = 0;
+
+    void next() {
+        if (++done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+    }
+    void end() const { progress.advance(total, total); }
+};
+
+// ---- CSV -------------------------------------------------------------------
+
+void write_csv_rows(ChunkedText& out, const Samples& samples, RowCount& rows) {
+    for (const SamplePoint& p : samples.points) {
+        if (out.failed()) {
+            return;
+        }
+        rows.next();
+        out.number(p.x);
+        if (samples.has_function) {
+            out.text(",", 1);
+            out.number(p.F);
+        }
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            out.text(",", 1);
+            out.number(p.S[s]);
+        }
+        for (int s = 0; s < SPLINE_COUNT && samples.has_function; ++s) {
+            out.text(",", 1);
+            out.number(sample_error(p, s));
+        }
+        out.text("\n", 1);
+    }
+}
+
+// ---- JSON ------------------------------------------------------------------
+
+// The length of the UTF-8 sequence that starts at s (RFC 3629: no overlong
+// forms, no surrogates, nothing beyond U+10FFFF), or 0 when the bytes there
+// are not one.
+std::size_t utf8_sequence(const unsigned char* s) {
+    const unsigned char b = s[0];
+    const auto follows = [&](std::size_t i) { return (s[i] & 0xC0) == 0x80; };
+    if (b >= 0xC2 && b <= 0xDF) {
+        return follows(1) ? 2 : 0;
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+        const unsigned char least = b == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char most = b == 0xED ? 0x9F : 0xBF;
+        return s[1] >= least && s[1] <= most && follows(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const unsigned char least = b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char most = b == 0xF4 ? 0x8F : 0xBF;
+        return s[1] >= least && s[1] <= most && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A JSON string: quotes and backslashes escaped, control characters as
+// \uXXXX (or their short forms), a byte that starts no UTF-8 sequence as
+// U+FFFD. The reads of a sequence's later bytes stop at the terminator,
+// which is no continuation byte.
+void json_string(ChunkedText& out, const char* text) {
+    static const char HEX[] = "0123456789abcdef";
+    out.text("\"", 1);
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s != 0) {
+        const unsigned char b = *s;
+        if (b == '"' || b == '\\') {
+            const char escaped[2] = {'\\', static_cast<char>(b)};
+            out.text(escaped, 2);
+        } else if (b == '\n') {
+            out.text("\\n", 2);
+        } else if (b == '\t') {
+            out.text("\\t", 2);
+        } else if (b < 0x20) {
+            const char escaped[6] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 0xF]};
+            out.text(escaped, 6);
+        } else if (b < 0x80) {
+            out.text(reinterpret_cast<const char*>(s), 1);
+        } else {
+            const std::size_t length = utf8_sequence(s);
+            if (length == 0) {
+                out.text("\\ufffd", 6);
+                ++s;
+                continue;
+            }
+            out.text(reinterpret_cast<const char*>(s), length);
+            s += length;
+            continue;
+        }
+        ++s;
+    }
+    out.text("\"", 1);
+}
+
+// A text, or null for none.
+void json_text(ChunkedText& out, const char* text) {
+    if (text == nullptr) {
+        out.text("null", 4);
+    } else {
+        json_string(out, text);
+    }
+}
+
+// A number, or null for one that the run does not have. A run that is
+// shown has only finite values; null also keeps the document valid should
+// one ever come here.
+void json_number(ChunkedText& out, double x, bool present = true) {
+    if (present && std::isfinite(x)) {
+        out.number(x);
+    } else {
+        out.text("null", 4);
+    }
+}
+
+// {"S3": v0, "S3H": v1, "S2": v2}, each value null where `present` is false.
+void json_by_spline(ChunkedText& out, const double (&v)[SPLINE_COUNT],
+                    const bool (&present)[SPLINE_COUNT]) {
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        out.text(s == 0 ? "{\"" : ", \"");
+        out.text(SPLINE_NAMES[s]);
+        out.text("\": ", 3);
+        json_number(out, v[s], present[s]);
+    }
+    out.text("}", 1);
+}
+
+// Nodes per line of the "nodes" array.
+constexpr std::size_t NODES_PER_LINE = 10;
+
+void json_nodes(ChunkedText& out, const Knots& knots, RowCount& rows) {
+    out.text("  \"nodes\": [");
+    for (std::size_t i = 0; i < knots.x.size() && !out.failed(); ++i) {
+        rows.next();
+        out.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
+        out.number(knots.x[i]);
+    }
+    out.text("\n  ],\n");
+}
+
+void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, RowCount& rows) {
+    out.text("  \"splines\": {\n");
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        const Piecewise& spline = set.s[s];
+        out.text("    \"");
+        out.text(SPLINE_NAMES[s]);
+        out.text("\": {\"coefficients\": [");
+        for (std::size_t i = 0; i < knots.pieces() && !out.failed(); ++i) {
+            rows.next();
+            out.text(i == 0 ? "\n      [" : ",\n      [");
+            const double* a = spline.piece(i);
+            for (int k = 0; k <= spline.degree; ++k) {
+                if (k > 0) {
+                    out.text(", ", 2);
+                }
+                out.number(a[k]);
+            }
+            out.text("]", 1);
+        }
+        out.text(s + 1 < SPLINE_COUNT ? "\n    ]},\n" : "\n    ]}\n");
+    }
+    out.text("  },\n");
+}
+
+void json_samples(ChunkedText& out, const Samples& samples, RowCount& rows) {
+    out.text("  \"samples\": [");
+    const std::size_t total = samples.points.size();
+    for (std::size_t k = 0; k < total && !out.failed(); ++k) {
+        rows.next();
+        const SamplePoint& p = samples.points[k];
+        out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
+        out.number(p.x);
+        if (samples.has_function) {
+            out.text(", \"F\": ");
+            out.number(p.F);
+        }
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            out.text(", \"");
+            out.text(SPLINE_NAMES[s]);
+            out.text("\": ", 3);
+            out.number(p.S[s]);
+        }
+        out.text("}", 1);
+    }
+    out.text(total == 0 ? "]" : "\n  ]");
+}
+
+// One row of the study as the report prints it: E for an evaluated row, p
+// where the report gives an order.
+void json_order_row(ChunkedText& out, const std::vector<OrderRow>& rows, std::size_t r) {
+    const OrderRow& row = rows[r];
+    const bool evaluated = row.status == RowStatus::evaluated;
+    double p[SPLINE_COUNT] = {};
+    bool has_p[SPLINE_COUNT] = {};
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        has_p[s] = r > 0 && observed_order(rows[r - 1], row, s, p[s]);
+    }
+    const bool has_E[SPLINE_COUNT] = {evaluated, evaluated, evaluated};
+    out.text("    {\"intervals\": ");
+    out.count(row.intervals);
+    out.text(", \"h\": ");
+    json_number(out, row.h, evaluated);
+    out.text(", \"E\": ");
+    json_by_spline(out, row.largest_error, has_E);
+    out.text(", \"p\": ");
+    json_by_spline(out, p, has_p);
+    out.text("}", 1);
+}
+
+void json_orders(ChunkedText& out, const std::vector<OrderRow>& rows) {
+    out.text(",\n  \"orders\": [");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        out.text(r == 0 ? "\n" : ",\n");
+        json_order_row(out, rows, r);
+    }
+    out.text(rows.empty() ? "]" : "\n  ]");
+}
+
+}  // namespace
+
+bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress) {
+    ChunkedText out(sink);
+    const Samples& samples = *record.samples;
+    out.text(samples.has_function ? "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n" : "x,S3,S3H,S2\n");
+    RowCount rows{progress, samples.points.size()};
+    write_csv_rows(out, samples, rows);
+    const bool written = out.finish();
+    rows.end();
+    return written;
+}
+
+bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress) {
+    ChunkedText out(sink);
+    const Samples& samples = *record.samples;
+    out.text("{\n  \"program\": ");
+    json_text(out, record.program);
+    out.text(",\n  \"version\": ");
+    json_text(out, record.version);
+    out.text(",\n  \"function\": ");
+    json_text(out, record.function);
+    out.text(",\n  \"data\": ");
+    json_text(out, record.data);
+    out.text(",\n  \"ends\": ");
+    json_text(out, record.ends);
+    out.text(",\n  \"slopes\": ");
+    json_text(out, record.slopes);
+    out.text(",\n");
+    // The rows: every node, every spline's pieces, every sample point.
+    const Knots& knots = *record.knots;
+    RowCount rows{progress, knots.x.size() + SPLINE_COUNT * knots.pieces() + samples.points.size()};
+    json_nodes(out, knots, rows);
+    json_splines(out, knots, *record.splines, rows);
+    json_samples(out, samples, rows);
+    if (samples.has_function) {
+        const bool has_means[SPLINE_COUNT] = {samples.has_means, samples.has_means,
+                                              samples.has_means};
+        out.text(",\n  \"means\": ");
+        json_by_spline(out, samples.means, has_means);
+    }
+    if (record.orders != nullptr) {
+        json_orders(out, *record.orders);
+    }
+    out.text("\n}\n");
+    const bool written = out.finish();
+    rows.end();
+    return written;
+}

@@ -1,0 +1,43 @@
+// The run's numbers as files for other programs: the sample table as CSV and
+// the whole run as one JSON document. Every number is the very double the
+// report prints rounded, written in full (write_shortest). The writers only
+// format what the run computed; where the text goes is the caller's sink.
+#pragma once
+
+#include <vector>
+
+#include "accuracy.h"
+#include "chunked_text.h"
+#include "orders.h"
+#include "progress.h"
+#include "spline.h"
+
+// What the files tell of one run. Texts are zero-terminated; the pointers
+// stay valid while a writer runs.
+struct RunRecord {
+    const char* program;
+    const char* version;
+    const char* function;  // as typed, "sin(x)" for the built-in one; null with data
+    const char* data;      // the table's file name; null with a function
+    const char* ends;      // the cubic's end kind, as --ends names it
+    const char* slopes;    // "exact" with a function; "given", "parabola" or "monotone"
+    const Knots* knots;
+    const SplineSet* splines;
+    const Samples* samples;                // finite, as a run that is shown has them
+    const std::vector<OrderRow>* orders;  // null when the study did not run
+};
+
+// The sample table: a header line, then one line per sample point in the
+// run's order, fields split by commas, lines ended by LF:
+//     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
+//     x,S3,S3H,S2                     with data.
+// False when the sink failed; it is then not called again.
+bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {});
+
+// The run as one JSON document (RFC 8259, UTF-8): program, version,
+// function, data, ends, slopes, nodes, splines (per spline the coefficients
+// of every piece, a0 first), samples, means (absent with data), orders
+// (only when the study ran; null for what the report shows as "-" or a row
+// that was not evaluated). Bytes of a text that are not UTF-8 become
+// U+FFFD. False when the sink failed; it is then not called again.
+bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {});
