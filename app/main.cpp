@@ -100,11 +100,9 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
         SamplingFault::none) {
         return RunFault::not_periodic;
     }
-    const std::vector<SamplePlace> places =
-        sample_places(results.knots, source.walk ? &source.grid : nullptr);
     const ProgressLine line_of_samples(PROGRESS_SAMPLES, is_terminal(stderr));
-    results.samples =
-        evaluate_samples(&fn, results.knots, results.splines, places, line_of_samples.progress());
+    results.samples = sample_splines(&fn, results.knots, results.splines,
+                                     source.walk ? &source.grid : nullptr, line_of_samples.progress());
     const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
     return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
 }
@@ -184,25 +182,29 @@ int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size
     return finish(EXIT_REFUSED);
 }
 
-// An output file the command line names, and its messages.
+// An output file the command line names ("-" for standard output), its
+// messages and, for a data file, its writer and the name of its stage.
 struct OutputFile {
-    const char* path;  // nullptr when not asked for; "-" for standard output
+    const char* path;
     const char* not_created;
     const char* not_written;
+    bool (*write)(const ChunkSink&, const RunRecord&, const Progress&, int);
+    const char* stage;
 };
 
-// The picture, the CSV and the JSON files, in the order they are written.
-void output_files(const CommandLine& line, OutputFile (&files)[3]) {
-    files[0] = {line.plot_file, PLOT_NOT_CREATED, PLOT_NOT_WRITTEN};
-    files[1] = {line.csv_file, CSV_NOT_CREATED, CSV_NOT_WRITTEN};
-    files[2] = {line.json_file, JSON_NOT_CREATED, JSON_NOT_WRITTEN};
+// The picture's file, then the data files in the order they are written.
+constexpr std::size_t OUTPUT_FILES = 3;
+void name_output_files(const CommandLine& line, OutputFile (&files)[OUTPUT_FILES]) {
+    files[0] = {line.plot_file, PLOT_NOT_CREATED, PLOT_NOT_WRITTEN, nullptr, nullptr};
+    files[1] = {line.csv_file, CSV_NOT_CREATED, CSV_NOT_WRITTEN, write_csv, PROGRESS_CSV};
+    files[2] = {line.json_file, JSON_NOT_CREATED, JSON_NOT_WRITTEN, write_json, PROGRESS_JSON};
 }
 
 // Checks every output file before anything is written: the status of the
 // first that cannot be made, with its message, or EXIT_SUCCESS.
 int check_output_files(const CommandLine& line) {
-    OutputFile files[3];
-    output_files(line, files);
+    OutputFile files[OUTPUT_FILES];
+    name_output_files(line, files);
     for (const OutputFile& file : files) {
         if (file.path == nullptr || std::strcmp(file.path, "-") == 0) {
             continue;
@@ -233,24 +235,23 @@ RunRecord run_record(const CommandLine& line, const RunResults& results) {
     return record;
 }
 
-// Writes a data file to `path`, or to standard output for "-"; false, with
-// its message written, when it could not be.
-using DataWriter = bool (*)(const ChunkSink&, const RunRecord&, const Progress&);
-bool write_data_file(const OutputFile& file, DataWriter write, const char* label,
-                     const RunRecord& record) {
+// Writes a data file to its path, or to standard output for "-"; false,
+// with its message written, when it could not be.
+bool write_data_file(const OutputFile& file, const RunRecord& record) {
+    const int workers = data_file_threads();
     if (std::strcmp(file.path, "-") == 0) {
         // A terminal that shows the file itself gets no progress line over it.
-        const ProgressLine progress(label, is_terminal(stderr) && !is_terminal(stdout));
-        write(
-            [](const char* data, std::size_t size) {
-                return static_cast<bool>(std::cout.write(data, static_cast<std::streamsize>(size)));
-            },
-            record, progress.progress());
+        const ProgressLine line(file.stage, is_terminal(stderr) && !is_terminal(stdout));
+        const ChunkSink standard_output = [](const char* data, std::size_t size) {
+            return static_cast<bool>(std::cout.write(data, static_cast<std::streamsize>(size)));
+        };
+        file.write(standard_output, record, line.progress(), workers);
         return true;  // a loss is found and told at the end, as for the report
     }
-    const ProgressLine progress(label, is_terminal(stderr));
-    const FileFault fault = write_target(
-        file.path, [&](const ChunkWriter& chunk) { write(chunk, record, progress.progress()); });
+    const ProgressLine line(file.stage, is_terminal(stderr));
+    const FileFault fault = write_target(file.path, [&](const ChunkWriter& chunk) {
+        file.write(chunk, record, line.progress(), workers);
+    });
     if (fault != FileFault::none) {
         print_error_with_argument(file.not_written, file.path, file_fault_text(fault));
         return false;
@@ -315,7 +316,10 @@ int run_program(const CommandLine& line) {
     }
 
     if (report) {
-        print_run(results->splines, results->samples);
+        // The report on a terminal shows its own progress.
+        const ProgressLine line_of_report(PROGRESS_REPORT,
+                                          is_terminal(stderr) && !is_terminal(stdout));
+        print_run(results->splines, results->samples, line_of_report.progress());
     }
     if (line.order_rows > 0 && report) {
         print_order_study(results->knots.x.front(),
@@ -334,14 +338,13 @@ int run_program(const CommandLine& line) {
             status = EXIT_OUTPUT_FAILED;
         }
     }
-    OutputFile files[3];
-    output_files(line, files);
+    OutputFile files[OUTPUT_FILES];
+    name_output_files(line, files);
     const RunRecord record = run_record(line, *results);
-    if (files[1].path != nullptr && !write_data_file(files[1], write_csv, PROGRESS_CSV, record)) {
-        status = EXIT_OUTPUT_FAILED;
-    }
-    if (files[2].path != nullptr && !write_data_file(files[2], write_json, PROGRESS_JSON, record)) {
-        status = EXIT_OUTPUT_FAILED;
+    for (const OutputFile& file : files) {
+        if (file.write != nullptr && file.path != nullptr && !write_data_file(file, record)) {
+            status = EXIT_OUTPUT_FAILED;
+        }
     }
 
     if (interactive) {

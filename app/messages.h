@@ -160,6 +160,8 @@ inline constexpr auto FILE_REASON_STANDARD_OUTPUT =
 
 inline constexpr auto PROGRESS_SAMPLES = cp1251("Выборка:");
 
+inline constexpr auto PROGRESS_REPORT = cp1251("Отчёт:");
+
 inline constexpr auto PROGRESS_ORDERS = cp1251("Порядок точности:");
 
 inline constexpr auto PROGRESS_CSV = cp1251("Запись CSV:");

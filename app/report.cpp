@@ -100,14 +100,21 @@ void print_coeff_table(const Piecewise& s) {
     }
 }
 
-void print_run(const SplineSet& splines, const Samples& sweep) {
+void print_run(const SplineSet& splines, const Samples& sweep, const Progress& progress) {
+    const std::size_t pieces = splines.s[CUBIC].a.size() / COEFFS;
+    const std::size_t total = SPLINE_COUNT * pieces + sweep.points.size();
     for (int s = 0; s < SPLINE_COUNT; ++s) {
+        progress.advance(static_cast<std::size_t>(s) * pieces, total);
         print_text(MATRIX_HEADERS[s]);
         print_coeff_table(splines.s[s]);
     }
     std::cout << "\n";
 
+    std::size_t done = SPLINE_COUNT * pieces;
     for (const SamplePoint& p : sweep.points) {
+        if (done++ % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
         const double x = p.x;
         if (!sweep.has_function) {
             std::cout << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
@@ -124,6 +131,7 @@ void print_run(const SplineSet& splines, const Samples& sweep) {
                   << "S3H=" << sample_error(p, HERMITE) << "\n"
                   << "S2=" << sample_error(p, PARABOLIC) << "\n\n";
     }
+    progress.advance(total, total);
     if (!sweep.has_function) {
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "accuracy.h"
 #include "orders.h"
+#include "progress.h"
 #include "spline.h"
 
 // Writes every piece of `s` to standard output, one line per piece: "(",
@@ -16,8 +17,9 @@ void print_coeff_table(const Piecewise& s);
 
 // The three matrices with their headers (cubic, Hermite, parabolic), an
 // empty line, then per sample point a value block and, with a function, an
-// error block, and with a function the mean block.
-void print_run(const SplineSet& splines, const Samples& samples);
+// error block, and with a function the mean block. `progress` is told of
+// the lines written: every piece and every sample point counts one.
+void print_run(const SplineSet& splines, const Samples& samples, const Progress& progress = {});
 
 // The order study over [a, b]: a header naming the span, the column titles
 // and one row per refined grid.

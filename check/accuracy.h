@@ -61,5 +61,11 @@ struct Samples {
 Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
                          const std::vector<SamplePlace>& places, const Progress& progress = {});
 
+// evaluate_samples over the places sample_places(knots, walk) gives, made
+// one at a time and never listed: the same Samples, without the list's
+// memory beside them.
+Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& set,
+                       const Grid* walk, const Progress& progress = {});
+
 // True when every value, error and mean of `samples` is finite.
 bool samples_finite(const Samples& samples);

@@ -40,6 +40,13 @@ void ChunkedText::count(std::size_t n) {
     used_ += static_cast<std::size_t>(std::to_chars(at, at + SHORTEST_TEXT_SIZE, n).ptr - at);
 }
 
+void ChunkedText::pass(const char* data, std::size_t n) {
+    finish();
+    if (!failed_ && n > 0 && !sink_(data, n)) {
+        failed_ = true;
+    }
+}
+
 bool ChunkedText::finish() {
     if (!failed_ && used_ > 0 && !sink_(buffer_.get(), used_)) {
         failed_ = true;

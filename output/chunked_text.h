@@ -35,6 +35,9 @@ public:
     void number(double x);  // by write_shortest
     void count(std::size_t n);
 
+    // Hands on what is gathered, then `data` as one chunk of its own.
+    void pass(const char* data, std::size_t n);
+
     // Hands on what is left; true when the sink took every chunk.
     bool finish();
     bool failed() const { return failed_; }

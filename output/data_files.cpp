@@ -3,50 +3,38 @@
 #include <cmath>
 #include <cstring>
 
+#include "row_blocks.h"
+
 namespace {
 
 // The labels of the three splines, in the order of Spline.
 const char* const SPLINE_NAMES[SPLINE_COUNT] = {"S3", "S3H", "S2"};
 
-// Rows written of a file's rows, told to `progress` once per
-// PROGRESS_STRIDE rows.
-struct RowCount {
-    const Progress& progress;
-    std::size_t total;
-    std::size_t done = 0;
-
-    void next() {
-        if (++done % PROGRESS_STRIDE == 0) {
-            progress.advance(done, total);
-        }
-    }
-    void end() const { progress.advance(total, total); }
-};
+// The most bytes a number and what goes before it take in a row.
+constexpr std::size_t FIELD_MOST = SHORTEST_TEXT_SIZE + 16;
 
 // ---- CSV -------------------------------------------------------------------
 
-void write_csv_rows(ChunkedText& out, const Samples& samples, RowCount& rows) {
-    for (const SamplePoint& p : samples.points) {
-        if (out.failed()) {
-            return;
-        }
-        rows.next();
-        out.number(p.x);
-        if (samples.has_function) {
-            out.text(",", 1);
-            out.number(p.F);
-        }
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            out.text(",", 1);
-            out.number(p.S[s]);
-        }
-        for (int s = 0; s < SPLINE_COUNT && samples.has_function; ++s) {
-            out.text(",", 1);
-            out.number(sample_error(p, s));
-        }
-        out.text("\n", 1);
+// Sample point k as a line of the table.
+template <class Out>
+void csv_row(Out& out, const Samples& samples, std::size_t k) {
+    const SamplePoint& p = samples.points[k];
+    out.number(p.x);
+    if (samples.has_function) {
+        out.text(",", 1);
+        out.number(p.F);
     }
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        out.text(",", 1);
+        out.number(p.S[s]);
+    }
+    for (int s = 0; s < SPLINE_COUNT && samples.has_function; ++s) {
+        out.text(",", 1);
+        out.number(sample_error(p, s));
+    }
+    out.text("\n", 1);
 }
+constexpr std::size_t CSV_ROW_MOST = 8 * FIELD_MOST;
 
 // ---- JSON ------------------------------------------------------------------
 
@@ -145,61 +133,73 @@ void json_by_spline(ChunkedText& out, const double (&v)[SPLINE_COUNT],
 // Nodes per line of the "nodes" array.
 constexpr std::size_t NODES_PER_LINE = 10;
 
-void json_nodes(ChunkedText& out, const Knots& knots, RowCount& rows) {
+template <class Out>
+void json_node(Out& out, const Knots& knots, std::size_t i) {
+    out.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
+    out.number(knots.x[i]);
+}
+
+void json_nodes(ChunkedText& out, const Knots& knots, int workers, RowCount& rows) {
     out.text("  \"nodes\": [");
-    for (std::size_t i = 0; i < knots.x.size() && !out.failed(); ++i) {
-        rows.next();
-        out.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
-        out.number(knots.x[i]);
-    }
+    write_rows(out, knots.x.size(), FIELD_MOST, workers, rows,
+               [&](auto& text, std::size_t i) { json_node(text, knots, i); });
     out.text("\n  ],\n");
 }
 
-void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, RowCount& rows) {
+// Piece i of a spline: its coefficients, a0 first.
+template <class Out>
+void json_piece(Out& out, const Piecewise& spline, std::size_t i) {
+    out.text(i == 0 ? "\n      [" : ",\n      [");
+    const double* a = spline.piece(i);
+    for (int k = 0; k <= spline.degree; ++k) {
+        if (k > 0) {
+            out.text(", ", 2);
+        }
+        out.number(a[k]);
+    }
+    out.text("]", 1);
+}
+constexpr std::size_t PIECE_MOST = COEFFS * FIELD_MOST;
+
+void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, int workers,
+                  RowCount& rows) {
     out.text("  \"splines\": {\n");
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         const Piecewise& spline = set.s[s];
         out.text("    \"");
         out.text(SPLINE_NAMES[s]);
         out.text("\": {\"coefficients\": [");
-        for (std::size_t i = 0; i < knots.pieces() && !out.failed(); ++i) {
-            rows.next();
-            out.text(i == 0 ? "\n      [" : ",\n      [");
-            const double* a = spline.piece(i);
-            for (int k = 0; k <= spline.degree; ++k) {
-                if (k > 0) {
-                    out.text(", ", 2);
-                }
-                out.number(a[k]);
-            }
-            out.text("]", 1);
-        }
+        write_rows(out, knots.pieces(), PIECE_MOST, workers, rows,
+                   [&](auto& text, std::size_t i) { json_piece(text, spline, i); });
         out.text(s + 1 < SPLINE_COUNT ? "\n    ]},\n" : "\n    ]}\n");
     }
     out.text("  },\n");
 }
 
-void json_samples(ChunkedText& out, const Samples& samples, RowCount& rows) {
-    out.text("  \"samples\": [");
-    const std::size_t total = samples.points.size();
-    for (std::size_t k = 0; k < total && !out.failed(); ++k) {
-        rows.next();
-        const SamplePoint& p = samples.points[k];
-        out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
-        out.number(p.x);
-        if (samples.has_function) {
-            out.text(", \"F\": ");
-            out.number(p.F);
-        }
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            out.text(", \"");
-            out.text(SPLINE_NAMES[s]);
-            out.text("\": ", 3);
-            out.number(p.S[s]);
-        }
-        out.text("}", 1);
+// Sample point k as an object.
+template <class Out>
+void json_sample(Out& out, const Samples& samples, std::size_t k) {
+    static const char* const KEYS[SPLINE_COUNT] = {", \"S3\": ", ", \"S3H\": ", ", \"S2\": "};
+    const SamplePoint& p = samples.points[k];
+    out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
+    out.number(p.x);
+    if (samples.has_function) {
+        out.text(", \"F\": ");
+        out.number(p.F);
     }
-    out.text(total == 0 ? "]" : "\n  ]");
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        out.text(KEYS[s]);
+        out.number(p.S[s]);
+    }
+    out.text("}", 1);
+}
+constexpr std::size_t SAMPLE_MOST = 5 * FIELD_MOST;
+
+void json_samples(ChunkedText& out, const Samples& samples, int workers, RowCount& rows) {
+    out.text("  \"samples\": [");
+    write_rows(out, samples.points.size(), SAMPLE_MOST, workers, rows,
+               [&](auto& text, std::size_t k) { json_sample(text, samples, k); });
+    out.text(samples.points.empty() ? "]" : "\n  ]");
 }
 
 // One row of the study as the report prints it: E for an evaluated row, p
@@ -235,18 +235,21 @@ void json_orders(ChunkedText& out, const std::vector<OrderRow>& rows) {
 
 }  // namespace
 
-bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress) {
+bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress,
+               int workers) {
     ChunkedText out(sink);
     const Samples& samples = *record.samples;
     out.text(samples.has_function ? "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n" : "x,S3,S3H,S2\n");
     RowCount rows{progress, samples.points.size()};
-    write_csv_rows(out, samples, rows);
+    write_rows(out, samples.points.size(), CSV_ROW_MOST, workers, rows,
+               [&](auto& text, std::size_t k) { csv_row(text, samples, k); });
     const bool written = out.finish();
     rows.end();
     return written;
 }
 
-bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress) {
+bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress,
+                int workers) {
     ChunkedText out(sink);
     const Samples& samples = *record.samples;
     out.text("{\n  \"program\": ");
@@ -265,9 +268,9 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
     // The rows: every node, every spline's pieces, every sample point.
     const Knots& knots = *record.knots;
     RowCount rows{progress, knots.x.size() + SPLINE_COUNT * knots.pieces() + samples.points.size()};
-    json_nodes(out, knots, rows);
-    json_splines(out, knots, *record.splines, rows);
-    json_samples(out, samples, rows);
+    json_nodes(out, knots, workers, rows);
+    json_splines(out, knots, *record.splines, workers, rows);
+    json_samples(out, samples, workers, rows);
     if (samples.has_function) {
         const bool has_means[SPLINE_COUNT] = {samples.has_means, samples.has_means,
                                               samples.has_means};

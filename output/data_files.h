@@ -10,6 +10,7 @@
 #include "chunked_text.h"
 #include "orders.h"
 #include "progress.h"
+#include "row_blocks.h"
 #include "spline.h"
 
 // What the files tell of one run. Texts are zero-terminated; the pointers
@@ -27,12 +28,16 @@ struct RunRecord {
     const std::vector<OrderRow>* orders;  // null when the study did not run
 };
 
+// Both writers make their long sections on up to `workers` threads; the
+// text does not depend on their number.
+
 // The sample table: a header line, then one line per sample point in the
 // run's order, fields split by commas, lines ended by LF:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
 //     x,S3,S3H,S2                     with data.
 // False when the sink failed; it is then not called again.
-bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {});
+bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {},
+               int workers = data_file_threads());
 
 // The run as one JSON document (RFC 8259, UTF-8): program, version,
 // function, data, ends, slopes, nodes, splines (per spline the coefficients
@@ -40,4 +45,5 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
 // (only when the study ran; null for what the report shows as "-" or a row
 // that was not evaluated). Bytes of a text that are not UTF-8 become
 // U+FFFD. False when the sink failed; it is then not called again.
-bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {});
+bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {},
+                int workers = data_file_threads());
