@@ -152,6 +152,7 @@ int refuse_values(const Function& fn) {
 int refuse_not_periodic(const Function& typed, const Knots& knots) {
     const Function fn = typed;
     print_error_text(NOT_PERIODIC);
+    print_error_text(NOT_PERIODIC_TOLERANCE);
     std::cerr << "f(" << exact_text(knots.x.front()) << ") = " << exact_text(f(fn, knots.x.front()))
               << ", f(" << exact_text(knots.x.back()) << ") = " << exact_text(f(fn, knots.x.back()))
               << "\n";
@@ -447,7 +448,8 @@ int usage_error(const CommandLine& line) {
     case UsageError::data_with_grid:
         return usage_text(DATA_WITH_GRID);
     case UsageError::data_with_orders:
-        return usage_text(DATA_WITH_ORDERS);
+        print_error_text(DATA_WITH_ORDERS);
+        return usage_text(DATA_WITH_ORDERS_REASON);
     case UsageError::second_ends_with_data:
         return usage_text(SECOND_ENDS_WITH_DATA);
     case UsageError::columns_without_data:
@@ -457,7 +459,8 @@ int usage_error(const CommandLine& line) {
     case UsageError::two_standard_outputs:
         return usage_text(TWO_STANDARD_OUTPUTS);
     case UsageError::standard_output_needs_grid:
-        return usage_text(STANDARD_OUTPUT_NEEDS_GRID);
+        print_error_text(STANDARD_OUTPUT_NEEDS_GRID);
+        return usage_text(STANDARD_OUTPUT_GRID_SOURCES);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error_text(GRID_ARGUMENT_COUNT);

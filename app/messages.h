@@ -193,10 +193,13 @@ inline constexpr auto ORDERS_OUT_OF_RANGE_ROW =
 inline constexpr auto ORDERS_NOT_PERIODIC_ROW =
     cp1251("  значения на концах различаются: периодические концы невозможны\n");
 
-// Periodic ends of a function whose ends differ; "f(a) = …, f(b) = …" follows.
+// Periodic ends of a function whose ends differ: NOT_PERIODIC, then
+// NOT_PERIODIC_TOLERANCE, then "f(a) = …, f(b) = …". Two texts, so that
+// each fits the message buffer in UTF-8 too.
 inline constexpr auto NOT_PERIODIC = cp1251(
-    "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение "
-    "(с точностью 1e-9 от наибольшего |f| в узлах), а ");
+    "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение ");
+inline constexpr auto NOT_PERIODIC_TOLERANCE =
+    cp1251("(с точностью 1e-9 от наибольшего |f| в узлах), а ");
 
 // Nodes whose interval the arithmetic cannot take; "x[i] = …, x[i+1] = …" follows.
 inline constexpr auto NODES_NOT_INCREASING =
@@ -224,9 +227,10 @@ inline constexpr auto DATA_WITH_CHEBYSHEV =
     cp1251("Ошибка: --data и --chebyshev не сочетаются: узлы берутся из таблицы");
 inline constexpr auto DATA_WITH_GRID =
     cp1251("Ошибка: с --data узлы берутся из таблицы, числа сетки N x0 h не нужны");
-inline constexpr auto DATA_WITH_ORDERS = cp1251(
-    "Ошибка: --data и --orders не сочетаются: порядку точности нужна функция, с которой "
-    "сравнивать сплайны");
+// DATA_WITH_ORDERS, then DATA_WITH_ORDERS_REASON (each fits in UTF-8).
+inline constexpr auto DATA_WITH_ORDERS = cp1251("Ошибка: --data и --orders не сочетаются: ");
+inline constexpr auto DATA_WITH_ORDERS_REASON =
+    cp1251("порядку точности нужна функция, с которой сравнивать сплайны");
 inline constexpr auto SECOND_ENDS_WITH_DATA = cp1251(
     "Ошибка: --ends=second берёт f'' на концах, а у таблицы её нет (бывают natural, clamped, "
     "not-a-knot, periodic)");
@@ -236,9 +240,11 @@ inline constexpr auto SLOPES_WITHOUT_DATA = cp1251(
     "Ошибка: --slopes оценивает наклоны по таблице и бывает только с --data");
 inline constexpr auto TWO_STANDARD_OUTPUTS =
     cp1251("Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json");
-inline constexpr auto STANDARD_OUTPUT_NEEDS_GRID = cp1251(
-    "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку "
-    "числами N x0 h, --nodes или --data");
+// STANDARD_OUTPUT_NEEDS_GRID, then STANDARD_OUTPUT_GRID_SOURCES (each fits in UTF-8).
+inline constexpr auto STANDARD_OUTPUT_NEEDS_GRID =
+    cp1251("Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: ");
+inline constexpr auto STANDARD_OUTPUT_GRID_SOURCES =
+    cp1251("дайте сетку числами N x0 h, --nodes или --data");
 
 // Written instead of the means when no sample point fell inside the grid.
 

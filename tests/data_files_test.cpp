@@ -245,16 +245,27 @@ TEST(Csv, holds_every_sample_point_in_full) {
 
 // ---- JSON ----------------------------------------------------------------------
 
-// True when `value` is a JSON number that is the double x to the bit. The
-// parser reads "-0" as the integer 0, as most JSON readers do; the text
-// itself is checked where -0 matters.
+// JSON readers (this parser too) take "-0" for the integer 0; the file
+// means the double -0, so the tests read it as "-0.0". Only whole numbers
+// are rewritten: a "-0" with a digit, '.', 'e' or a quote after it stays.
+std::string with_signed_zeros(const std::string& text) {
+    std::string read;
+    read.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        read += text[i];
+        const bool whole_zero = text.compare(i, 2, "-0") == 0 &&
+                                (i + 2 == text.size() || std::strchr(",]} \n", text[i + 2]) != nullptr);
+        if (whole_zero) {
+            read += "0.";
+        }
+    }
+    return read;
+}
+
+// True when `value` is a JSON number that is the double x to the bit.
 ::testing::AssertionResult same_number(const json& value, double x) {
     if (!value.is_number()) {
         return ::testing::AssertionFailure() << value.dump() << " is not a number";
-    }
-    if (x == 0 && value.is_number_integer()) {
-        return value.get<std::int64_t>() == 0 ? ::testing::AssertionSuccess()
-                                              : ::testing::AssertionFailure() << value.dump();
     }
     const double read = value.get<double>();
     if (bits(read) != bits(x)) {
@@ -324,7 +335,7 @@ TEST(Json, holds_a_function_run_and_its_study) {
         std::memcpy(rows[r].largest_error, errors[r], sizeof errors[r]);
     }
     const std::string text = json_of(run, &rows);
-    const json doc = json::parse(text);  // throws on anything RFC 8259 does not allow
+    const json doc = json::parse(with_signed_zeros(text));  // throws on what RFC 8259 forbids
     EXPECT_EQ(keys_of(doc), (Keys{"program", "version", "function", "data", "ends", "slopes",
                                   "nodes", "splines", "samples", "means", "orders"}));
     EXPECT_EQ(doc["program"], "splines");
@@ -377,7 +388,7 @@ TEST(Json, holds_a_function_run_and_its_study) {
 TEST(Json, holds_a_data_run_without_function_means_or_study) {
     const ComputedRun run = data_run({-2, -1.5, 0, 0.25, 3}, {4, -0.0, 1e300, -1e-310, 2});
     const std::string text = json_of(run);
-    const json doc = json::parse(text);
+    const json doc = json::parse(with_signed_zeros(text));
     // Piece 1 starts at the value -0, a subnormal starts piece 3.
     EXPECT_NE(text.find("\n      [-0, "), std::string::npos);
     EXPECT_NE(text.find("\n      [-1e-310, "), std::string::npos);

@@ -1,0 +1,417 @@
+// --csv and --json in the built program: the files read back and held
+// against the report the same run prints, standard output as a data file,
+// and the progress line on a terminal.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const std::string PROGRAM = SPLINES_BINARY;
+
+RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    RunSetup setup;
+    setup.arguments = arguments;
+    setup.input = input;
+    return run_program(PROGRAM, setup);
+}
+
+class DataFileRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/splines-data-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
+
+    std::string folder;
+};
+
+// JSON readers (this parser too) take "-0" for the integer 0; the file
+// means the double -0, so the tests read it as "-0.0". Only whole numbers
+// are rewritten: a "-0" with a digit, '.', 'e' or a quote after it stays.
+std::string with_signed_zeros(const std::string& text) {
+    std::string read;
+    read.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        read += text[i];
+        const bool whole_zero = text.compare(i, 2, "-0") == 0 &&
+                                (i + 2 == text.size() || std::strchr(",]} \n", text[i + 2]) != nullptr);
+        if (whole_zero) {
+            read += "0.";
+        }
+    }
+    return read;
+}
+
+// ---- The report, rendered from the files' numbers -------------------------------
+// The formats the report prints in: the output stream's default (six
+// significant digits) for values, "% 6.2f" for coefficients, and the order
+// study's columns.
+
+std::string shown(double x) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << x;
+    return text.str();
+}
+
+std::string printed(const char* format, double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, x);
+    return text;
+}
+
+// An order as the study's column shows it: two decimals, fewer where the
+// number is wider than the column.
+std::string order_shown(const json& p) {
+    if (p.is_null()) {
+        return "-";
+    }
+    for (int decimals = 2; decimals >= 0; --decimals) {
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, "%.*f", decimals, p.get<double>());
+        if (length <= 6) {
+            return text;
+        }
+    }
+    return "-";
+}
+
+const char* const SPLINES[] = {"S3", "S3H", "S2"};
+
+// A sample point's value block and error block.
+std::string sample_block(double x, double F, const double (&S)[3], const double (&E)[3]) {
+    std::string block = "F(" + shown(x) + ")=" + shown(F) + "\n";
+    for (int s = 0; s < 3; ++s) {
+        block += std::string(SPLINES[s]) + "(" + shown(x) + ")=" + shown(S[s]) + "\n";
+    }
+    block += "Погрешность: \n";
+    for (int s = 0; s < 3; ++s) {
+        block += std::string(SPLINES[s]) + "=" + shown(E[s]) + "\n";
+    }
+    return block + "\n";
+}
+
+// The report from the title to the means, made from the JSON document.
+std::string report_from_json(const json& doc) {
+    static const char* const HEADERS[] = {"\nКубический сплайн (матрица коэффициентов)\n",
+                                          "Эрмитов сплайн (матрица коэффициентов)\n",
+                                          "Параболический сплайн (матрица коэффициентов)\n"};
+    std::string report = "*** Сплайны ***\nПараболический, Кубический, Эрмитов\n\n";
+    for (int s = 0; s < 3; ++s) {
+        report += HEADERS[s];
+        for (const json& row : doc["splines"][SPLINES[s]]["coefficients"]) {
+            report += "(";
+            for (const json& a : row) {
+                report += printed("% 6.2f", a.get<double>()) + " ";
+            }
+            report += ")\n";
+        }
+    }
+    report += "\n";
+    for (const json& p : doc["samples"]) {
+        const double F = p["F"].get<double>();
+        double S[3], E[3];
+        for (int s = 0; s < 3; ++s) {
+            S[s] = p[SPLINES[s]].get<double>();
+            E[s] = std::fabs(F - S[s]);
+        }
+        report += sample_block(p["x"].get<double>(), F, S, E);
+    }
+    report += "Средняя погрешность: \n";
+    for (const char* mean : {"S3", "S3H", "S2"}) {
+        report += std::string(mean) + "e=" + shown(doc["means"][mean].get<double>()) + "\n";
+    }
+    return report;
+}
+
+// The sample blocks of the report, made from the CSV table; every field
+// must be a whole number.
+std::string samples_from_csv(const std::string& csv) {
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2");
+    std::string blocks;
+    while (std::getline(lines, line)) {
+        double v[8];
+        const char* at = line.data();
+        const char* const end = line.data() + line.size();
+        for (int c = 0; c < 8; ++c) {
+            const auto read = std::from_chars(at, end, v[c]);
+            EXPECT_EQ(read.ec, std::errc()) << line;
+            EXPECT_EQ(read.ptr == end ? '\n' : *read.ptr, c < 7 ? ',' : '\n') << line;
+            at = read.ptr + 1;
+        }
+        blocks += sample_block(v[0], v[1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]});
+    }
+    return blocks;
+}
+
+// The study's rows as the report prints them, each from a row of "orders";
+// a row that was not evaluated only by its interval count.
+std::vector<std::string> study_rows_from_json(const json& orders) {
+    std::vector<std::string> rows;
+    for (const json& row : orders) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%9zu", row["intervals"].get<std::size_t>());
+        std::string text = line;
+        if (row["h"].is_null()) {
+            for (const char* s : SPLINES) {
+                EXPECT_TRUE(row["E"][s].is_null() && row["p"][s].is_null()) << row.dump();
+            }
+            rows.push_back(text + "  ");
+            continue;
+        }
+        text += printed(" %12.6g", row["h"].get<double>());
+        for (const char* s : SPLINES) {
+            std::snprintf(line, sizeof line, " %10.3e %6s", row["E"][s].get<double>(),
+                          order_shown(row["p"][s]).c_str());
+            text += line;
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST_F(DataFileRun, files_hold_the_numbers_the_report_prints) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* function;  // as the JSON names it
+        const char* ends;
+    };
+    const Case cases[] = {
+        {{"5", "0", "0.5"}, "sin(x)", "second"},
+        {{"-f", "exp(-x^2)", "7", "-1", "0.3"}, "exp(-x^2)", "second"},
+        {{"--chebyshev", "--ends=natural", "11", "-1", "0.2"}, "sin(x)", "natural"},
+        {{"--orders", "5", "0", "0.5"}, "sin(x)", "second"},
+        // A refined grid of the study meets the pole at 0: its row is refused.
+        {{"-f", "1/x", "--orders=5", "3", "-1", "0.75"}, "1/x", "second"},
+    };
+    const std::string csv = folder + "/run.csv";
+    const std::string json_file = folder + "/run.json";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.arguments[0] + " " + k.arguments[1]);
+        const RunResult plain = run(k.arguments);
+        ASSERT_EQ(plain.exit_status, 0) << plain.err;
+        std::vector<std::string> arguments = k.arguments;
+        arguments.insert(arguments.end(), {"--csv", csv, "--json", json_file});
+        const RunResult result = run(arguments);
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == plain.out) << "the files changed the report";
+
+        const json doc = json::parse(with_signed_zeros(read_file(json_file)));
+        EXPECT_EQ(doc["program"], "splines");
+        EXPECT_EQ(doc["version"], SPLINES_VERSION);
+        EXPECT_EQ(doc["function"], k.function);
+        EXPECT_TRUE(doc["data"].is_null());
+        EXPECT_EQ(doc["ends"], k.ends);
+        EXPECT_EQ(doc["slopes"], "exact");
+        const std::string report = report_from_json(doc);
+        EXPECT_EQ(result.out.substr(0, report.size()), report);
+        const std::size_t samples_at = report.find("\n\nF(") + 2;
+        const std::size_t means_at = report.find("Средняя погрешность: \n");
+        EXPECT_EQ(samples_from_csv(read_file(csv)), report.substr(samples_at, means_at - samples_at));
+
+        const std::string study = result.out.substr(std::min(report.size(), result.out.size()));
+        EXPECT_EQ(doc.contains("orders"), !study.empty());
+        if (!doc.contains("orders")) {
+            continue;
+        }
+        std::istringstream lines(study);
+        std::string line;
+        while (std::getline(lines, line) && line.rfind("интервалы", 0) != 0) {
+        }
+        for (const std::string& row : study_rows_from_json(doc["orders"])) {
+            ASSERT_TRUE(std::getline(lines, line));
+            if (row.back() == ' ') {  // the reason follows the interval count
+                EXPECT_EQ(line.substr(0, row.size()), row);
+                EXPECT_GT(line.size(), row.size());
+            } else {
+                EXPECT_EQ(line, row);
+            }
+        }
+        EXPECT_FALSE(std::getline(lines, line)) << line;
+    }
+}
+
+// ---- Standard output -----------------------------------------------------------
+
+TEST_F(DataFileRun, a_data_file_on_standard_output_takes_the_reports_place) {
+    const std::string csv = folder + "/run.csv";
+    const std::string json_file = folder + "/run.json";
+    const std::string picture = folder + "/run.svg";
+    const std::vector<std::string> grid{"--orders", "-f", "x^3", "7", "-1", "0.3"};
+    std::vector<std::string> to_files = grid;
+    to_files.insert(to_files.end(), {"--csv", csv, "--json", json_file});
+    ASSERT_EQ(run(to_files).exit_status, 0);
+    const std::string csv_text = read_file(csv);
+    const std::string json_text = read_file(json_file);
+    std::remove(csv.c_str());
+    std::remove(json_file.c_str());
+
+    struct Case {
+        std::vector<std::string> options;
+        const std::string* out;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {{"--csv", "-"}, &csv_text, ""},
+        {{"--json", "-"}, &json_text, ""},
+        {{"--csv", "-", "--json", json_file, "--plot", picture}, &csv_text, "run.json\nrun.svg\n"},
+        {{"--json=-", "--csv=" + csv}, &json_text, "run.csv\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.options[0] + " " + k.options[1]);
+        std::vector<std::string> arguments = grid;
+        arguments.insert(arguments.end(), k.options.begin(), k.options.end());
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == *k.out) << result.out.substr(0, 300);
+        EXPECT_EQ(folder_listing(folder), k.listing);
+        if (k.options.size() > 2) {
+            EXPECT_TRUE(read_file(k.options[3]) == (k.out == &csv_text ? json_text : csv_text));
+        }
+        for (const std::string& file : {csv, json_file, picture}) {
+            std::remove(file.c_str());
+        }
+    }
+}
+
+TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
+    const std::string see_help = "; справка: splines --help\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--csv", "-"},
+         "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку "
+         "числами N x0 h, --nodes или --data" + see_help},
+        {{"--json=-", "--orders"},
+         "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку "
+         "числами N x0 h, --nodes или --data" + see_help},
+        {{"--csv", "-", "--json", "-", "5", "0", "0.5"},
+         "Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json" + see_help},
+        {{"5", "0", "0.5", "--json"}, "Ошибка: нет значения у параметра --json" + see_help},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.arguments[0]);
+        const RunResult result = run(k.arguments, "5 0 0.5\n");
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, k.err);
+        EXPECT_EQ(result.out, "") << "a prompt or the run was written";
+    }
+}
+
+// ---- Progress ------------------------------------------------------------------
+
+// Runs the program with standard error on a new terminal and standard
+// output into `out_path`; what the terminal showed, or "" after the time
+// limit.
+std::string terminal_error(const std::vector<std::string>& arguments, const std::string& out_path,
+                           int& status) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "no terminal";
+        return "";
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        close(master);
+        for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"}) {
+            unsetenv(name);
+        }
+        std::vector<char*> argv{const_cast<char*>(PROGRAM.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(PROGRAM.c_str(), argv.data());
+        _exit(127);
+    }
+    close(slave);
+    std::string shown;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(RUN_TIME_LIMIT_MS);
+    char buffer[4096];
+    for (pollfd p{master, POLLIN, 0}; std::chrono::steady_clock::now() < deadline;) {
+        if (poll(&p, 1, 100) <= 0) {
+            continue;
+        }
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // the program has gone and the terminal is closed
+        }
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(master);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return shown;
+}
+
+TEST_F(DataFileRun, a_long_study_shows_its_progress_on_a_terminal_only) {
+    const std::string out = folder + "/out.txt";
+    const std::vector<std::string> arguments{"--orders=15", "5", "0", "0.5"};
+    const RunResult without_terminal = run(arguments);
+    ASSERT_EQ(without_terminal.exit_status, 0);
+    EXPECT_EQ(without_terminal.err, "");
+
+    int status = 0;
+    const std::string shown = terminal_error(arguments, out, status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(read_file(out) == without_terminal.out) << "the progress reached the report";
+    // "\rПорядок точности: N%" for rising N, up to 100, then the line cleared.
+    const std::string label = "\rПорядок точности: ";
+    // Cleared by blanks over the label's 17 characters and " 100%".
+    const std::string cleared = "\r" + std::string(17 + 5, ' ') + "\r";
+    ASSERT_GE(shown.size(), cleared.size());
+    EXPECT_EQ(shown.substr(shown.size() - cleared.size()), cleared);
+    int last = -1;
+    std::size_t at = 0;
+    for (std::size_t next; (next = shown.find(label, at)) != std::string::npos;) {
+        at = next + label.size();
+        const int percent = std::atoi(shown.c_str() + at);
+        EXPECT_GT(percent, last);
+        EXPECT_EQ(shown.compare(at + std::to_string(percent).size(), 1, "%"), 0);
+        last = percent;
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(shown.find(label), 0u) << shown.substr(0, 100);
+}
+
+}  // namespace
