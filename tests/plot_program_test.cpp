@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "process.h"
 
 namespace {
@@ -216,6 +218,30 @@ bool is_picture(const std::string& text) {
     return text.rfind("<?xml", 0) == 0 && text.find("</svg>") != std::string::npos;
 }
 
+bool is_table(const std::string& text) {
+    return text.rfind("x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n0.25,", 0) == 0 && text.back() == '\n';
+}
+
+bool is_json_document(const std::string& text) {
+    return nlohmann::json::accept(text) && text.find("\"samples\"") != std::string::npos;
+}
+
+// The options that write a file, their messages, and what their file holds.
+struct OutputOption {
+    const char* option;
+    const char* not_created;
+    const char* not_written;
+    bool (*is_content)(const std::string& text);
+};
+const OutputOption OUTPUT_OPTIONS[] = {
+    {"--plot", "Ошибка: не удалось создать файл картинки ",
+     "Ошибка: не удалось записать картинку в файл ", is_picture},
+    {"--csv", "Ошибка: не удалось создать файл CSV ", "Ошибка: не удалось записать CSV в файл ",
+     is_table},
+    {"--json", "Ошибка: не удалось создать файл JSON ", "Ошибка: не удалось записать JSON в файл ",
+     is_json_document},
+};
+
 struct stat status_of(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
@@ -275,7 +301,8 @@ private:
 
 // Every kind of target, each made in a folder of its own. As root the runs
 // are made as a user without rights, so that refused permissions are met.
-TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
+// Every kind of target, for each option that writes a file.
+TEST_F(PlotRun, each_kind_of_target_gets_each_file_its_own_way) {
     const bool root = geteuid() == 0;
     const long user = root ? UNPRIVILEGED_USER : -1;
     const mode_t mask = umask(0);
@@ -285,6 +312,9 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
 
     struct stat before {};
     std::unique_ptr<PipeReader> reader;
+    const OutputOption* output = &OUTPUT_OPTIONS[0];
+    // What the file of the option under test holds.
+    const auto is_content = [&](const std::string& text) { return output->is_content(text); };
     struct Case {
         const char* what;
         std::string plot;  // in the row's folder "d", unless absolute
@@ -304,7 +334,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          },
          0, nullptr, nullptr,
          [&](const std::string&, const std::string& plot) {
-             EXPECT_TRUE(is_picture(read_file(plot)));
+             EXPECT_TRUE(is_content(read_file(plot)));
              const struct stat after = status_of(plot);
              EXPECT_EQ(after.st_mode & 07777, 0640u);
              EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
@@ -312,7 +342,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          "pic.svg\n"},
         {"new file: the usual mode", "new.svg", [](const std::string&) {}, 0, nullptr, nullptr,
          [&](const std::string&, const std::string& plot) {
-             EXPECT_TRUE(is_picture(read_file(plot)));
+             EXPECT_TRUE(is_content(read_file(plot)));
              EXPECT_EQ(status_of(plot).st_mode & 07777, 0666u & ~mask);
          },
          "new.svg\n"},
@@ -324,7 +354,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          0, nullptr, nullptr,
          [&](const std::string& d, const std::string& plot) {
              EXPECT_TRUE(S_ISLNK(status_of(plot).st_mode));
-             EXPECT_TRUE(is_picture(read_file(d + "/target.svg")));
+             EXPECT_TRUE(is_content(read_file(d + "/target.svg")));
          },
          "link.svg\ntarget.svg\n"},
         {"symbolic link to nothing yet: its target made", "link.svg",
@@ -332,7 +362,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          0, nullptr, nullptr,
          [&](const std::string& d, const std::string& plot) {
              EXPECT_TRUE(S_ISLNK(status_of(plot).st_mode));
-             EXPECT_TRUE(is_picture(read_file(d + "/made.svg")));
+             EXPECT_TRUE(is_content(read_file(d + "/made.svg")));
          },
          "link.svg\nmade.svg\n"},
         {"hard-linked file: written in place, both names kept", "a.svg",
@@ -346,11 +376,11 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
              const struct stat after = status_of(plot);
              EXPECT_EQ(after.st_ino, before.st_ino);
              EXPECT_EQ(after.st_nlink, 2u);
-             EXPECT_TRUE(is_picture(read_file(d + "/b.svg")));
+             EXPECT_TRUE(is_content(read_file(d + "/b.svg")));
          },
          "a.svg\nb.svg\n"},
         {"name of 255 bytes", long_name, [](const std::string&) {}, 0, nullptr, nullptr,
-         [&](const std::string&, const std::string& plot) { EXPECT_TRUE(is_picture(read_file(plot))); },
+         [&](const std::string&, const std::string& plot) { EXPECT_TRUE(is_content(read_file(plot))); },
          nullptr},
         {"name of 256 bytes", long_name + "n", [](const std::string&) {}, 3,
          ": слишком длинное имя\n", nullptr, [](const std::string&, const std::string&) {}, ""},
@@ -389,7 +419,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          },
          0, nullptr, nullptr,
          [&](const std::string&, const std::string& plot) {
-             EXPECT_TRUE(is_picture(reader->finish()));
+             EXPECT_TRUE(is_content(reader->finish()));
              EXPECT_TRUE(S_ISFIFO(status_of(plot).st_mode));
          },
          "pipe\n"},
@@ -423,8 +453,13 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
     };
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // for that user to reach the rows' folders
     int row = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
+    // Every row for the picture, then every row for each data file.
+    const std::size_t rows = sizeof cases / sizeof cases[0];
+    for (std::size_t n = 0; n < rows * (sizeof OUTPUT_OPTIONS / sizeof OUTPUT_OPTIONS[0]); ++n) {
+        const OutputOption& option = OUTPUT_OPTIONS[n / rows];
+        const Case& k = cases[n % rows];
+        output = &option;
+        SCOPED_TRACE(std::string(option.option) + ", " + k.what);
         if (k.needs_root && !root) {
             continue;  // another user's file cannot be made
         }
@@ -436,18 +471,18 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
         k.make(d);
         const std::string plot = k.plot[0] == '/' ? k.plot : d + "/" + k.plot;
         RunSetup setup;
-        setup.arguments = {"--plot", plot, "5", "0", "0.5"};
+        setup.arguments = {option.option, plot, "5", "0", "0.5"};
         setup.user = user;
         const RunResult result = run_program(PROGRAM, setup);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exit_status, k.status);
         if (k.refused != nullptr) {
-            EXPECT_EQ(result.err, "Ошибка: не удалось создать файл картинки " + shown(plot) + k.refused);
+            EXPECT_EQ(result.err, option.not_created + shown(plot) + k.refused);
             EXPECT_EQ(result.out, "") << "refused only after the run had begun";
         } else {
             const std::string failed = k.failed == nullptr
                                            ? ""
-                                           : "Ошибка: не удалось записать картинку в файл " + shown(plot) + k.failed;
+                                           : option.not_written + shown(plot) + k.failed;
             EXPECT_EQ(result.err, failed);
             EXPECT_TRUE(result.out == run_out) << "the run itself changed";
         }
