@@ -7,6 +7,7 @@
 
 #include "function.h"
 #include "grid_check.h"
+#include "sampling.h"
 #include "spline.h"
 
 // What a run is asked to do.
@@ -46,9 +47,6 @@ enum class UsageError {
     standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
 };
 
-// How the Hermite and parabolic splines of a table get their slopes where
-// the table has none.
-enum class SlopeRule { parabola, monotone };
 
 struct CommandLine {
     Action action;

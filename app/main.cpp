@@ -21,6 +21,7 @@
 #include "picture_file.h"
 #include "platform.h"
 #include "report.h"
+#include "sources.h"
 #include "spline.h"
 #include "svg_plot.h"
 
@@ -114,7 +115,8 @@ void compute_options(const CommandLine& line, const NodeSource& source, RunResul
     }
     if (line.plot_file != nullptr) {
         const Function fn = line.function;
-        const PlotData data{&fn,
+        const bool table = line.action == Action::data_from_file;
+        const PlotData data{table ? nullptr : &fn,
                             source.grid,
                             &results.knots,
                             &results.splines,
@@ -177,16 +179,69 @@ int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size
     return finish(EXIT_REFUSED);
 }
 
-int run_program(const CommandLine& line) {
-    NodeSource source{{0, 0.0, 0.0}, true};
-
-    const bool interactive = line.action == Action::interactive;
-    if (!interactive) {
-        // Checked before anything is written.
+// Reads the nodes of the run that come before any prompt: the grid as
+// arguments, a node file or a table. False when a refusal was written, with
+// the run's exit status in `status`.
+bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& results,
+                      Table& table, int& status) {
+    status = EXIT_REFUSED;
+    switch (line.action) {
+    case Action::grid_from_arguments: {
         const char* refusal = read_grid_arguments(line.grid_arguments, source.grid);
         if (refusal != nullptr) {
-            return refuse(refusal);
+            print_error_text(refusal);
+            return false;
         }
+        return true;
+    }
+    case Action::nodes_from_file:
+        source.walk = false;
+        return read_node_file(line.nodes_file, results.knots.x);
+    case Action::data_from_file:
+        source.walk = false;
+        if (!read_data_file(line, table, status)) {
+            return false;
+        }
+        results.knots.x = table.x;
+        return true;
+    case Action::interactive:
+    case Action::help:
+    case Action::version:
+    case Action::usage_error:
+        break;
+    }
+    return true;
+}
+
+// The knots of a grid read at the prompts or as arguments: the uniform
+// grid, or its Chebyshev nodes. False when a refusal was written.
+bool grid_knots(const CommandLine& line, NodeSource& source, Knots& knots) {
+    if (!line.chebyshev) {
+        knots = uniform_knots(source.grid, line.function.closed_sin);
+        return true;
+    }
+    source.walk = false;
+    knots.x = chebyshev_nodes(source.grid);
+    std::size_t where = 0;
+    const char* refusal = node_set_refusal(knots.x, where);
+    if (refusal != nullptr) {
+        refuse_node_set(refusal, knots.x, where);
+        return false;
+    }
+    return true;
+}
+
+int run_program(const CommandLine& line) {
+    NodeSource source{{0, 0.0, 0.0}, true};
+    const std::unique_ptr<RunResults> results(new RunResults);
+    Table table;
+    const bool interactive = line.action == Action::interactive;
+    const bool data = line.action == Action::data_from_file;
+
+    // Checked before anything is written.
+    int status = EXIT_SUCCESS;
+    if (!read_given_nodes(line, source, *results, table, status)) {
+        return finish(status);
     }
     // A picture that cannot be made is found before the first prompt.
     if (line.plot_file != nullptr) {
@@ -197,7 +252,6 @@ int run_program(const CommandLine& line) {
         }
     }
 
-    const std::unique_ptr<RunResults> results(new RunResults);
     if (interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
@@ -206,32 +260,39 @@ int run_program(const CommandLine& line) {
             return refuse(refusal);
         }
     }
-    if (line.chebyshev) {
-        source.walk = false;
-        results->knots.x = chebyshev_nodes(source.grid);
-        std::size_t where = 0;
-        const char* refusal = node_set_refusal(results->knots.x, where);
-        if (refusal != nullptr) {
-            return refuse_node_set(refusal, results->knots.x, where);
-        }
-    } else {
-        results->knots = uniform_knots(source.grid, line.function.closed_sin);
+    if ((interactive || line.action == Action::grid_from_arguments) &&
+        !grid_knots(line, source, results->knots)) {
+        return finish(EXIT_REFUSED);
     }
 
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
-    switch (compute_report(line, source, *results)) {
-    case RunFault::none:
-        break;
-    case RunFault::values:
-        return refuse_values(line.function);
-    case RunFault::not_periodic:
-        return refuse_not_periodic(line.function, results->knots);
+    if (data) {
+        results->splines = build_data_splines(results->knots, table.y,
+                                              table.has_slopes ? &table.dy : nullptr, line.ends,
+                                              line.slopes);
+        results->samples = evaluate_samples(nullptr, results->knots, results->splines,
+                                            sample_places(results->knots, nullptr));
+        if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
+            return refuse(OUT_OF_RANGE);
+        }
+    } else {
+        switch (compute_report(line, source, *results)) {
+        case RunFault::none:
+            break;
+        case RunFault::values:
+            return refuse_values(line.function);
+        case RunFault::not_periodic:
+            return refuse_not_periodic(line.function, results->knots);
+        }
     }
     compute_options(line, source, *results);
     if (!interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
+    }
+    if (data) {
+        print_data_source(line, table);
     }
 
     print_run(results->splines, results->samples);
@@ -241,7 +302,6 @@ int run_program(const CommandLine& line) {
                                       : results->knots.x.back(),
                           results->order_rows);
     }
-    int status = EXIT_SUCCESS;
     if (line.plot_file != nullptr) {
         // The run goes out before the picture, should both reach one terminal.
         std::cout.flush();
