@@ -108,7 +108,7 @@ TEST(NumberReader, a_decimal_comma_stands_for_the_point_when_asked) {
 
 // ---- Node files -------------------------------------------------------------
 
-TEST(NodeFile, reads_numbers_between_blanks_line_ends_and_comments) {
+TEST(Nodes, reads_numbers_between_blanks_line_ends_and_comments) {
     struct Case {
         std::string bytes;
         std::vector<double> x;
@@ -128,7 +128,7 @@ TEST(NodeFile, reads_numbers_between_blanks_line_ends_and_comments) {
     }
 }
 
-TEST(NodeFile, names_the_first_fault_and_its_lines) {
+TEST(Nodes, names_the_first_fault_and_its_lines) {
     struct Case {
         std::string bytes;
         NodesFault fault;
@@ -167,7 +167,7 @@ TEST(NodeFile, names_the_first_fault_and_its_lines) {
 
 // A line of LONGEST_LINE_BYTES is taken, its CR LF not counted; one byte
 // more is not. The same for the table reader.
-TEST(NodeFile, the_longest_line_is_one_mebibyte) {
+TEST(Nodes, the_longest_line_is_one_mebibyte) {
     std::string longest = "0 1";
     longest.resize(LONGEST_LINE_BYTES, ' ');
     const std::string bytes = longest + "\r\n2";
@@ -355,7 +355,7 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
 
 // ---- The bytes of a file ------------------------------------------------------
 
-class InputBytes : public ::testing::Test {
+class TableInput : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/splines_input_XXXXXX";
@@ -370,7 +370,7 @@ protected:
     std::string folder;
 };
 
-TEST_F(InputBytes, reads_a_file_whole_and_names_why_not) {
+TEST_F(TableInput, reads_a_file_whole_and_names_why_not) {
     const std::string contents("1\0 2\r\n\xFF", 7);
     {
         std::ofstream data(folder + "/data", std::ios::binary);
@@ -401,7 +401,7 @@ TEST_F(InputBytes, reads_a_file_whole_and_names_why_not) {
     }
 }
 
-TEST_F(InputBytes, a_named_pipe_is_read_until_its_writer_closes_it) {
+TEST_F(TableInput, a_named_pipe_is_read_until_its_writer_closes_it) {
     const std::string pipe = folder + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string contents = std::string(300000, '5') + "\n0 1\n";
