@@ -243,6 +243,7 @@ int run_program(const CommandLine& line) {
     if (!read_given_nodes(line, source, *results, table, status)) {
         return finish(status);
     }
+    status = EXIT_SUCCESS;
     // A picture that cannot be made is found before the first prompt.
     if (line.plot_file != nullptr) {
         const FileFault fault = check_picture_target(line.plot_file);
