@@ -52,13 +52,14 @@ struct BranchPoint {
 // it is chain(). At u0 the products g' u', g'' u'^2 and g' u'' put an
 // infinite factor beside u' and u''. Where u' != 0 they stay infinite: f'
 // or f'' is undefined (sqrt(x) at 0). Where u' is exactly 0 and u is smooth
-// at x (`rough` false: its derivatives are true ones, no kink of abs or of
-// an earlier branch point enters), u - u0 vanishes as t^k for x + t, with
-// k = 2 where u'' != 0 and k >= 3 where u'' = 0, so g(u) - g(u0) vanishes as
-// |t|^(k alpha): f' = 0 where k alpha >= 1 (at 1 a kink like |x|, whose
-// slope is 0 as abs has it), f'' = 0 where k alpha > 2, undefined otherwise,
-// and undefined where u'' puts u on the side where g is not defined. From
-// then on the result is rough.
+// at x (`rough` false: no kink of abs, no branch point and no power u^c with
+// c not an integer at u = 0 enters it, so u has a Taylor expansion there
+// whose first terms are u' and u''), u - u0 vanishes as t^k at x + t, with
+// k = 2 where u'' != 0 and k >= 3 where u'' = 0, so g(u) - g(u0) vanishes
+// as |t|^(k alpha): f' = 0 where k alpha >= 1 (at 1 a kink like |x|, whose
+// slope is 0 as abs has it), f'' = 0 where k alpha > 2, undefined
+// otherwise, and undefined where u'' puts u on the side where g is not
+// defined. From then on the result is rough.
 Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
                     const BranchPoint& branch) {
     if ((std::isfinite(g1) && std::isfinite(g2)) || u.v != branch.u0 || u.d1 != 0.0 || rough ||
@@ -77,12 +78,16 @@ Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
 // (u^c)'' = c (c-1) u^(c-2) u'^2 + c u^(c-1) u''. A factor c or c-1 that is
 // exactly zero makes its term zero, even where the power beside it is
 // infinite (u = 0): x^0 and x^1 have finite derivatives at 0. At u = 0 a
-// power c below 2 that is not an integer is a branch point.
+// power c below 2 that is not an integer is a branch point; above 2 its f'
+// and f'' are finite there, but a higher derivative is not (x^2.5), so the
+// result is rough all the same.
 Jet power_constant(const Jet& u, double c, bool& rough) {
     const double v = std::pow(u.v, c);
     const double g1 = c == 0.0 ? 0.0 : c * std::pow(u.v, c - 1.0);
     const double g2 = (c == 0.0 || c == 1.0) ? 0.0 : c * (c - 1.0) * std::pow(u.v, c - 2.0);
-    return chain_at_branch(u, rough, v, g1, g2, {0.0, 1.0, c});
+    const Jet w = chain_at_branch(u, rough, v, g1, g2, {0.0, 1.0, c});
+    rough = rough || (u.v == 0.0 && std::trunc(c) != c);
+    return w;
 }
 
 // a^b with b depending on x, w = exp(h), h = b ln a, for a > 0:

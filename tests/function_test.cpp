@@ -378,6 +378,8 @@ TEST(FunctionUndefined, HiddenFaultsAndTheChainRuleAtBranchPoints) {
         {"(x^2)^1.5", -1.0, DEFINED, false, 1.0, -3.0, 6.0},
         {"abs(x)^3", 0.0, DEFINED, false, 0.0, 0.0, 0.0},
         {"(x^4)^0.75", 0.0, DEFINED, false, 0.0, 0.0, 0.0},  // |x|^3 again
+        {"x^2.5", 0.0, DEFINED, false, 0.0, 0.0, 0.0},
+        {"(x^2.5)^0.8", 0.0, 1, false, 0.0, NAN_, NAN_},  // x^2.5 has no Taylor expansion at 0
         {"sqrt(x^2)", 0.0, 2, false, 0.0, 0.0, NAN_},        // |x|: slope 0 as abs has it
         {"asin(1-x^2)", 0.0, 2, false, M_PI / 2, 0.0, NAN_},  // a kink too
         {"(x^2)^0.25", 0.0, 1, false, 0.0, NAN_, NAN_},       // |x|^(1/2): a cusp
