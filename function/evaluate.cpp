@@ -56,10 +56,11 @@ struct BranchPoint {
 // c not an integer at u = 0 enters it, so u has a Taylor expansion there
 // whose first terms are u' and u''), u - u0 vanishes as t^k at x + t, with
 // k = 2 where u'' != 0 and k >= 3 where u'' = 0, so g(u) - g(u0) vanishes
-// as |t|^(k alpha): f' = 0 where k alpha >= 1 (at 1 a kink like |x|, whose
-// slope is 0 as abs has it), f'' = 0 where k alpha > 2, undefined
-// otherwise, and undefined where u'' puts u on the side where g is not
-// defined. From then on the result is rough.
+// as |t|^(k alpha): f' = 0 where k alpha > 1, and where k alpha = 1 with
+// k = 2 (a kink like |x|, whose slope is 0 as abs has it; with k = 3 only
+// one side would be defined, and its slope is not 0); f'' = 0 where
+// k alpha > 2; undefined otherwise, and where u'' puts u on the side where g
+// is not defined. From then on the result is rough.
 Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
                     const BranchPoint& branch) {
     if ((std::isfinite(g1) && std::isfinite(g2)) || u.v != branch.u0 || u.d1 != 0.0 || rough ||
@@ -68,9 +69,10 @@ Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
     }
     rough = true;
     const bool defined_side = u.d2 == 0.0 || branch.side * u.d2 > 0.0;
-    const double k = u.d2 == 0.0 ? 3.0 : 2.0;  // the least that u - u0 can vanish as
-    const double vanishing = k * branch.alpha;
-    return {g0, defined_side && vanishing >= 1.0 ? 0.0 : NOT_A_NUMBER,
+    const bool k_is_2 = u.d2 != 0.0;
+    const double vanishing = (k_is_2 ? 2.0 : 3.0) * branch.alpha;  // at the least k
+    const bool flat = k_is_2 ? vanishing >= 1.0 : vanishing > 1.0;
+    return {g0, defined_side && flat ? 0.0 : NOT_A_NUMBER,
             defined_side && vanishing > 2.0 ? 0.0 : NOT_A_NUMBER};
 }
 

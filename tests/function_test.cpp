@@ -385,6 +385,7 @@ TEST(FunctionUndefined, HiddenFaultsAndTheChainRuleAtBranchPoints) {
         {"(x^2)^0.25", 0.0, 1, false, 0.0, NAN_, NAN_},       // |x|^(1/2): a cusp
         {"sqrt(abs(x))", 0.0, 1, false, 0.0, NAN_, NAN_},     // a cusp: abs's 0 is no true slope
         {"sqrt(-x^2)", 0.0, 1, false, 0.0, NAN_, NAN_},       // defined at 0 alone
+        {"(x^3)^(1/3)", 0.0, 1, false, 0.0, NAN_, NAN_},      // x for x >= 0, not a kink
         {"sqrt(x*sqrt(x))", 0.0, 1, false, 0.0, NAN_, NAN_},  // u' = inf * 0: not decided
         // No double is a pole of tan.
         {"tan(x)", M_PI / 2, DEFINED, false, t, 1 + t * t, 2 * t * (1 + t * t)},
