@@ -363,7 +363,7 @@ void report_parse_error(const ParseError& error) {
         print_error_text(SEE_HELP);
         return;
     }
-    print_error_with_argument(found_before, error.found.c_str(), found_after);
+    print_error_with_argument(found_before, shown_token(error).c_str(), found_after);
     print_error_text(SEE_HELP);
 }
 

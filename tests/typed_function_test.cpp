@@ -98,8 +98,11 @@ TEST(UndefinedRecord, keeps_the_smallest_x_and_ignores_the_built_in_sine) {
     EXPECT_EQ(merged.x, 3.0);
     EXPECT_EQ(merged.order, 0);
 
-    const Function& sine = sine_function();
-    f(sine, 1e308);
+    // The built-in sine is NaN at infinity and records nothing even so.
+    const Function sine = sine_function();
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(f(sine, infinity)));
+    EXPECT_TRUE(std::isnan(jet(sine, infinity).d1));
     EXPECT_FALSE(sine.undefined.seen);
 }
 
