@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "memory_guard.h"
+
 namespace {
 
 // The largest errors over a run of intervals, and whether every error was finite.
@@ -63,6 +65,19 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
         std::vector<Function> copies(static_cast<std::size_t>(count), fn);
         std::vector<std::thread> threads;
         threads.reserve(static_cast<std::size_t>(count));
+        // The owner of the threads: joins them however this block is left,
+        // before what they use goes, so that none is destroyed joinable.
+        struct JoinedThreads {
+            std::vector<std::thread>& started;
+            ~JoinedThreads() { join(); }
+            void join() {
+                for (std::thread& thread : started) {
+                    if (thread.joinable()) {
+                        thread.join();
+                    }
+                }
+            }
+        } joined{threads};
         for (int w = 0; w < count; ++w) {
             const int first = static_cast<int>(static_cast<long long>(intervals) * w / count);
             const int last = static_cast<int>(static_cast<long long>(intervals) * (w + 1) / count);
@@ -77,12 +92,13 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
                 // scanned here, to the same result.
                 share();
             } catch (const std::bad_alloc&) {
-                share();  // nor the memory to start one
+                // Nor the memory to start one. The failure spent the
+                // memory guard, which the rest of the run needs again.
+                rearm_memory_guard();
+                share();
             }
         }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+        joined.join();
         for (const Function& copy : copies) {
             merge_undefined(fn.undefined, copy.undefined);
         }
