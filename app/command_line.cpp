@@ -330,7 +330,8 @@ public:
                 return false;
             }
             part_ = Part::exponent;
-            exponent_ = std::min(exponent_ * 10 + static_cast<unsigned long long>(c - '0'), COUNT_LIMIT);
+            exponent_ = std::min(exponent_ * 10 + static_cast<unsigned long long>(c - '0'),
+                                 COUNT_LIMIT);
             return true;
         }
         return false;
@@ -338,7 +339,8 @@ public:
 
     // True when the piece taken so far is a whole number of its form.
     bool complete() const {
-        return mantissa_seen_ && (part_ == Part::integer || part_ == Part::fraction || part_ == Part::exponent);
+        return mantissa_seen_ &&
+               (part_ == Part::integer || part_ == Part::fraction || part_ == Part::exponent);
     }
 
     // The short text of the same number; requires complete().
@@ -357,7 +359,8 @@ public:
         } else {
             mantissa.erase(mantissa.find_last_not_of('0') + 1);
         }
-        const long long shift = static_cast<long long>(integer_digits_) - static_cast<long long>(leading_zeros_);
+        const long long shift =
+            static_cast<long long>(integer_digits_) - static_cast<long long>(leading_zeros_);
         const long long power = exponent_negative_ ? -static_cast<long long>(exponent_)
                                                    : static_cast<long long>(exponent_);
         const long long exponent = std::max(-EXPONENT_LIMIT, std::min(shift + power, EXPONENT_LIMIT));

@@ -497,13 +497,15 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
          3, ": петля символических ссылок\n", nullptr, [](const std::string&, const std::string&) {},
          "a.svg\nb.svg\n"},
         {"new file at a path of 4095 bytes", deep_path,
-         [&](const std::string& d) { close(make_folders_below(d, deep_folders.substr(0, deep_folders.size() - 1), user)); },
+         [&](const std::string& d) { close(make_folders_below(d, deep_folders, user)); },
          0, nullptr, nullptr,
-         [&](const std::string& d, const std::string& plot) { EXPECT_TRUE(is_picture(read_below(d, plot))); },
+         [&](const std::string& d, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_below(d, plot)));
+         },
          deep_listing.c_str(), false, false, false, true},
         {"existing file whose full path is longer than a path may be: replaced", deep_path,
          [&](const std::string& d) {
-             const int below = make_folders_below(d, deep_folders.substr(0, deep_folders.size() - 1), user);
+             const int below = make_folders_below(d, deep_folders, user);
              const std::string name = deep_path.substr(deep_folders.size());
              const int fd = openat(below, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0640);
              ASSERT_GE(fd, 0);

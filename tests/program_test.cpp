@@ -339,7 +339,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
         {"5 0 5" + zeros + "\n", "5 0 5e2097152\n", 1},
         {grid_50 + halfway.substr(0, halfway.size() - 4) + zeros + "1e-16\n",
          grid_50 + exact(std::nextafter(std::ldexp(1.0, -52), 1.0)) + "\n", 0},
-        {grid_50 + halfway.substr(0, halfway.size() - 4) + zeros + "e-16\n", grid_50 + halfway + "\n", 1},
+        {grid_50 + halfway.substr(0, halfway.size() - 4) + zeros + "e-16\n", grid_50 + halfway + "\n",
+         1},
         // Pieces that are no number, however long.
         {"1" + zeros + "\n", "11111111111\n", 1},
         {zeros + "5x 0 0.5\n", "5x 0 0.5\n", 1},
