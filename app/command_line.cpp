@@ -282,9 +282,10 @@ bool is_blank(int c) {
 // decimal is rounded to a double by where it lies against the points
 // halfway between two doubles, and none of those points has more than 768
 // significant digits, so the kept digits and that 1 lie on the same side of
-// each point as the whole number. The point's place and the exponent are
-// counted up to COUNT_LIMIT, far beyond what can be typed; an exponent past
-// EXPONENT_LIMIT is beyond the doubles either way and is written as that.
+// each point as the whole number, and on one only where it does. The
+// point's place and the exponent are counted up to COUNT_LIMIT, far beyond
+// what can be typed; an exponent past EXPONENT_LIMIT is beyond the doubles
+// either way and is written as that.
 class LongNumber {
 public:
     explicit LongNumber(bool whole) : whole_(whole) {}
