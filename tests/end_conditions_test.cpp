@@ -181,7 +181,9 @@ TEST(EndKinds, not_a_knot_on_three_nodes_is_the_parabola_through_them) {
     const double d01 = (data.y[1] - data.y[0]) / (x[1] - x[0]);
     const double d12 = (data.y[2] - data.y[1]) / (x[2] - x[1]);
     const double d012 = (d12 - d01) / (x[2] - x[0]);
-    const auto parabola = [&](double t) { return data.y[0] + (t - x[0]) * (d01 + (t - x[1]) * d012); };
+    const auto parabola = [&](double t) {
+        return data.y[0] + (t - x[0]) * (d01 + (t - x[1]) * d012);
+    };
     const Piecewise s = build_cubic(data.values(), CubicEnds{EndKind::not_a_knot});
     const double tolerance = REPRODUCTION_ULPS * EPSILON * largest_magnitude(data.y);
     for (const double t : dense_points(x)) {
@@ -195,7 +197,9 @@ TEST(EndKinds, not_a_knot_on_three_nodes_is_the_parabola_through_them) {
 // uneven nodes and then halved again and again: the error falls by about
 // 16 with every halving, and S, S', S'' meet across the ends.
 TEST(EndKinds, periodic_ends_reproduce_a_trigonometric_polynomial_to_fourth_order) {
-    const auto g = [](double t) { return std::sin(t) + 0.5 * std::cos(2 * t) - 0.25 * std::sin(3 * t); };
+    const auto g = [](double t) {
+        return std::sin(t) + 0.5 * std::cos(2 * t) - 0.25 * std::sin(3 * t);
+    };
     std::vector<double> x = {0.0, 0.4, 1.5, 1.9, 2.8, 3.9, 4.3, 5.5, TWO_PI};
     // The errors fall from about 0.2 to 1e-7: the slope and curvature across
     // the ends agree to the rounding of a solve over values near 1, divided
@@ -377,8 +381,9 @@ constexpr double AGREEMENT_ULPS = 8;
 // periodic), f'' or f' at the ends.
 TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
     for (const AgreementCase& k : agreement_cases()) {
-        SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size() << " nodes from "
-                                          << k.x.front() << " to " << k.x.back());
+        SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size()
+                                          << " nodes from " << k.x.front() << " to "
+                                          << k.x.back());
         const Function fn = parsed(k.function);
         const Knots knots{k.x, 0.0};
         SplineSet set;
@@ -488,10 +493,44 @@ TEST(PeriodicEnds, the_function_must_return_to_its_first_value) {
         const SamplingFault fault = build_function_splines(fn, knots, EndKind::periodic, set);
         EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         if (k.accepted) {
-            // The spline takes f(a) at both ends.
+            // The spline takes f(a) at both ends: its last piece ends there
+            // but for the rounding of a sum of terms up to max |f| in size.
+            const std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
             const std::size_t last = knots.pieces() - 1;
-            EXPECT_NEAR(piece_value(set.s[CUBIC], last, knots.width(last)), f(fn, k.x.front()),
-                        4 * EPSILON * std::fabs(f(fn, k.x.front())) + 1e-310);
+            EXPECT_NEAR(piece_value(set.s[CUBIC], last, knots.width(last)), y.front(),
+                        4 * EPSILON * largest_magnitude(y));
+        }
+    }
+}
+
+// Periodic ends on the uniform grid, where f(b) misses f(a) by 5e-10 (well
+// within the tolerance): the spline takes f(a) at both ends, in the pieces
+// and in the rows of the system alike, so S, S' and S'' stay continuous at
+// every inner node and across the ends. The built-in sin x takes its values
+// at the formed points, a typed sin(x) at one node array.
+TEST(PeriodicEnds, continuous_everywhere_though_f_misses_its_first_value_by_a_little) {
+    // Values near 1 over pieces near 0.8 wide: a few roundings.
+    constexpr double CONTINUITY_TOLERANCE = 1e-13;
+    const Grid grid{9, 0.0, 0.785398163457448};
+    const Function typed = parsed("sin(x)");
+    for (const Function* fn : {&sine(), &typed}) {
+        SCOPED_TRACE(fn->closed_sin ? "built-in sin x" : "typed sin(x)");
+        const Knots knots = uniform_knots(grid, fn->closed_sin);
+        ASSERT_GT(std::fabs(f(*fn, knots.x.back())), 4e-10);
+        SplineSet set;
+        ASSERT_EQ(build_function_splines(*fn, knots, EndKind::periodic, set), SamplingFault::none);
+        const Piecewise& s = set.s[CUBIC];
+        const std::size_t pieces = knots.pieces();
+        for (std::size_t i = 1; i <= pieces; ++i) {
+            const std::size_t next = i % pieces;  // across the ends after the last piece
+            const double w = knots.width(i - 1);
+            EXPECT_NEAR(piece_value(s, i - 1, w), piece_value(s, next, 0.0), CONTINUITY_TOLERANCE)
+                << "S at node " << i;
+            EXPECT_NEAR(piece_slope(s, i - 1, w), piece_slope(s, next, 0.0), CONTINUITY_TOLERANCE)
+                << "S' at node " << i;
+            EXPECT_NEAR(2 * s.piece(i - 1)[2] + 6 * s.piece(i - 1)[3] * w, 2 * s.piece(next)[2],
+                        CONTINUITY_TOLERANCE)
+                << "S'' at node " << i;
         }
     }
 }

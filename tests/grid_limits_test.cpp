@@ -1,5 +1,5 @@
-// Which grids the sweep can walk to its end, and what it does on every grid
-// that passes the checks.
+// Which grids the sweep can walk to its end, what it does on every grid
+// that passes the checks, and which intervals a node set may have.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -226,7 +226,8 @@ TEST(DeepOrderStudy, starts_with_the_default_rows_and_matches_an_own_evaluation)
         SCOPED_TRACE(::testing::Message() << "row " << r);
         ASSERT_EQ(deep[r].status, RowStatus::evaluated);
         EXPECT_EQ(deep[r].intervals, std::size_t(order_study_intervals(r)));
-        const std::vector<double> E = own_largest_errors(uniform_knots(refined_grid(grid, r), true));
+        const std::vector<double> E =
+            own_largest_errors(uniform_knots(refined_grid(grid, r), true));
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
             EXPECT_NEAR(deep[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
         }

@@ -59,7 +59,8 @@ TEST(PolynomialExactness, cubics_by_both_cubic_splines_and_quadratics_by_all_thr
                 const double x = run.knots.x[pos] + t;
                 const double F = f(fn, x);
                 EXPECT_NEAR(piece_value(run.set.s[CUBIC], pos, t), F, tolerance) << "S3 at " << x;
-                EXPECT_NEAR(piece_value(run.set.s[HERMITE], pos, t), F, tolerance) << "S3H at " << x;
+                EXPECT_NEAR(piece_value(run.set.s[HERMITE], pos, t), F, tolerance)
+                    << "S3H at " << x;
                 if (!k.cubic) {
                     EXPECT_NEAR(piece_value(run.set.s[PARABOLIC], pos, t), F, tolerance)
                         << "S2 at " << x;
@@ -179,6 +180,12 @@ TEST(OneNodeArray, a_kink_on_a_node_is_seen_from_both_sides_at_the_same_point) {
         EXPECT_EQ(piece_value(run.set.s[s], 30, 0.0), 0.0) << s;
         EXPECT_NEAR(piece_value(run.set.s[s], 29, w), 0.0, MEETING_VALUE_TOLERANCE) << s;
     }
+    // S3H and S2 meet to the last bit: their pieces on [-0.1, 0] end on 0
+    // itself, and the Hermite slopes on both sides are f'(0) = sign(0) = 0.
+    EXPECT_EQ(piece_value(run.set.s[HERMITE], 29, w), 0.0);
+    EXPECT_EQ(piece_value(run.set.s[PARABOLIC], 29, w), 0.0);
+    EXPECT_EQ(piece_slope(run.set.s[HERMITE], 30, 0.0), 0.0);
+    EXPECT_NEAR(piece_slope(run.set.s[HERMITE], 29, w), 0.0, MEETING_SLOPE_TOLERANCE);
     // S2 has slope -1 all the way down to the kink.
     EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 29, w), -1.0, MEETING_SLOPE_TOLERANCE);
     EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 30, 0.0), -1.0, MEETING_SLOPE_TOLERANCE);
