@@ -140,12 +140,14 @@ TEST(FunctionRun, a_typed_function_keeps_the_layout_and_names_itself_in_the_pict
     char folder[] = "/tmp/splines-function-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string picture = std::string(folder) + "/runge.svg";
-    const RunResult sine = run({"11", "-1", "0.2"});
+    // Typed functions share one node array, whose sample points the
+    // built-in sin x, formed at x_i + h, may not all have.
+    const RunResult sine = run({"--function", "sin(x)", "11", "-1", "0.2"});
     const RunResult runge =
         run({"--function", "1/(1+25*x^2)", "--plot", picture, "--orders", "11", "-1", "0.2"});
     ASSERT_EQ(runge.exit_status, 0) << runge.err;
     EXPECT_EQ(runge.err, "");
-    // The run's lines, then the study's seven; each line starts as for sin x.
+    // The run's lines, then the study's seven; each line starts as for sin(x).
     const std::string study = runge.out.substr(runge.out.find("\nПорядок точности"));
     const std::string run_part = runge.out.substr(0, runge.out.size() - study.size());
     ASSERT_EQ(std::count(run_part.begin(), run_part.end(), '\n'),
