@@ -129,9 +129,6 @@ inline constexpr auto FILE_REASON_NO_PERMISSION = cp1251(": нет прав на
 
 inline constexpr auto FILE_REASON_FOLDER_CLOSED = cp1251(": нет прав на запись в папку\n");
 
-inline constexpr auto FILE_REASON_NOT_REPLACEABLE =
-    cp1251(": файл чужой, а папка не даёт заменять чужие файлы\n");
-
 inline constexpr auto FILE_REASON_NO_NEW_FILES = cp1251(": в этой папке нельзя создавать файлы\n");
 
 inline constexpr auto FILE_REASON_READ_ONLY = cp1251(": файловая система только для чтения\n");
@@ -150,8 +147,7 @@ inline constexpr auto FILE_REASON_IO_ERROR = cp1251(": ошибка ввода-�
 
 inline constexpr auto FILE_REASON_LINK_LOOP = cp1251(": петля символических ссылок\n");
 
-// Follows the empty name itself, shown as typed: `""`.
-inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251("\"\": пустое имя файла\n");
+inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251(": пустое имя файла\n");
 
 inline constexpr auto FILE_REASON_NAME_TOO_LONG = cp1251(": слишком длинное имя\n");
 

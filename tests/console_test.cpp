@@ -63,7 +63,6 @@ TEST(Messages, every_text_reaches_the_console_whole) {
         {FILE_REASON_IS_FOLDER, ": это папка\n"},
         {FILE_REASON_NO_PERMISSION, ": нет прав на запись\n"},
         {FILE_REASON_FOLDER_CLOSED, ": нет прав на запись в папку\n"},
-        {FILE_REASON_NOT_REPLACEABLE, ": файл чужой, а папка не даёт заменять чужие файлы\n"},
         {FILE_REASON_NO_SPACE, ": нет места на диске\n"},
         {FILE_REASON_TOO_LARGE, ": превышен предел размера файла\n"},
         {FILE_REASON_NO_READER, ": канал никто не читает\n"},
@@ -73,7 +72,7 @@ TEST(Messages, every_text_reaches_the_console_whole) {
         {FILE_REASON_NO_DEVICE, ": нет такого устройства\n"},
         {FILE_REASON_IO_ERROR, ": ошибка ввода-вывода\n"},
         {FILE_REASON_LINK_LOOP, ": петля символических ссылок\n"},
-        {FILE_REASON_EMPTY_NAME, "\"\": пустое имя файла\n"},
+        {FILE_REASON_EMPTY_NAME, ": пустое имя файла\n"},
         {FILE_REASON_NAME_TOO_LONG, ": слишком длинное имя\n"},
         {FILE_REASON_STANDARD_OUTPUT, ": туда идёт стандартный вывод, он занят самой работой\n"},
     };
