@@ -52,7 +52,11 @@ void print_error_text(const char* text) { write_converted(std::cerr, text); }
 
 void print_error_with_argument(const char* before, const char* argument, const char* after) {
     // A copy with control characters made visible, cut before a UTF-8
-    // continuation byte so that no character is split.
+    // continuation byte so that no character is split. An empty value is
+    // shown as a shell takes it, `""`, not as nothing.
+    if (argument[0] == '\0') {
+        argument = "\"\"";
+    }
     char shown[ARGUMENT_SHOWN + 4];
     std::size_t n = 0;
     for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
@@ -74,6 +78,63 @@ void print_error_with_argument(const char* before, const char* argument, const c
     print_error_text(before);
     std::cerr << buffer;
     print_error_text(after);
+}
+
+namespace {
+
+// The user's own text, control characters made visible and cut before a
+// UTF-8 continuation byte at ARGUMENT_SHOWN bytes, converted for the console.
+std::string shown_argument(const char* argument) {
+    char shown[ARGUMENT_SHOWN + 4];
+    std::size_t n = 0;
+    for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
+        const unsigned char byte = static_cast<unsigned char>(argument[n]);
+        shown[n] = byte < 0x20 || byte == 0x7F ? '?' : argument[n];
+    }
+    if (argument[n] != '\0') {
+        while (n > 0 && (static_cast<unsigned char>(argument[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+        shown[n++] = '.';
+        shown[n++] = '.';
+        shown[n++] = '.';
+    }
+    shown[n] = '\0';
+    char buffer[MESSAGE_BUFFER_SIZE];
+    convert_argument_for_console(shown, buffer, sizeof buffer);
+    return buffer;
+}
+
+}  // namespace
+
+namespace {
+
+std::string filled(const char* text, std::initializer_list<std::string> arguments) {
+    char converted[4 * MESSAGE_BUFFER_SIZE];
+    convert_for_console(text, converted, sizeof converted);
+    std::string out;
+    for (const char* p = converted; *p != '\0'; ++p) {
+        if (p[0] == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
+            const std::size_t k = static_cast<std::size_t>(p[1] - '1');
+            if (k < arguments.size()) {
+                out += shown_argument(arguments.begin()[k].c_str());
+            }
+            p += 2;
+            continue;
+        }
+        out += *p;
+    }
+    return out;
+}
+
+}  // namespace
+
+void print_filled(const char* text, std::initializer_list<std::string> arguments) {
+    std::cout << filled(text, arguments);
+}
+
+void print_error_filled(const char* text, std::initializer_list<std::string> arguments) {
+    std::cerr << filled(text, arguments);
 }
 
 // The C++ stream writes through the C stream's buffer (the two are

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <string>
 
 // Size of the stack buffer that holds one converted message, terminator included.
 constexpr std::size_t MESSAGE_BUFFER_SIZE = 152;
@@ -20,10 +22,19 @@ void print_text_lines(const char* text);
 void print_error_text(const char* text);
 
 // Writes `before`, then the user's own `argument` (as typed, in the
-// system's character set, shortened and with control characters shown as
-// '?'), then `after` to the standard error stream. `before` and `after` are
-// message texts as for print_text.
+// system's character set, shortened, with control characters shown as '?'
+// and an empty one as `""`), then `after` to the standard error stream.
+// `before` and `after` are message texts as for print_text.
 void print_error_with_argument(const char* before, const char* argument, const char* after);
+
+// Writes the message text `text` to the standard error stream with its
+// placeholders {1} .. {9} filled by `arguments`: numbers and names the
+// program formed, or the user's own text as typed (shown as
+// print_error_with_argument shows it).
+void print_error_filled(const char* text, std::initializer_list<std::string> arguments);
+
+// The same to the standard output stream.
+void print_filled(const char* text, std::initializer_list<std::string> arguments);
 
 // Flushes both standard output streams and tells whether everything written
 // to standard output so far reached it.

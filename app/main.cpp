@@ -1,6 +1,7 @@
 // The driver: takes the grid from the prompts or from the command line, runs
 // the three spline stages and the accuracy sweep in their fixed order, and
 // waits for a key when the grid was typed in.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +19,14 @@
 #include "console.h"
 #include "data_files.h"
 #include "grid_check.h"
+#include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
 #include "progress_line.h"
 #include "report.h"
+#include "sources.h"
 #include "spline.h"
 #include "svg_plot.h"
 
@@ -119,7 +122,8 @@ void compute_options(const CommandLine& line, const NodeSource& source, RunResul
     }
     if (line.plot_file != nullptr) {
         const Function fn = line.function;
-        const PlotData data{&fn,
+        const bool table = line.action == Action::data_from_file;
+        const PlotData data{table ? nullptr : &fn,
                             source.grid,
                             &results.knots,
                             &results.splines,
@@ -183,6 +187,58 @@ int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size
     return finish(EXIT_REFUSED);
 }
 
+// Reads the nodes of the run that come before any prompt: the grid as
+// arguments, a node file or a table. False when a refusal was written, with
+// the run's exit status in `status`.
+bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& results,
+                      Table& table, int& status) {
+    status = EXIT_REFUSED;
+    switch (line.action) {
+    case Action::grid_from_arguments: {
+        const char* refusal = read_grid_arguments(line.grid_arguments, source.grid);
+        if (refusal != nullptr) {
+            print_error_text(refusal);
+            return false;
+        }
+        return true;
+    }
+    case Action::nodes_from_file:
+        source.walk = false;
+        return read_node_file(line.nodes_file, results.knots.x);
+    case Action::data_from_file:
+        source.walk = false;
+        if (!read_data_file(line, table, status)) {
+            return false;
+        }
+        results.knots.x = table.x;
+        return true;
+    case Action::interactive:
+    case Action::help:
+    case Action::version:
+    case Action::usage_error:
+        break;
+    }
+    return true;
+}
+
+// The knots of a grid read at the prompts or as arguments: the uniform
+// grid, or its Chebyshev nodes. False when a refusal was written.
+bool grid_knots(const CommandLine& line, NodeSource& source, Knots& knots) {
+    if (!line.chebyshev) {
+        knots = uniform_knots(source.grid, line.function.closed_sin);
+        return true;
+    }
+    source.walk = false;
+    knots.x = chebyshev_nodes(source.grid);
+    std::size_t where = 0;
+    const char* refusal = node_set_refusal(knots.x, where);
+    if (refusal != nullptr) {
+        refuse_node_set(refusal, knots.x, where);
+        return false;
+    }
+    return true;
+}
+
 // An output file the command line names ("-" for standard output), its
 // messages and, for a data file, its writer and the name of its stage.
 struct OutputFile {
@@ -201,9 +257,9 @@ void name_output_files(const CommandLine& line, OutputFile (&files)[OUTPUT_FILES
     files[2] = {line.json_file, JSON_NOT_CREATED, JSON_NOT_WRITTEN, write_json, PROGRESS_JSON};
 }
 
-// Checks every output file before anything is written: the status of the
-// first that cannot be made, with its message, or EXIT_SUCCESS.
-int check_output_files(const CommandLine& line) {
+// Checks every output file before anything is written: false, with the
+// message of the first that cannot be made.
+bool output_files_usable(const CommandLine& line) {
     OutputFile files[OUTPUT_FILES];
     name_output_files(line, files);
     for (const OutputFile& file : files) {
@@ -213,22 +269,25 @@ int check_output_files(const CommandLine& line) {
         const FileFault fault = check_picture_target(file.path);
         if (fault != FileFault::none) {
             print_error_with_argument(file.not_created, file.path, file_fault_text(fault));
-            return finish(EXIT_OUTPUT_FAILED);
+            return false;
         }
     }
-    return EXIT_SUCCESS;
+    return true;
 }
 
 // What the data files tell of the run.
-RunRecord run_record(const CommandLine& line, const RunResults& results) {
+RunRecord run_record(const CommandLine& line, const Table& table, const RunResults& results) {
     RunRecord record{};
     record.program = "splines";
     record.version = SPLINES_VERSION;
-    const bool data = line.data_file != nullptr;
+    const bool data = line.action == Action::data_from_file;
     record.function = data ? nullptr : line.function_given ? line.function.text.c_str() : "sin(x)";
-    record.data = line.data_file;
+    record.data = data ? line.data_file : nullptr;
     record.ends = end_kind_name(line.ends);
-    record.slopes = !data ? "exact" : line.slopes == SlopeRule::monotone ? "monotone" : "parabola";
+    record.slopes = !data                               ? "exact"
+                    : table.has_slopes                  ? "given"
+                    : line.slopes == SlopeRule::monotone ? "monotone"
+                                                         : "parabola";
     record.knots = &results.knots;
     record.splines = &results.splines;
     record.samples = &results.samples;
@@ -262,22 +321,22 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
 
 int run_program(const CommandLine& line) {
     NodeSource source{{0, 0.0, 0.0}, true};
-
-    const bool interactive = line.action == Action::interactive;
-    if (!interactive) {
-        // Checked before anything is written.
-        const char* refusal = read_grid_arguments(line.grid_arguments, source.grid);
-        if (refusal != nullptr) {
-            return refuse(refusal);
-        }
-    }
-    // An output file that cannot be made is found before the first prompt.
-    const int unusable = check_output_files(line);
-    if (unusable != EXIT_SUCCESS) {
-        return unusable;
-    }
-
     const std::unique_ptr<RunResults> results(new RunResults);
+    Table table;
+    const bool interactive = line.action == Action::interactive;
+    const bool data = line.action == Action::data_from_file;
+
+    // Checked before anything is written.
+    int status = EXIT_SUCCESS;
+    if (!read_given_nodes(line, source, *results, table, status)) {
+        return finish(status);
+    }
+    status = EXIT_SUCCESS;
+    // An output file that cannot be made is found before the first prompt.
+    if (!output_files_usable(line)) {
+        return finish(EXIT_OUTPUT_FAILED);
+    }
+
     if (interactive) {
         print_text(TITLE);
         print_text(SUBTITLE);
@@ -286,51 +345,59 @@ int run_program(const CommandLine& line) {
             return refuse(refusal);
         }
     }
-    if (line.chebyshev) {
-        source.walk = false;
-        results->knots.x = chebyshev_nodes(source.grid);
-        std::size_t where = 0;
-        const char* refusal = node_set_refusal(results->knots.x, where);
-        if (refusal != nullptr) {
-            return refuse_node_set(refusal, results->knots.x, where);
-        }
-    } else {
-        results->knots = uniform_knots(source.grid, line.function.closed_sin);
+    if ((interactive || line.action == Action::grid_from_arguments) &&
+        !grid_knots(line, source, results->knots)) {
+        return finish(EXIT_REFUSED);
     }
 
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
-    switch (compute_report(line, source, *results)) {
-    case RunFault::none:
-        break;
-    case RunFault::values:
-        return refuse_values(line.function);
-    case RunFault::not_periodic:
-        return refuse_not_periodic(line.function, results->knots);
+    if (data) {
+        results->splines = build_data_splines(results->knots, table.y,
+                                              table.has_slopes ? &table.dy : nullptr, line.ends,
+                                              line.slopes);
+        const ProgressLine line_of_samples(PROGRESS_SAMPLES, is_terminal(stderr));
+        results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
+                                          line_of_samples.progress());
+        if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
+            return refuse(OUT_OF_RANGE);
+        }
+    } else {
+        switch (compute_report(line, source, *results)) {
+        case RunFault::none:
+            break;
+        case RunFault::values:
+            return refuse_values(line.function);
+        case RunFault::not_periodic:
+            return refuse_not_periodic(line.function, results->knots);
+        }
     }
     compute_options(line, source, *results);
     // A data file on standard output takes the report's place.
-    const bool report = !output_to_standard_output(line);
-    if (!interactive && report) {
-        print_text(TITLE);
-        print_text(SUBTITLE);
-    }
-
-    if (report) {
-        // The report on a terminal shows its own progress.
-        const ProgressLine line_of_report(PROGRESS_REPORT,
-                                          is_terminal(stderr) && !is_terminal(stdout));
-        print_run(results->splines, results->samples, line_of_report.progress());
-    }
-    if (line.order_rows > 0 && report) {
-        print_order_study(results->knots.x.front(),
-                          source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
-                                      : results->knots.x.back(),
-                          results->order_rows);
+    if (!output_to_standard_output(line)) {
+        if (!interactive) {
+            print_text(TITLE);
+            print_text(SUBTITLE);
+        }
+        if (data) {
+            print_data_source(line, table);
+        }
+        {
+            // The report on a terminal shows its own progress.
+            const ProgressLine line_of_report(PROGRESS_REPORT,
+                                              is_terminal(stderr) && !is_terminal(stdout));
+            print_run(results->splines, results->samples, line_of_report.progress());
+        }
+        if (line.order_rows > 0) {
+            print_order_study(
+                results->knots.x.front(),
+                source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
+                            : results->knots.x.back(),
+                results->order_rows);
+        }
     }
     // The run goes out before the files, should both reach one terminal.
     std::cout.flush();
-    int status = EXIT_SUCCESS;
     if (line.plot_file != nullptr) {
         const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
                                                      results->picture.size());
@@ -341,7 +408,7 @@ int run_program(const CommandLine& line) {
     }
     OutputFile files[OUTPUT_FILES];
     name_output_files(line, files);
-    const RunRecord record = run_record(line, *results);
+    const RunRecord record = run_record(line, table, *results);
     for (const OutputFile& file : files) {
         if (file.write != nullptr && file.path != nullptr && !write_data_file(file, record)) {
             status = EXIT_OUTPUT_FAILED;
@@ -397,7 +464,7 @@ void report_parse_error(const ParseError& error) {
         print_error_text(SEE_HELP);
         return;
     }
-    print_error_with_argument(found_before, error.found.c_str(), found_after);
+    print_error_with_argument(found_before, shown_token(error).c_str(), found_after);
     print_error_text(SEE_HELP);
 }
 
@@ -499,30 +566,15 @@ int run_command_line(int argc, char** argv) {
     return run_program(line);
 }
 
-// Memory held back from the start and given up when an allocation fails,
-// so that the std::bad_alloc about to be thrown finds room for itself even
-// where the runtime's own reserve for exceptions could not be set up.
-constexpr std::size_t MEMORY_RESERVE = 64 * 1024;
-void* memory_reserve = nullptr;
-
-[[noreturn]] void give_up_reserve_and_throw() {
-    std::free(memory_reserve);
-    memory_reserve = nullptr;
-    std::set_new_handler(nullptr);
-    throw std::bad_alloc();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     guard_standard_streams();
     prepare_process_limits();
-    memory_reserve = std::malloc(MEMORY_RESERVE);
-    if (memory_reserve == nullptr) {
+    if (!arm_memory_guard()) {
         print_error_text(OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
-    std::set_new_handler(give_up_reserve_and_throw);
     try {
         return run_command_line(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -139,14 +139,23 @@ inline constexpr auto FILE_REASON_NO_PERMISSION = cp1251(": нет прав на
 
 inline constexpr auto FILE_REASON_FOLDER_CLOSED = cp1251(": нет прав на запись в папку\n");
 
-inline constexpr auto FILE_REASON_NOT_REPLACEABLE =
-    cp1251(": файл чужой, а папка не даёт заменять чужие файлы\n");
+inline constexpr auto FILE_REASON_NO_NEW_FILES = cp1251(": в этой папке нельзя создавать файлы\n");
+
+inline constexpr auto FILE_REASON_READ_ONLY = cp1251(": файловая система только для чтения\n");
 
 inline constexpr auto FILE_REASON_NO_SPACE = cp1251(": нет места на диске\n");
 
 inline constexpr auto FILE_REASON_TOO_LARGE = cp1251(": превышен предел размера файла\n");
 
 inline constexpr auto FILE_REASON_NO_READER = cp1251(": канал никто не читает\n");
+
+inline constexpr auto FILE_REASON_NO_TERMINAL = cp1251(": нет терминала\n");
+
+inline constexpr auto FILE_REASON_NO_DEVICE = cp1251(": нет такого устройства\n");
+
+inline constexpr auto FILE_REASON_IO_ERROR = cp1251(": ошибка ввода-вывода\n");
+
+inline constexpr auto FILE_REASON_LINK_LOOP = cp1251(": петля символических ссылок\n");
 
 inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251(": пустое имя файла\n");
 
@@ -245,6 +254,66 @@ inline constexpr auto STANDARD_OUTPUT_NEEDS_GRID =
     cp1251("Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: ");
 inline constexpr auto STANDARD_OUTPUT_GRID_SOURCES =
     cp1251("дайте сетку числами N x0 h, --nodes или --data");
+
+// Files of nodes and tables of data: {1} is the file's name. Status 1.
+inline constexpr auto INPUT_NOT_READ = cp1251("Ошибка: не удалось прочитать файл {1}");
+inline constexpr auto INPUT_REASON_EMPTY_NAME = cp1251(": пустое имя файла\n");
+inline constexpr auto INPUT_REASON_NO_FILE = cp1251(": нет такого файла\n");
+inline constexpr auto INPUT_REASON_NO_FOLDER = cp1251(": нет такой папки\n");
+inline constexpr auto INPUT_REASON_IS_FOLDER = cp1251(": это папка\n");
+inline constexpr auto INPUT_REASON_NO_PERMISSION = cp1251(": нет прав на чтение\n");
+inline constexpr auto INPUT_REASON_NAME_TOO_LONG = cp1251(": слишком длинное имя\n");
+inline constexpr auto INPUT_REASON_OUT_OF_MEMORY = cp1251(": файл не помещается в память\n");
+inline constexpr auto INPUT_REASON_UNREADABLE = cp1251(": ошибка чтения\n");
+
+inline constexpr auto NODES_NOT_A_NUMBER =
+    cp1251("Ошибка: файл узлов {1}, строка {2}: \"{3}\" - не число\n");
+inline constexpr auto NODES_BEYOND_DOUBLES =
+    cp1251("Ошибка: файл узлов {1}, строка {2}: число \"{3}\" выходит за пределы double\n");
+inline constexpr auto NODES_FILE_NOT_INCREASING = cp1251(
+    "Ошибка: файл узлов {1}, строка {2}: узлы должны строго возрастать, а {3} не больше "
+    "узла на строке {4}\n");
+inline constexpr auto NODES_TOO_FEW =
+    cp1251("Ошибка: файл узлов {1}: нужно не меньше 2 узлов, а в нём {2}\n");
+inline constexpr auto NODES_LINE_TOO_LONG =
+    cp1251("Ошибка: файл узлов {1}, строка {2}: строка длиннее 1 МиБ\n");
+
+inline constexpr auto TABLE_NOT_A_NUMBER =
+    cp1251("Ошибка: таблица {1}, строка {2}: поле \"{3}\" в столбце {4} - не число\n");
+inline constexpr auto TABLE_BEYOND_DOUBLES = cp1251(
+    "Ошибка: таблица {1}, строка {2}: число \"{3}\" в столбце {4} выходит за пределы double\n");
+inline constexpr auto TABLE_TOO_FEW_FIELDS = cp1251(
+    "Ошибка: таблица {1}, строка {2}: в строке полей {3}, а нужен столбец {4}\n");
+inline constexpr auto TABLE_NO_HEADER = cp1251(
+    "Ошибка: таблица {1}: у неё нет заголовка, а столбец \"{2}\" указан по имени\n");
+inline constexpr auto TABLE_UNKNOWN_COLUMN =
+    cp1251("Ошибка: таблица {1}, строка {2}: в заголовке нет столбца \"{3}\"\n");
+inline constexpr auto TABLE_COLUMN_BEYOND_ROW = cp1251(
+    "Ошибка: таблица {1}, строка {2}: столбца {3} нет, в строке полей {4}\n");
+inline constexpr auto TABLE_NOT_INCREASING = cp1251(
+    "Ошибка: таблица {1}, строки {2} и {3}: x должен строго возрастать\n");
+inline constexpr auto TABLE_TOO_FEW_ROWS =
+    cp1251("Ошибка: таблица {1}: нужно не меньше 2 строк данных, а в ней {2}\n");
+inline constexpr auto TABLE_EMPTY = cp1251("Ошибка: таблица {1}: в файле нет данных\n");
+inline constexpr auto TABLE_LINE_TOO_LONG =
+    cp1251("Ошибка: таблица {1}, строка {2}: строка длиннее 1 МиБ\n");
+inline constexpr auto TABLE_UNCLOSED_QUOTE =
+    cp1251("Ошибка: таблица {1}, строка {2}: кавычка не закрыта до конца файла\n");
+inline constexpr auto TABLE_NOT_PERIODIC = cp1251(
+    "Ошибка: таблица {1}: для --ends=periodic первое и последнее значения y должны "
+    "совпадать, а они {2} и {3}\n");
+inline constexpr auto BAD_COLUMNS = cp1251(
+    "Ошибка: --columns ждёт X,Y или X,Y,DY: номера столбцов с 1 или имена из заголовка, а дано ");
+inline constexpr auto CLAMPED_WITHOUT_SLOPES = cp1251(
+    "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет");
+
+// The line after the title of a data run.
+inline constexpr auto DATA_SOURCE_ESTIMATED = cp1251(
+    "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: "
+    "оценка {5}\n");
+inline constexpr auto DATA_SOURCE_GIVEN = cp1251(
+    "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: "
+    "столбец {5}\n");
 
 // Written instead of the means when no sample point fell inside the grid.
 

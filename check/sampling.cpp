@@ -1,5 +1,7 @@
 #include "sampling.h"
 
+#include "slopes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -91,11 +93,45 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         if (!(std::fabs(b - a) <= PERIODIC_TOLERANCE * largest)) {
             return SamplingFault::not_periodic;
         }
-        // The spline takes f(a) at both ends.
+        // The spline takes f(a) at both ends: in the last piece, and on the
+        // formed grid in the chord that the cubic's last inner row reads.
         *s.last_value = a;
+        if (!s.ahead.empty()) {
+            s.ahead[last] = a;
+        }
     }
     set.s[CUBIC] = build_cubic(s.data, ends);
     set.s[HERMITE] = build_hermite(s.data, s.dl, s.dr);
     set.s[PARABOLIC] = build_parabolic(s.data, s.dl[0]);
     return SamplingFault::none;
+}
+
+SplineSet build_data_splines(const Knots& knots, const std::vector<double>& y,
+                             const std::vector<double>* dy, EndKind kind, SlopeRule rule) {
+    const std::size_t n = knots.x.size();
+    std::vector<double> estimated;
+    if (dy == nullptr) {
+        estimated.resize(n);
+        if (rule == SlopeRule::monotone) {
+            monotone_slopes(knots.x.data(), y.data(), n, estimated.data());
+        } else {
+            parabola_slopes(knots.x.data(), y.data(), n, estimated.data());
+        }
+    }
+    const std::vector<double>& d = dy != nullptr ? *dy : estimated;
+    std::vector<double> w(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        w[i] = knots.x[i + 1] - knots.x[i];
+    }
+    const PieceValues data{n - 1, w.data(), y.data(), y.data() + 1};
+    CubicEnds ends{kind};
+    if (kind == EndKind::clamped) {
+        ends.left = d.front();
+        ends.right = d.back();
+    }
+    SplineSet set;
+    set.s[CUBIC] = build_cubic(data, ends);
+    set.s[HERMITE] = build_hermite(data, d.data(), d.data() + 1);
+    set.s[PARABOLIC] = build_parabolic(data, d.front());
+    return set;
 }

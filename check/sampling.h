@@ -3,6 +3,8 @@
 // cubic's end condition needs. The builders themselves never call it.
 #pragma once
 
+#include <vector>
+
 #include "function.h"
 #include "spline.h"
 
@@ -26,3 +28,15 @@ constexpr double PERIODIC_TOLERANCE = 1e-9;
 // noted in fn.undefined, as every evaluation of fn notes them.
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
                                      SplineSet& set);
+
+// How the Hermite and parabolic splines of a table get their slopes where
+// the table has none (slopes.h).
+enum class SlopeRule { parabola, monotone };
+
+// Builds the three splines of a table: nodes `knots`, values y, and the
+// slopes dy where the table gives them (else estimated by `rule`), for the
+// Hermite spline at every node and for the parabolic spline at the first.
+// Clamped ends take the given slopes at both ends; periodic ends require
+// y.front() == y.back(). `second` needs f'' and is not for tables.
+SplineSet build_data_splines(const Knots& knots, const std::vector<double>& y,
+                             const std::vector<double>* dy, EndKind kind, SlopeRule rule);

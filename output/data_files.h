@@ -10,7 +10,6 @@
 #include "chunked_text.h"
 #include "orders.h"
 #include "progress.h"
-#include "row_blocks.h"
 #include "spline.h"
 
 // What the files tell of one run. Texts are zero-terminated; the pointers
@@ -27,6 +26,10 @@ struct RunRecord {
     const Samples* samples;                // finite, as a run that is shown has them
     const std::vector<OrderRow>* orders;  // null when the study did not run
 };
+
+// Threads that make the files' long sections by default: one per core the
+// machine reports, at most 8 (beyond that the chunks' writes take the time).
+int data_file_threads();
 
 // Both writers make their long sections on up to `workers` threads; the
 // text does not depend on their number.

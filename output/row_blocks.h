@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
-#include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,10 +15,6 @@
 
 // Rows of one block.
 constexpr std::size_t BLOCK_ROWS = 4096;
-
-// Threads that make the blocks by default: one per core the machine
-// reports, at most 8 (beyond that the chunks' writes take the time).
-int data_file_threads();
 
 // The text of one block of rows, in a buffer made large enough for it (and
 // the room a number is written into after the last of them). Each on a
@@ -59,6 +54,23 @@ struct RowCount {
     void end() const { progress.advance(total, total); }
 };
 
+// The threads of one round, joined when it ends, on every path.
+class Round {
+public:
+    explicit Round(std::size_t threads) { threads_.reserve(threads); }
+    ~Round() { join(); }
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+
+    // Starts `work` on a thread of its own, or runs it here where no
+    // thread can be had (a process limit, or no memory for one).
+    void start(const std::function<void()>& work);
+    void join();
+
+private:
+    std::vector<std::thread> threads_;
+};
+
 // Writes rows 0 .. count-1 to `out` in order, row k made by format(text, k)
 // with text a ChunkedText or a BlockText; no row is longer than
 // `row_most` bytes. With more than one of `workers`, rounds of one block
@@ -83,29 +95,19 @@ void write_rows(ChunkedText& out, std::size_t count, std::size_t row_most, int w
         texts.emplace_back(BLOCK_ROWS * row_most);
     }
     for (std::size_t first = 0; first < count && !out.failed(); first += threads * BLOCK_ROWS) {
-        std::vector<std::thread> round;
-        round.reserve(threads);
+        Round round(threads);
         for (std::size_t t = 0; t < threads; ++t) {
             const std::size_t begin = std::min(count, first + t * BLOCK_ROWS);
             const std::size_t end = std::min(count, begin + BLOCK_ROWS);
             BlockText& text = texts[t];
-            const auto make = [&format, &text, begin, end] {
+            round.start([&format, &text, begin, end] {
                 text.clear();
                 for (std::size_t k = begin; k < end; ++k) {
                     format(text, k);
                 }
-            };
-            try {
-                round.emplace_back(make);
-            } catch (const std::system_error&) {
-                make();  // no thread to be had: the block is made here
-            } catch (const std::bad_alloc&) {
-                make();
-            }
+            });
         }
-        for (std::thread& thread : round) {
-            thread.join();
-        }
+        round.join();
         for (std::size_t t = 0; t < threads; ++t) {
             out.pass(texts[t].data(), texts[t].size());
         }

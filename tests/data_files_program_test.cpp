@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.h"
@@ -115,12 +118,13 @@ std::string sample_block(double x, double F, const double (&S)[3], const double 
     return block + "\n";
 }
 
-// The report from the title to the means, made from the JSON document.
-std::string report_from_json(const json& doc) {
+// The three matrices with their headers and the empty line after them,
+// made from the JSON document.
+std::string matrices_from_json(const json& doc) {
     static const char* const HEADERS[] = {"\nКубический сплайн (матрица коэффициентов)\n",
                                           "Эрмитов сплайн (матрица коэффициентов)\n",
                                           "Параболический сплайн (матрица коэффициентов)\n"};
-    std::string report = "*** Сплайны ***\nПараболический, Кубический, Эрмитов\n\n";
+    std::string report;
     for (int s = 0; s < 3; ++s) {
         report += HEADERS[s];
         for (const json& row : doc["splines"][SPLINES[s]]["coefficients"]) {
@@ -131,7 +135,13 @@ std::string report_from_json(const json& doc) {
             report += ")\n";
         }
     }
-    report += "\n";
+    return report + "\n";
+}
+
+// The report from the title to the means, made from the JSON document.
+std::string report_from_json(const json& doc) {
+    std::string report = "*** Сплайны ***\nПараболический, Кубический, Эрмитов\n\n";
+    report += matrices_from_json(doc);
     for (const json& p : doc["samples"]) {
         const double F = p["F"].get<double>();
         double S[3], E[3];
@@ -259,6 +269,75 @@ TEST_F(DataFileRun, files_hold_the_numbers_the_report_prints) {
     }
 }
 
+TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
+    const std::string table = folder + "/table.csv";
+    const std::string csv = folder + "/run.csv";
+    const std::string json_file = folder + "/run.json";
+    struct Case {
+        const char* table;
+        std::vector<std::string> options;
+        const char* ends;
+        const char* slopes;
+    };
+    const Case cases[] = {
+        {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {}, "not-a-knot", "parabola"},
+        {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {"--slopes=monotone", "--ends=natural"}, "natural",
+         "monotone"},
+        {"x y dy\n0 1 0\n1 2 0.5\n3 0.5 -1\n4 -1 0\n", {"--ends", "clamped"}, "clamped", "given"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        std::FILE* file = std::fopen(table.c_str(), "w");
+        std::fputs(k.table, file);
+        std::fclose(file);
+        std::vector<std::string> arguments{"--data", table, "--csv", csv, "--json", json_file};
+        arguments.insert(arguments.end(), k.options.begin(), k.options.end());
+        const RunResult result = run(arguments);
+        ASSERT_EQ(result.exit_status, 0) << result.err;
+
+        const json doc = json::parse(with_signed_zeros(read_file(json_file)));
+        EXPECT_TRUE(doc["function"].is_null());
+        EXPECT_EQ(doc["data"], table);
+        EXPECT_EQ(doc["ends"], k.ends);
+        EXPECT_EQ(doc["slopes"], k.slopes);
+        EXPECT_FALSE(doc.contains("means"));
+        EXPECT_FALSE(doc.contains("orders"));
+        // After the title and the line that names the table, the report is
+        // what the numbers of either file give.
+        std::string samples;
+        for (const json& p : doc["samples"]) {
+            EXPECT_FALSE(p.contains("F"));
+            for (const char* s : SPLINES) {
+                samples += std::string(s) + "(" + shown(p["x"].get<double>()) + ")=" +
+                           shown(p[s].get<double>()) + "\n";
+            }
+            samples += "\n";
+        }
+        const std::string body = matrices_from_json(doc) + samples;
+        ASSERT_GE(result.out.size(), body.size());
+        EXPECT_EQ(result.out.substr(result.out.size() - body.size()), body);
+        std::string from_csv;
+        std::istringstream lines(read_file(csv));
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "x,S3,S3H,S2");
+        while (std::getline(lines, line)) {
+            double v[4];
+            std::istringstream fields(line);
+            std::string field;
+            for (double& value : v) {
+                std::getline(fields, field, ',');
+                value = std::strtod(field.c_str(), nullptr);
+            }
+            for (int s = 0; s < 3; ++s) {
+                from_csv += std::string(SPLINES[s]) + "(" + shown(v[0]) + ")=" + shown(v[s + 1]) + "\n";
+            }
+            from_csv += "\n";
+        }
+        EXPECT_EQ(from_csv, samples);
+    }
+}
+
 // ---- Standard output -----------------------------------------------------------
 
 TEST_F(DataFileRun, a_data_file_on_standard_output_takes_the_reports_place) {
@@ -300,6 +379,45 @@ TEST_F(DataFileRun, a_data_file_on_standard_output_takes_the_reports_place) {
         for (const std::string& file : {csv, json_file, picture}) {
             std::remove(file.c_str());
         }
+    }
+}
+
+// A node file of n nodes on [0, n/1000).
+std::string write_node_file(const std::string& path, int n) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    for (int i = 0; i < n; ++i) {
+        std::fprintf(file, "%.17g\n", i / 1000.0);
+    }
+    std::fclose(file);
+    return path;
+}
+
+TEST_F(DataFileRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
+    // Some 3 MB of table: several chunks, the reader gone after the first.
+    const std::string nodes = write_node_file(folder + "/nodes.txt", 10000);
+    const std::string pipe = folder + "/pipe";
+    for (const char* option : {"--csv", "--json"}) {
+        SCOPED_TRACE(option);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::thread leaving([reader] {
+            pollfd p{reader, POLLIN, 0};
+            poll(&p, 1, RUN_TIME_LIMIT_MS);
+            close(reader);
+        });
+        const RunResult result = run({"--nodes", nodes, option, pipe});
+        leaving.join();
+        ASSERT_TRUE(result.exited) << "ended by signal " << result.signal_number;
+        EXPECT_EQ(result.exit_status, 3);
+        EXPECT_EQ(result.err, std::string("Ошибка: не удалось записать ") +
+                                  (option[2] == 'c' ? "CSV" : "JSON") + " в файл " + pipe +
+                                  ": канал никто не читает\n");
+        // The report is whole, up to its means.
+        EXPECT_EQ(result.out.rfind("*** Сплайны ***\n", 0), 0u);
+        const std::size_t means = result.out.rfind("\nСредняя погрешность: \nS3e=");
+        ASSERT_NE(means, std::string::npos);
+        EXPECT_EQ(std::count(result.out.begin() + static_cast<std::ptrdiff_t>(means), result.out.end(), '\n'), 5);
+        std::remove(pipe.c_str());
     }
 }
 
