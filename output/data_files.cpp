@@ -1,6 +1,7 @@
 #include "data_files.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "row_blocks.h"
@@ -13,24 +14,47 @@ const char* const SPLINE_NAMES[SPLINE_COUNT] = {"S3", "S3H", "S2"};
 // The most bytes a number and what goes before it take in a row.
 constexpr std::size_t FIELD_MOST = SHORTEST_TEXT_SIZE + 16;
 
+// The text of the number a row wrote last, so that an equal one is written
+// again without being formatted: at an inner node F and the three splines
+// are one double, and the errors are all 0.
+class LastNumber {
+public:
+    template <class Out>
+    void write(Out& out, double x) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        if (size_ == 0 || bits != bits_) {
+            bits_ = bits;
+            size_ = static_cast<std::size_t>(write_shortest(text_, x) - text_);
+        }
+        out.text(text_, size_);
+    }
+
+private:
+    std::uint64_t bits_ = 0;
+    char text_[SHORTEST_TEXT_SIZE];
+    std::size_t size_ = 0;
+};
+
 // ---- CSV -------------------------------------------------------------------
 
 // Sample point k as a line of the table.
 template <class Out>
 void csv_row(Out& out, const Samples& samples, std::size_t k) {
     const SamplePoint& p = samples.points[k];
-    out.number(p.x);
+    LastNumber last;
+    last.write(out, p.x);
     if (samples.has_function) {
         out.text(",", 1);
-        out.number(p.F);
+        last.write(out, p.F);
     }
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         out.text(",", 1);
-        out.number(p.S[s]);
+        last.write(out, p.S[s]);
     }
     for (int s = 0; s < SPLINE_COUNT && samples.has_function; ++s) {
         out.text(",", 1);
-        out.number(sample_error(p, s));
+        last.write(out, sample_error(p, s));
     }
     out.text("\n", 1);
 }
@@ -181,15 +205,16 @@ template <class Out>
 void json_sample(Out& out, const Samples& samples, std::size_t k) {
     static const char* const KEYS[SPLINE_COUNT] = {", \"S3\": ", ", \"S3H\": ", ", \"S2\": "};
     const SamplePoint& p = samples.points[k];
+    LastNumber last;
     out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
-    out.number(p.x);
+    last.write(out, p.x);
     if (samples.has_function) {
         out.text(", \"F\": ");
-        out.number(p.F);
+        last.write(out, p.F);
     }
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         out.text(KEYS[s]);
-        out.number(p.S[s]);
+        last.write(out, p.S[s]);
     }
     out.text("}", 1);
 }
