@@ -302,6 +302,8 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
     if (std::strcmp(file.path, "-") == 0) {
         // A terminal that shows the file itself gets no progress line over it.
         const ProgressLine line(file.stage, is_terminal(stderr) && !is_terminal(stdout));
+        std::cout.flush();
+        pass_standard_output_bytes();  // LF line ends on every system
         const ChunkSink standard_output = [](const char* data, std::size_t size) {
             return static_cast<bool>(std::cout.write(data, static_cast<std::streamsize>(size)));
         };

@@ -79,6 +79,11 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
 // True when `stream` (stdout, stderr) goes to a terminal (a console on Windows).
 bool is_terminal(std::FILE* stream);
 
+// Makes standard output pass every byte as written, for a data file that
+// takes the report's place there: on Windows no CR goes before each LF.
+// Nothing to do on POSIX systems.
+void pass_standard_output_bytes();
+
 // Makes a write past the file-size limit fail (EFBIG) like any other failed
 // write instead of ending the program by a signal. Called once at the start.
 void prepare_process_limits();

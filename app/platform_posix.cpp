@@ -843,6 +843,8 @@ FileFault write_picture_target(const char* path, const char* data, std::size_t s
 
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
+void pass_standard_output_bytes() {}
+
 void prepare_process_limits() {
     struct sigaction ignore;
     std::memset(&ignore, 0, sizeof ignore);

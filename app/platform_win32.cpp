@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <conio.h>
+#include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -263,6 +265,11 @@ FileFault write_target(const char* path, const ContentProducer& produce) {
 
 FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
     return write_target(path, [&](const ChunkWriter& write) { write(data, size); });
+}
+
+void pass_standard_output_bytes() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 bool is_terminal(std::FILE* stream) {

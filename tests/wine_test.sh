@@ -105,6 +105,25 @@ check "undefined function: nothing on standard output" test ! -s "$work/out"
 check "undefined function on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = "Ошибка: f(x) не определена при x = -1"
 
+# ---- --csv and --json ------------------------------------------------------------
+# The files' bytes: LF line ends, to a file and to standard output alike, and
+# the columns that no sine decides (x, and the nodes) as the Unix build has them.
+(cd "$work" && timeout 300 wine "$windows_path" --csv run.csv --json run.json --orders 5 0 0.5 \
+  </dev/null >"$work/win" 2>"$work/err")
+status=$?
+check "--csv --json exit status 0" test "$status" -eq 0
+check "CSV without CR" test "$(grep -ac $'\r' "$work/run.csv")" -eq 0
+check "JSON without CR" test "$(grep -ac $'\r' "$work/run.json")" -eq 0
+timeout 300 wine "$windows_program" --csv - --orders 5 0 0.5 </dev/null >"$work/out" 2>"$work/err"
+check "--csv - writes the file's bytes" cmp -s "$work/out" "$work/run.csv"
+timeout 300 wine "$windows_program" --json - --orders 5 0 0.5 </dev/null >"$work/out" 2>"$work/err"
+check "--json - writes the file's bytes" cmp -s "$work/out" "$work/run.json"
+"$unix_program" --csv "$work/unix.csv" --json "$work/unix.json" --orders 5 0 0.5 >/dev/null
+check "CSV: the sample points of the Unix build" \
+  cmp -s <(cut -d, -f1 "$work/run.csv") <(cut -d, -f1 "$work/unix.csv")
+check "JSON: the nodes of the Unix build" \
+  cmp -s <(sed -n '/"nodes"/,/]/p' "$work/run.json") <(sed -n '/"nodes"/,/]/p' "$work/unix.json")
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?
