@@ -239,7 +239,15 @@ FileFault write_target(const char* path, const ContentProducer& produce) {
         fault = fault_of(GetLastError());
     } else {
         SetConsoleCtrlHandler(note_interrupt, TRUE);
-        fault = write_produced(file, produce, name);
+        try {
+            fault = write_produced(file, produce, name);
+        } catch (...) {
+            // The content could not be made (memory ran out): no file is left.
+            SetConsoleCtrlHandler(note_interrupt, FALSE);
+            CloseHandle(file);
+            DeleteFileA(name);
+            throw;
+        }
         SetConsoleCtrlHandler(note_interrupt, FALSE);
         end_if_interrupted(file, name);
         if (fault == FileFault::none && !FlushFileBuffers(file)) {
