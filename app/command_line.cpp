@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -428,6 +429,171 @@ bool is_blank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A typed piece too long to be kept, reduced while it is read to a short
+// text that reads as the same number: [sign] digits [. digits]
+// [e [sign] digits] for x0 and h, [sign] digits for N; any other piece is
+// no number. What a number reads as depends on its sign, its digits from
+// the first that is not 0, and where the decimal point stands among them;
+// leading zeros, trailing zeros and the exponent's leading zeros do not
+// count. Of the digits, the first SIGNIFICANT_DIGITS_KEPT are kept and the
+// rest only as whether one of them is not 0 (a 1 after the kept ones): a
+// decimal is rounded to a double by where it lies against the points
+// halfway between two doubles, and none of those points has more than 768
+// significant digits, so the kept digits and that 1 lie on the same side of
+// each point as the whole number, and on one only where it does. The
+// point's place and the exponent are counted up to COUNT_LIMIT, far beyond
+// what can be typed; an exponent past EXPONENT_LIMIT is beyond the doubles
+// either way and is written as that.
+class LongNumber {
+public:
+    explicit LongNumber(bool whole) : whole_(whole) {}
+
+    // Takes the piece's next character; false once the piece cannot be a
+    // number any more.
+    bool take(char c) {
+        const bool digit = c >= '0' && c <= '9';
+        switch (part_) {
+        case Part::start:
+            part_ = Part::integer;
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                return true;
+            }
+            return take(c);
+        case Part::integer:
+            if (digit) {
+                mantissa_digit(c, true);
+                return true;
+            }
+            if (c == '.' && !whole_) {
+                part_ = Part::fraction;
+                return true;
+            }
+            return exponent_mark(c);
+        case Part::fraction:
+            if (digit) {
+                mantissa_digit(c, false);
+                return true;
+            }
+            return exponent_mark(c);
+        case Part::exponent_start:
+            part_ = Part::exponent_sign;
+            if (c == '+' || c == '-') {
+                exponent_negative_ = c == '-';
+                return true;
+            }
+            return take(c);
+        case Part::exponent_sign:
+        case Part::exponent:
+            if (!digit) {
+                return false;
+            }
+            part_ = Part::exponent;
+            exponent_ = std::min(exponent_ * 10 + static_cast<unsigned long long>(c - '0'),
+                                 COUNT_LIMIT);
+            return true;
+        }
+        return false;
+    }
+
+    // True when the piece taken so far is a whole number of its form.
+    bool complete() const {
+        return mantissa_seen_ &&
+               (part_ == Part::integer || part_ == Part::fraction || part_ == Part::exponent);
+    }
+
+    // The short text of the same number; requires complete().
+    std::string text() const {
+        const std::string sign = negative_ ? "-" : "";
+        if (digits_.empty()) {
+            return sign + "0";
+        }
+        if (whole_) {
+            // Past ten digits a number is beyond int, as the one written here.
+            return integer_digits_ > 10 ? sign + "99999999999" : sign + digits_;
+        }
+        std::string mantissa = digits_;
+        if (rest_nonzero_) {
+            mantissa += '1';
+        } else {
+            mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        }
+        const long long shift =
+            static_cast<long long>(integer_digits_) - static_cast<long long>(leading_zeros_);
+        const long long power = exponent_negative_ ? -static_cast<long long>(exponent_)
+                                                   : static_cast<long long>(exponent_);
+        const long long exponent = std::max(-EXPONENT_LIMIT, std::min(shift + power, EXPONENT_LIMIT));
+        return sign + "0." + mantissa + "e" + std::to_string(exponent);
+    }
+
+private:
+    enum class Part { start, integer, fraction, exponent_start, exponent_sign, exponent };
+
+    static constexpr std::size_t SIGNIFICANT_DIGITS_KEPT = 800;
+    static constexpr unsigned long long COUNT_LIMIT = 1000000000000000ULL;
+    static constexpr long long EXPONENT_LIMIT = 100000;
+
+    void mantissa_digit(char c, bool integer) {
+        mantissa_seen_ = true;
+        if (digits_.empty() && c == '0') {
+            if (!integer) {
+                leading_zeros_ = std::min(leading_zeros_ + 1, COUNT_LIMIT);
+            }
+            return;
+        }
+        if (integer) {
+            integer_digits_ = std::min(integer_digits_ + 1, COUNT_LIMIT);
+        }
+        if (digits_.size() < SIGNIFICANT_DIGITS_KEPT) {
+            digits_ += c;
+        } else if (c != '0') {
+            rest_nonzero_ = true;
+        }
+    }
+
+    bool exponent_mark(char c) {
+        if ((c != 'e' && c != 'E') || whole_ || !mantissa_seen_) {
+            return false;
+        }
+        part_ = Part::exponent_start;
+        return true;
+    }
+
+    bool whole_;
+    Part part_ = Part::start;
+    bool negative_ = false;
+    bool mantissa_seen_ = false;
+    std::string digits_;                    // from the first that is not 0
+    bool rest_nonzero_ = false;             // a digit past the kept ones is not 0
+    unsigned long long integer_digits_ = 0;  // kept or not, before the point
+    unsigned long long leading_zeros_ = 0;   // after the point, before the first digit
+    bool exponent_negative_ = false;
+    unsigned long long exponent_ = 0;
+};
+
+// Reads on past a piece that has grown to TYPED_VALUE_MOST_LENGTH, `piece`
+// holding it so far, by the rule of LongNumber.
+const char* read_long_piece(std::istream& in, GridValue value, std::string& piece, Grid& grid) {
+    using Traits = std::istream::traits_type;
+    LongNumber number(value == GridValue::node_count);
+    for (const char c : piece) {
+        if (!number.take(c)) {
+            return not_the_value(value);
+        }
+    }
+    std::string().swap(piece);
+    for (int c = in.peek(); c != Traits::eof() && !is_blank(c); c = in.peek()) {
+        if (!number.take(Traits::to_char_type(c))) {
+            return not_the_value(value);
+        }
+        in.get();
+    }
+    if (!number.complete()) {
+        return not_the_value(value);
+    }
+    return read_grid_value(value, number.text().c_str(), grid);
+}
+
 }  // namespace
 
 const char* read_grid_value(GridValue value, const char* text, Grid& grid) {
@@ -464,8 +630,11 @@ const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
     }
     std::string piece;
     while (c != Traits::eof() && !is_blank(c)) {
-        if (c == '\0' || piece.size() == TYPED_VALUE_MOST_LENGTH) {
+        if (c == '\0') {
             return not_the_value(value);
+        }
+        if (piece.size() == TYPED_VALUE_MOST_LENGTH) {
+            return read_long_piece(in, value, piece, grid);
         }
         piece.push_back(Traits::to_char_type(c));
         in.get();

@@ -89,10 +89,12 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // The three values of the grid, in the order they are given.
 enum class GridValue { node_count = 0, start = 1, step = 2 };
 
-// The longest typed piece that is read as a grid value: far beyond any
-// number a person types, and a bound, so that endless input without a
-// blank never fills memory; a longer piece is refused as that value's.
-// Arguments need none: the system bounds them.
+// The longest typed piece that is kept whole and read as an argument is:
+// far beyond any number a person types. A longer piece is read on in
+// bounded memory, reduced as it comes to a short text of the same number,
+// so that endless input without a blank never fills memory and still gets
+// the answer that the same text as an argument would get. Arguments need
+// no bound: the system bounds them.
 constexpr std::size_t TYPED_VALUE_MOST_LENGTH = std::size_t{1} << 20;
 
 // Reads `text` as the grid's `value` into `grid`: it must be wholly a number,
@@ -107,7 +109,8 @@ const char* read_grid_value(GridValue value, const char* text, Grid& grid);
 // locale's white space), which are skipped before a piece; the one that ends
 // it is left in `in`. Returns nullptr, the value's refusal, or INPUT_ENDED
 // when the input ends before the piece begins. A piece is refused as soon
-// as it cannot be the value's any more: a zero byte, or past the length.
+// as it cannot be the value's any more: a zero byte, or past
+// TYPED_VALUE_MOST_LENGTH a character that no number of its form has there.
 const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid);
 
 // The refusal for standard error that names `fault`; nullptr for none.

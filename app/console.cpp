@@ -52,7 +52,11 @@ void print_error_text(const char* text) { write_converted(std::cerr, text); }
 
 void print_error_with_argument(const char* before, const char* argument, const char* after) {
     // A copy with control characters made visible, cut before a UTF-8
-    // continuation byte so that no character is split.
+    // continuation byte so that no character is split. An empty value is
+    // shown as a shell takes it, `""`, not as nothing.
+    if (argument[0] == '\0') {
+        argument = "\"\"";
+    }
     char shown[ARGUMENT_SHOWN + 4];
     std::size_t n = 0;
     for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {

@@ -22,9 +22,9 @@ void print_text_lines(const char* text);
 void print_error_text(const char* text);
 
 // Writes `before`, then the user's own `argument` (as typed, in the
-// system's character set, shortened and with control characters shown as
-// '?'), then `after` to the standard error stream. `before` and `after` are
-// message texts as for print_text.
+// system's character set, shortened, with control characters shown as '?'
+// and an empty one as `""`), then `after` to the standard error stream.
+// `before` and `after` are message texts as for print_text.
 void print_error_with_argument(const char* before, const char* argument, const char* after);
 
 // Writes the message text `text` to the standard error stream with its

@@ -1,6 +1,7 @@
 // The driver: takes the grid from the prompts or from the command line, runs
 // the three spline stages and the accuracy sweep in their fixed order, and
 // waits for a key when the grid was typed in.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "command_line.h"
 #include "console.h"
 #include "grid_check.h"
+#include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
 #include "picture_file.h"
@@ -363,7 +365,7 @@ void report_parse_error(const ParseError& error) {
         print_error_text(SEE_HELP);
         return;
     }
-    print_error_with_argument(found_before, error.found.c_str(), found_after);
+    print_error_with_argument(found_before, shown_token(error).c_str(), found_after);
     print_error_text(SEE_HELP);
 }
 
@@ -463,30 +465,15 @@ int run_command_line(int argc, char** argv) {
     return run_program(line);
 }
 
-// Memory held back from the start and given up when an allocation fails,
-// so that the std::bad_alloc about to be thrown finds room for itself even
-// where the runtime's own reserve for exceptions could not be set up.
-constexpr std::size_t MEMORY_RESERVE = 64 * 1024;
-void* memory_reserve = nullptr;
-
-[[noreturn]] void give_up_reserve_and_throw() {
-    std::free(memory_reserve);
-    memory_reserve = nullptr;
-    std::set_new_handler(nullptr);
-    throw std::bad_alloc();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     guard_standard_streams();
     prepare_process_limits();
-    memory_reserve = std::malloc(MEMORY_RESERVE);
-    if (memory_reserve == nullptr) {
+    if (!arm_memory_guard()) {
         print_error_text(OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
-    std::set_new_handler(give_up_reserve_and_throw);
     try {
         return run_command_line(argc, argv);
     } catch (const std::bad_alloc&) {

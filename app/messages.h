@@ -129,14 +129,23 @@ inline constexpr auto FILE_REASON_NO_PERMISSION = cp1251(": нет прав на
 
 inline constexpr auto FILE_REASON_FOLDER_CLOSED = cp1251(": нет прав на запись в папку\n");
 
-inline constexpr auto FILE_REASON_NOT_REPLACEABLE =
-    cp1251(": файл чужой, а папка не даёт заменять чужие файлы\n");
+inline constexpr auto FILE_REASON_NO_NEW_FILES = cp1251(": в этой папке нельзя создавать файлы\n");
+
+inline constexpr auto FILE_REASON_READ_ONLY = cp1251(": файловая система только для чтения\n");
 
 inline constexpr auto FILE_REASON_NO_SPACE = cp1251(": нет места на диске\n");
 
 inline constexpr auto FILE_REASON_TOO_LARGE = cp1251(": превышен предел размера файла\n");
 
 inline constexpr auto FILE_REASON_NO_READER = cp1251(": канал никто не читает\n");
+
+inline constexpr auto FILE_REASON_NO_TERMINAL = cp1251(": нет терминала\n");
+
+inline constexpr auto FILE_REASON_NO_DEVICE = cp1251(": нет такого устройства\n");
+
+inline constexpr auto FILE_REASON_IO_ERROR = cp1251(": ошибка ввода-вывода\n");
+
+inline constexpr auto FILE_REASON_LINK_LOOP = cp1251(": петля символических ссылок\n");
 
 inline constexpr auto FILE_REASON_EMPTY_NAME = cp1251(": пустое имя файла\n");
 

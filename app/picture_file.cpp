@@ -14,14 +14,24 @@ const char* file_fault_text(FileFault fault) {
         return FILE_REASON_NO_PERMISSION;
     case FileFault::folder_closed:
         return FILE_REASON_FOLDER_CLOSED;
-    case FileFault::not_replaceable:
-        return FILE_REASON_NOT_REPLACEABLE;
+    case FileFault::no_new_files:
+        return FILE_REASON_NO_NEW_FILES;
+    case FileFault::read_only:
+        return FILE_REASON_READ_ONLY;
     case FileFault::no_space:
         return FILE_REASON_NO_SPACE;
     case FileFault::too_large:
         return FILE_REASON_TOO_LARGE;
     case FileFault::no_reader:
         return FILE_REASON_NO_READER;
+    case FileFault::no_terminal:
+        return FILE_REASON_NO_TERMINAL;
+    case FileFault::no_device:
+        return FILE_REASON_NO_DEVICE;
+    case FileFault::io_error:
+        return FILE_REASON_IO_ERROR;
+    case FileFault::link_loop:
+        return FILE_REASON_LINK_LOOP;
     case FileFault::name_too_long:
         return FILE_REASON_NAME_TOO_LONG;
     case FileFault::standard_output:

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include "messages.h"
 
 std::string exact_text(double x) {
+    if (x == 0) {
+        return std::signbit(x) ? "-0" : "0";  // whatever the C library makes of it
+    }
     char text[32];
     for (int digits = 6; digits <= 17; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, x);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "memory_guard.h"
 #include "sampling.h"
 
 namespace {
@@ -65,6 +66,19 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
         std::vector<Function> copies(count, fn);
         std::vector<std::thread> threads;
         threads.reserve(count);
+        // The owner of the threads: joins them however this block is left,
+        // before what they use goes, so that none is destroyed joinable.
+        struct JoinedThreads {
+            std::vector<std::thread>& started;
+            ~JoinedThreads() { join(); }
+            void join() {
+                for (std::thread& thread : started) {
+                    if (thread.joinable()) {
+                        thread.join();
+                    }
+                }
+            }
+        } joined{threads};
         for (std::size_t w = 0; w < count; ++w) {
             const std::size_t first = intervals * w / count;
             const std::size_t last = intervals * (w + 1) / count;
@@ -78,12 +92,13 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
                 // scanned here, to the same result.
                 share();
             } catch (const std::bad_alloc&) {
-                share();  // nor the memory to start one
+                // Nor the memory to start one. The failure spent the
+                // memory guard, which the rest of the run needs again.
+                rearm_memory_guard();
+                share();
             }
         }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+        joined.join();
         for (const Function& copy : copies) {
             merge_undefined(fn.undefined, copy.undefined);
         }

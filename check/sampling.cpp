@@ -93,8 +93,12 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         if (!(std::fabs(b - a) <= PERIODIC_TOLERANCE * largest)) {
             return SamplingFault::not_periodic;
         }
-        // The spline takes f(a) at both ends.
+        // The spline takes f(a) at both ends: in the last piece, and on the
+        // formed grid in the chord that the cubic's last inner row reads.
         *s.last_value = a;
+        if (!s.ahead.empty()) {
+            s.ahead[last] = a;
+        }
     }
     set.s[CUBIC] = build_cubic(s.data, ends);
     set.s[HERMITE] = build_hermite(s.data, s.dl, s.dr);
