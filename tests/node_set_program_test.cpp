@@ -150,7 +150,7 @@ TEST_F(NodeSetRun, node_options_that_clash_are_usage_errors_found_before_reading
              SEE_HELP},
         {{"--ends=foo", "5", "0", "0.5"}, bad_ends + "foo" + SEE_HELP},
         {{"--nodes", nodes, "--ends", "Natural"}, bad_ends + "Natural" + SEE_HELP},
-        {{"--ends="}, bad_ends + SEE_HELP},
+        {{"--ends="}, bad_ends + "\"\"" + SEE_HELP},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(joined(k.arguments));
