@@ -775,6 +775,13 @@ void guard_standard_streams() {
 }
 
 FileFault check_picture_target(const char* path) {
+    // /dev/stdout and /proc/self/fd/1 lead to a pipe by a link that names no
+    // file ("pipe:[…]"), which resolve() cannot follow: the system's own
+    // following of the name finds the pipe.
+    struct stat followed;
+    if (path[0] != '\0' && stat(path, &followed) == 0 && is_standard_output(followed)) {
+        return FileFault::standard_output;
+    }
     Target target;
     const FileFault fault = resolve(path, target);
     if (fault != FileFault::none) {

@@ -421,6 +421,27 @@ TEST_F(DataFileRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
     }
 }
 
+// Standard output through a pipe, named as a file: refused by its reason,
+// for the picture and the data files alike.
+TEST(DataFileTarget, standard_output_through_a_pipe_is_refused_by_name) {
+    for (const char* option : {"--plot", "--csv", "--json"}) {
+        SCOPED_TRACE(option);
+        const std::string command = "'" + PROGRAM + "' " + option + " /dev/stdout 5 0 0.5 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string shown;
+        for (int ch; (ch = std::fgetc(pipe)) != EOF;) {
+            shown.push_back(static_cast<char>(ch));
+        }
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        const std::string kind = option[2] == 'p' ? "картинки" : option[2] == 'c' ? "CSV" : "JSON";
+        EXPECT_EQ(shown, "Ошибка: не удалось создать файл " + kind +
+                             " /dev/stdout: туда идёт стандартный вывод, он занят самой работой\n");
+    }
+}
+
 TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
     const std::string see_help = "; справка: splines --help\n";
     struct Case {
