@@ -282,6 +282,27 @@ void put_node(Scene& scene, double px, double py, const char* what = "node") {
     scene.mark(what, px - 4.25, py - 4.25, px + 4.25, py + 4.25);
 }
 
+// A node among nodes too close for circles: a short tick down from `top`.
+void put_node_tick(Scene& scene, double px, double top, const char* what = "node") {
+    scene.svg += std::string("<line class=\"") + what + "\" x1=\"" + number(px) + "\" y1=\"" +
+                 coordinate(top) + "\" x2=\"" + number(px) + "\" y2=\"" + coordinate(top + 7) +
+                 "\" stroke=\"#000\" stroke-width=\"1.2\"/>\n";
+    scene.mark(what, px - 0.6, top, px + 0.6, top + 7);
+}
+
+// Nodes that lie nearer each other than this many pixels are shown as
+// ticks along the panel's top, not as circles over the curves.
+constexpr double NODE_ROOM = 4;
+
+bool nodes_crowd(const Knots& knots, const AxisMap& x) {
+    for (std::size_t i = 0; i < knots.pieces(); ++i) {
+        if (to_pixel(x, knots.x[i + 1] - knots.x[0]) - to_pixel(x, knots.x[i] - knots.x[0]) < NODE_ROOM) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A sample point's triangle, its base at `base`.
 void put_sample(Scene& scene, double px, double base, const char* what = "sample") {
     scene.svg += std::string("<path class=\"") + what + "\" d=\"M" + number(px) + "," +
@@ -695,7 +716,7 @@ double put_note(Scene& scene, double left, double y, NoteMark mark, const std::s
 // ---- The legend ------------------------------------------------------------------
 
 struct LegendEntry {
-    enum Kind { stroke, node, sample } kind;
+    enum Kind { stroke, node, node_tick, sample } kind;
     int curve;          // for a stroke
     bool with_marker;   // a stroke that also shows the study's marker
     std::string text;
@@ -744,6 +765,8 @@ double put_legend(Scene& scene, std::vector<LegendEntry> entries, double left) {
         } else {
             if (entry.kind == LegendEntry::node) {
                 put_node(scene, x + 6, y - 4, "legend-node");
+            } else if (entry.kind == LegendEntry::node_tick) {
+                put_node_tick(scene, x + 6, y - 11, "legend-node");
             } else {
                 put_sample(scene, x + 6, y - 1, "legend-sample");
             }
@@ -1179,9 +1202,16 @@ Composed compose(const PlotData& data) {
         entries.push_back({LegendEntry::stroke, CURVE_F, false, fill(texts.legend_function, {{"f", name}})});
     }
     for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
-        entries.push_back({LegendEntry::stroke, curve, study, texts.legend_splines[spline_of(curve)]});
+        // The study's marker beside the stroke, where the panel shows one.
+        bool marked = false;
+        for (int r = 0; r < data.order_row_count; ++r) {
+            marked = marked || row_shown(data.order_rows[r], spline_of(curve));
+        }
+        entries.push_back({LegendEntry::stroke, curve, marked, texts.legend_splines[spline_of(curve)]});
     }
-    entries.push_back({LegendEntry::node, 0, false, function ? texts.legend_nodes : texts.legend_data});
+    const bool crowded = nodes_crowd(knots, x);
+    entries.push_back({crowded ? LegendEntry::node_tick : LegendEntry::node, 0, false,
+                       function ? texts.legend_nodes : texts.legend_data});
     entries.push_back({LegendEntry::sample, 0, false, texts.legend_samples});
     double y = put_legend(scene, entries, left);
 
@@ -1229,6 +1259,11 @@ Composed compose(const PlotData& data) {
         const double px = to_pixel(x, knots.x[i] - x_first);
         const long long column = static_cast<long long>(std::floor(px));
         if (column == last_column) {
+            continue;
+        }
+        if (crowded) {
+            put_node_tick(scene, px, values_top);
+            last_column = column;
             continue;
         }
         const double value = node_value(data, i);
@@ -1300,7 +1335,7 @@ Composed compose(const PlotData& data) {
             start = end;
         }
         scene.svg += std::string("<path id=\"band-") + STYLES[curve].id + "\" fill=\"" + STYLES[curve].colour +
-                     "\" fill-opacity=\"0.16\" stroke=\"none\" d=\"" + band + "\"/>\n";
+                     "\" fill-opacity=\"0.12\" stroke=\"none\" d=\"" + band + "\"/>\n";
     }
     for (int curve = function ? CURVE_S3 : CURVE_S3H; curve < CURVE_COUNT; ++curve) {
         put_path(scene, std::string(function ? "error-" : "difference-") + STYLES[curve].id, STYLES[curve],

@@ -408,6 +408,21 @@ std::size_t count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
+// With SPLINES_PICTURES naming a folder, the pictures of the table are left
+// there to be looked at in a browser, named after their rows.
+void leave_for_viewing(const std::string& what, const std::string& svg) {
+    const char* folder = std::getenv("SPLINES_PICTURES");
+    if (folder == nullptr) {
+        return;
+    }
+    std::string name = what;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '/' || c == ','; }, '_');
+    std::FILE* file = std::fopen((std::string(folder) + "/" + name + ".svg").c_str(), "w");
+    ASSERT_NE(file, nullptr) << folder;
+    std::fwrite(svg.data(), 1, svg.size(), file);
+    std::fclose(file);
+}
+
 TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) {
     for (const DrawnRun& run : RUNS) {
         SCOPED_TRACE(run.what);
@@ -462,7 +477,8 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
         EXPECT_EQ(names.count("legend-node"), 1u);
         EXPECT_EQ(names.count("legend-sample"), 1u);
         const std::string svg = d->svg();
-        EXPECT_EQ(count_of(svg, "class=\"legend-row-"), run.study_rows > 0 ? 3u : 0u);
+        leave_for_viewing(run.what, svg);
+        EXPECT_EQ(count_of(svg, "class=\"legend-row-"), run.study_rows > 0 && !zero_errors ? 3u : 0u);
         EXPECT_TRUE(parses_as_xml(svg));
         for (const char* bad : {"nan", "inf"}) {
             EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
