@@ -177,8 +177,10 @@ private:
     // Where the straight segment a-b meets the edge on b's side (top when
     // `top`), and a cut there.
     Point crossing(const Point& a, const Point& b, bool top) {
+        // Halved, so that values of either sign near the largest double
+        // give a finite difference.
         const double level = top ? w_.hi : w_.lo;
-        const double share = (level - a.v) / (b.v - a.v);
+        const double share = (level * 0.5 - a.v * 0.5) / (b.v * 0.5 - a.v * 0.5);
         const Point c{a.x + (b.x - a.x) * share, level};
         const double px = w_.left + c.x / w_.span * (w_.right - w_.left);
         const long long key = static_cast<long long>(std::floor(px)) * 2 + (top ? 1 : 0);

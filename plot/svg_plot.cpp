@@ -436,7 +436,7 @@ struct Gathered {
     AxisMap value_range;
     double floor_decade;
     double top_decade;
-    bool values_gap;  // some dense value of the function is not finite
+    bool values_gap;  // some dense value of the function, or an error, is not finite
 };
 
 double node_value(const PlotData& data, std::size_t i) {
@@ -452,13 +452,17 @@ double node_value(const PlotData& data, std::size_t i) {
     return i < pieces ? piece_value(s3, i, 0.0) : piece_value(s3, pieces - 1, data.knots->width(pieces - 1));
 }
 
+// The largest value the value axis holds: its span, margins and all, stays
+// a finite double; curves beyond are cut at the frame.
+constexpr double LARGEST_SHOWN = std::numeric_limits<double>::max() / 4;
+
 // The value range: from the values at the nodes and the sample points (the
 // core), widened to hold every dense value that lies within one core span
 // beyond it; values further out (a pole) are cut at the frame. Then a
 // margin of 6% on either side.
 AxisMap value_range(const Range& core, const Range& dense_near) {
-    double low = std::min(core.lo, dense_near.lo);
-    double high = std::max(core.hi, dense_near.hi);
+    double low = std::max(std::min(core.lo, dense_near.lo), -LARGEST_SHOWN);
+    double high = std::min(std::max(core.hi, dense_near.hi), LARGEST_SHOWN);
     if (!(low <= high)) {
         low = -1;
         high = 1;
@@ -529,6 +533,9 @@ Gathered gather(const PlotData& data) {
         }
     });
     g.values_gap = function && g.values[CURVE_F].had_gap();
+    for (const BandReducer& band : g.lower) {
+        g.values_gap = g.values_gap || band.had_gap();
+    }
     g.value_range = value_range(core, dense_near);
 
     // Errors: whole decades from the smallest error above zero (at most

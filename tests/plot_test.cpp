@@ -712,6 +712,29 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
     }
 }
 
+TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
+    // A table from -8.5e307 to 8.5e307: the difference of its extremes is
+    // near the largest double, and a range with margins around it would
+    // not be one; the axis keeps to what it can hold and cuts the rest.
+    Drawn d;
+    d.nodes = PlotNodes::data_file;
+    d.knots.x = {0.0, 10.0, 20.0};
+    d.y = {-8.5e307, 8.5e307, 1.0};
+    const double w[] = {10.0, 10.0};
+    const double slopes[] = {0.0, 0.0, 0.0};
+    const PieceValues values{2, w, d.y.data(), d.y.data() + 1};
+    d.set.s[CUBIC] = build_hermite(values, slopes, slopes + 1);
+    d.set.s[HERMITE] = d.set.s[CUBIC];
+    d.set.s[PARABOLIC] = build_hermite(values, slopes, slopes + 1);
+    d.samples = evaluate_samples(nullptr, d.knots, d.set, sample_places(d.knots, nullptr));
+    const std::string svg = d.svg();
+    EXPECT_TRUE(parses_as_xml(svg));
+    for (const char* bad : {"nan", "inf"}) {
+        EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+    }
+    EXPECT_GT(count_of(svg, "class=\"cut\""), 0u);
+}
+
 TEST(Picture, a_million_nodes_make_a_small_picture) {
     const std::size_t n = 1000000;
     Drawn d;
