@@ -121,20 +121,34 @@ std::string xml_text(const std::string& text) {
     return escaped;
 }
 
-// Length in bytes of the well-formed UTF-8 character at text[at], or 0.
+// Length in bytes of the well-formed UTF-8 character at text[at] that an
+// XML document may hold, or 0: no overlong form, no surrogate, nothing
+// beyond U+10FFFF, not U+FFFE or U+FFFF.
 std::size_t utf8_length(const std::string& text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    const std::size_t length = lead < 0x80                  ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
     if (length == 0 || at + length > text.size()) {
         return 0;
     }
+    if (length == 1) {
+        return 1;
+    }
+    unsigned long code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
         if ((byte(at + k) & 0xC0) != 0x80) {
             return 0;
         }
+        code = (code << 6) | (byte(at + k) & 0x3F);
     }
-    return length;
+    const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= least[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
+                       code != 0xFFFE && code != 0xFFFF;
+    return valid ? length : 0;
 }
 
 // The characters of a name the user gave (a file's), each a string: UTF-8

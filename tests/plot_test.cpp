@@ -712,6 +712,31 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
     }
 }
 
+TEST(Picture, a_file_name_is_shown_whatever_its_bytes) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"data & <more>.csv", "data &amp; &lt;more&gt;.csv"},
+        {"тест.csv", "тест.csv"},
+        {"bad\xFF\x01.csv", "bad\\xFF\\x01.csv"},
+        {"surrogate\xED\xA0\x80.csv", "surrogate\\xED\\xA0\\x80.csv"},
+        {"overlong\xC0\xAF.csv", "overlong\\xC0\\xAF.csv"},
+        {"-", "со стандартного ввода"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.shown);
+        const std::unique_ptr<Drawn> d = draw({"", nullptr, {}, PlotNodes::data_file, 0});
+        PlotData data = d->data();
+        data.file_name = k.name;
+        std::ostringstream out;
+        write_svg_plot(out, data);
+        EXPECT_NE(out.str().find(k.shown), std::string::npos);
+        EXPECT_TRUE(parses_as_xml(out.str()));
+    }
+}
+
 TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
     // A table from -8.5e307 to 8.5e307: the difference of its extremes is
     // near the largest double, and a range with margins around it would
