@@ -5,12 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "messages.h"
 #include "orders.h"
 
 namespace {
 
-enum class OptionId { help, version, plot, orders, function };
+enum class OptionId { help, version, plot, orders, function, lang };
 
 // Whether an option takes a value: none, one as the next argument or after
 // '=', or one only after '=' (--orders=ROWS; --orders alone has none).
@@ -30,6 +29,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--function", "-f", Value::required, OptionId::function},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
+    {"--lang", nullptr, Value::required, OptionId::lang},
 };
 
 // True when `text` is one of the words the C library reads as a number
@@ -52,7 +52,8 @@ bool is_option(const char* argument) {
         return false;
     }
     const char next = argument[1];
-    return !(next == '.' || (next >= '0' && next <= '9') || is_number_word(argument + 1));
+    return !(next == '.' || next == ',' || (next >= '0' && next <= '9') ||
+             is_number_word(argument + 1));
 }
 
 // The table entry that `argument` names, or nullptr. `value` is set to the
@@ -92,6 +93,19 @@ bool read_whole(const char* text, T& value) {
     stream.imbue(std::locale::classic());
     stream >> std::noskipws >> value;
     return !stream.fail() && stream.peek() == std::istringstream::traits_type::eof();
+}
+
+// The language that `name` names: "en" or "ru"; false for any other.
+bool language_named(const char* name, Language& language) {
+    if (std::strcmp(name, "en") == 0) {
+        language = Language::english;
+        return true;
+    }
+    if (std::strcmp(name, "ru") == 0) {
+        language = Language::russian;
+        return true;
+    }
+    return false;
 }
 
 // The row count of --orders=ROWS: a whole decimal number in range.
@@ -146,19 +160,32 @@ DecimalForm decimal_form(const char* text) {
     return nonzero ? DecimalForm::nonzero : DecimalForm::zero;
 }
 
+// `text` with a decimal comma read as the full stop: a text with one comma
+// and no full stop ("0,5", "-2,5e-3") gets the full stop in its place; any
+// other text is left as it is, and is refused or read by its own form.
+std::string with_full_stop(const char* text) {
+    std::string number(text);
+    const std::size_t comma = number.find(',');
+    if (comma != std::string::npos && number.find(',', comma + 1) == std::string::npos &&
+        number.find('.') == std::string::npos) {
+        number[comma] = '.';
+    }
+    return number;
+}
+
 // Reads the step. A positive decimal that the stream refuses although its
 // form is right lies beyond the largest double; one that it reads as 0
 // although a digit is not 0 lies below the smallest. Both are told as such;
 // a step that is no number at all, or negative, gets BAD_STEP.
-const char* read_step(const char* text, double& h) {
+GridRefusal read_step(const char* text, double& h) {
     const bool positive_decimal = text[0] != '-' && decimal_form(text) == DecimalForm::nonzero;
     if (!read_whole(text, h)) {
-        return positive_decimal ? STEP_OUTSIDE_DOUBLES : static_cast<const char*>(BAD_STEP);
+        return positive_decimal ? Message::STEP_OUTSIDE_DOUBLES : Message::BAD_STEP;
     }
     if (h == 0 && positive_decimal) {
-        return STEP_BELOW_DOUBLES;
+        return Message::STEP_BELOW_DOUBLES;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -219,6 +246,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 return usage_error(line, UsageError::bad_function, value);
             }
             break;
+        case OptionId::lang: {
+            Language language = Language::russian;
+            if (!language_named(value, language)) {
+                return usage_error(line, UsageError::unknown_language, value);
+            }
+            break;
+        }
         }
     }
     if (line.grid_argument_count == 3) {
@@ -229,41 +263,71 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return line;
 }
 
-const char* grid_refusal_text(GridFault fault) {
+Language choose_language(int argc, const char* const* argv, const char* environment) {
+    Language language = Language::russian;
+    if (environment != nullptr) {
+        language_named(environment, language);
+    }
+    // The arguments are walked as parse_command_line walks them, so that the
+    // value of another option ("-f --lang=en") is not taken for --lang.
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0) {
+            break;
+        }
+        const char* value = nullptr;
+        const OptionSpec* option = is_option(argument) ? find_option(argument, value) : nullptr;
+        if (option == nullptr || option->value != Value::required) {
+            continue;
+        }
+        if (value == nullptr) {
+            if (i + 1 >= argc) {
+                break;
+            }
+            value = argv[++i];
+        }
+        if (option->id == OptionId::lang) {
+            language_named(value, language);
+        }
+    }
+    return language;
+}
+
+GridRefusal grid_refusal(GridFault fault) {
     switch (fault) {
     case GridFault::none:
-        return nullptr;
+        return std::nullopt;
     case GridFault::node_count:
-        return BAD_NODE_COUNT;
+        return Message::BAD_NODE_COUNT;
     case GridFault::start:
-        return BAD_START;
+        return Message::BAD_START;
     case GridFault::step:
-        return BAD_STEP;
+        return Message::BAD_STEP;
     case GridFault::end_not_finite:
-        return GRID_END_TOO_FAR;
+        return Message::GRID_END_TOO_FAR;
     case GridFault::step_too_small:
-        return STEP_TOO_SMALL;
+        return Message::STEP_TOO_SMALL;
     case GridFault::step_below_range:
-        return STEP_BELOW_RANGE;
+        return Message::STEP_BELOW_RANGE;
     case GridFault::step_above_range:
         break;
     }
-    return STEP_ABOVE_RANGE;
+    return Message::STEP_ABOVE_RANGE;
 }
 
 namespace {
 
 // The refusal of a text that is not the grid's `value` at all.
-const char* not_the_value(GridValue value) {
+Message not_the_value(GridValue value) {
     switch (value) {
     case GridValue::node_count:
-        return BAD_NODE_COUNT;
+        return Message::BAD_NODE_COUNT;
     case GridValue::start:
-        return BAD_START;
+        return Message::BAD_START;
     case GridValue::step:
         break;
     }
-    return BAD_STEP;
+    return Message::BAD_STEP;
 }
 
 bool is_blank(int c) {
@@ -272,29 +336,29 @@ bool is_blank(int c) {
 
 }  // namespace
 
-const char* read_grid_value(GridValue value, const char* text, Grid& grid) {
+GridRefusal read_grid_value(GridValue value, const char* text, Grid& grid) {
     switch (value) {
     case GridValue::node_count:
-        return read_whole(text, grid.N) ? nullptr : not_the_value(value);
+        return read_whole(text, grid.N) ? GridRefusal() : not_the_value(value);
     case GridValue::start:
-        return read_whole(text, grid.x0) ? nullptr : not_the_value(value);
+        return read_whole(with_full_stop(text).c_str(), grid.x0) ? GridRefusal() : not_the_value(value);
     case GridValue::step:
         break;
     }
-    return read_step(text, grid.h);
+    return read_step(with_full_stop(text).c_str(), grid.h);
 }
 
-const char* read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
+GridRefusal read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
     for (const GridValue value : {GridValue::node_count, GridValue::start, GridValue::step}) {
-        const char* refusal = read_grid_value(value, arguments[static_cast<int>(value)], grid);
-        if (refusal != nullptr) {
+        const GridRefusal refusal = read_grid_value(value, arguments[static_cast<int>(value)], grid);
+        if (refusal) {
             return refusal;
         }
     }
-    return grid_refusal_text(check_grid(grid));
+    return grid_refusal(check_grid(grid));
 }
 
-const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {
+GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {
     using Traits = std::istream::traits_type;
     int c = in.peek();
     while (c != Traits::eof() && is_blank(c)) {
@@ -302,7 +366,7 @@ const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
         c = in.peek();
     }
     if (c == Traits::eof()) {
-        return INPUT_ENDED;
+        return Message::INPUT_ENDED;
     }
     std::string piece;
     while (c != Traits::eof() && !is_blank(c)) {

@@ -7,6 +7,7 @@
 #include <locale>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "plot_labels.h"
 #include "report.h"
 #include "spline.h"
 #include "svg_plot.h"
@@ -34,38 +36,38 @@ constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output or the picture was los
 // its own status unless the run has already failed.
 int finish(int status) {
     if (!standard_output_complete()) {
-        print_error_text(OUTPUT_LOST);
+        print_error(Message::OUTPUT_LOST);
         return status == 0 ? EXIT_OUTPUT_FAILED : status;
     }
     return status;
 }
 
-int refuse(const char* refusal) {
-    print_error_text(refusal);
+int refuse(Message refusal) {
+    print_error(refusal);
     return finish(EXIT_REFUSED);
 }
 
 // Reads the grid at the three prompts. std::cin is tied to std::cout, so
 // each prompt is flushed before its read. Each value is checked as soon as
-// it is read, the grid as a whole after the step. Returns nullptr, or the
-// refusal to write.
-const char* read_grid_at_prompts(Grid& grid) {
-    print_text(NODE_COUNT_PROMPT);
-    const char* refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal != nullptr || !node_count_fits(grid.N)) {
-        return refusal != nullptr ? refusal : BAD_NODE_COUNT;
+// it is read, the grid as a whole after the step. Returns no refusal, or
+// the one to write.
+GridRefusal read_grid_at_prompts(Grid& grid) {
+    print_text(Message::NODE_COUNT_PROMPT);
+    GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
+    if (refusal || !node_count_fits(grid.N)) {
+        return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
-    print_text(START_PROMPT);
+    print_text(Message::START_PROMPT);
     refusal = read_typed_grid_value(std::cin, GridValue::start, grid);
-    if (refusal != nullptr) {
+    if (refusal) {
         return refusal;
     }
-    print_text(STEP_PROMPT);
+    print_text(Message::STEP_PROMPT);
     refusal = read_typed_grid_value(std::cin, GridValue::step, grid);
-    if (refusal != nullptr || !step_is_positive(grid.h)) {
-        return refusal != nullptr ? refusal : BAD_STEP;
+    if (refusal || !step_is_positive(grid.h)) {
+        return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal_text(check_grid(grid));
+    return grid_refusal(check_grid(grid));
 }
 
 // Everything a run prints or draws, computed before its first line.
@@ -104,7 +106,7 @@ bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results)
                             static_cast<int>(results.order_rows.size())};
         std::ostringstream svg;
         svg.imbue(std::locale::classic());
-        finite = write_svg_plot(svg, data) && finite;
+        finite = write_svg_plot(svg, data, plot_labels(current_language())) && finite;
         results.picture = svg.str();
     }
     return finite && !fn.undefined.seen;
@@ -129,14 +131,23 @@ std::string exact_text(double x) {
 int refuse_values(const Function& fn) {
     static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
     if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
-        print_error_text(ERROR_START);
-        std::cerr << ORDER_NAMES[fn.undefined.order];
-        print_error_text(UNDEFINED_AT);
-        std::cerr << exact_text(fn.undefined.x) << "\n";
+        print_error(Message::UNDEFINED_AT,
+                    {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
     } else {
-        print_error_text(OUT_OF_RANGE);
+        print_error(Message::OUT_OF_RANGE);
     }
     return finish(EXIT_REFUSED);
+}
+
+// Tells that the picture file `path` could not be made or written (the
+// message `plain_form`, or `reasoned_form` with the reason for `fault`).
+void report_picture_fault(Message plain_form, Message reasoned_form, const char* path, FileFault fault) {
+    const std::optional<Message> reason = file_fault_reason(fault);
+    if (reason) {
+        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
+    } else {
+        print_error(plain_form, {as_typed(path)});
+    }
 }
 
 int run_program(const CommandLine& line) {
@@ -145,16 +156,17 @@ int run_program(const CommandLine& line) {
     const bool interactive = line.action == Action::interactive;
     if (!interactive) {
         // Checked before anything is written.
-        const char* refusal = read_grid_arguments(line.grid_arguments, grid);
-        if (refusal != nullptr) {
-            return refuse(refusal);
+        const GridRefusal refusal = read_grid_arguments(line.grid_arguments, grid);
+        if (refusal) {
+            return refuse(*refusal);
         }
     }
     // A picture that cannot be made is found before the first prompt.
     if (line.plot_file != nullptr) {
         const FileFault fault = check_picture_target(line.plot_file);
         if (fault != FileFault::none) {
-            print_error_with_argument(PLOT_NOT_CREATED, line.plot_file, file_fault_text(fault));
+            report_picture_fault(Message::PLOT_NOT_CREATED, Message::PLOT_NOT_CREATED_BECAUSE,
+                                 line.plot_file, fault);
             return finish(EXIT_OUTPUT_FAILED);
         }
     }
@@ -163,11 +175,11 @@ int run_program(const CommandLine& line) {
     // they are read, so there is nothing to clear.
     const std::unique_ptr<RunResults> results(new RunResults);
     if (interactive) {
-        print_text(TITLE);
-        print_text(SUBTITLE);
-        const char* refusal = read_grid_at_prompts(grid);
-        if (refusal != nullptr) {
-            return refuse(refusal);
+        print_text(Message::TITLE);
+        print_text(Message::SUBTITLE);
+        const GridRefusal refusal = read_grid_at_prompts(grid);
+        if (refusal) {
+            return refuse(*refusal);
         }
     }
     // Everything is computed before the first line of the run; with the grid
@@ -176,8 +188,8 @@ int run_program(const CommandLine& line) {
         return refuse_values(line.function);
     }
     if (!interactive) {
-        print_text(TITLE);
-        print_text(SUBTITLE);
+        print_text(Message::TITLE);
+        print_text(Message::SUBTITLE);
     }
 
     print_run(grid, results->splines.view(), results->sweep);
@@ -191,7 +203,8 @@ int run_program(const CommandLine& line) {
         const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
                                                      results->picture.size());
         if (fault != FileFault::none) {
-            print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, file_fault_text(fault));
+            report_picture_fault(Message::PLOT_NOT_WRITTEN, Message::PLOT_NOT_WRITTEN_BECAUSE,
+                                 line.plot_file, fault);
             status = EXIT_OUTPUT_FAILED;
         }
     }
@@ -205,83 +218,79 @@ int run_program(const CommandLine& line) {
 // One line naming where the expression went wrong and what was expected
 // or found there.
 void report_parse_error(const ParseError& error) {
-    print_error_text(EXPRESSION_AT);
-    std::cerr << error.position << ": ";
-    const char* found_before = FOUND_BEFORE;
-    const char* found_after = FOUND_AFTER;
+    struct FaultMessages {
+        Message found;   // with what was found there
+        Message at_end;  // where the expression ended instead
+    };
+    FaultMessages messages{Message::EXPECTED_OPERAND, Message::EXPECTED_OPERAND_AT_END};
     switch (error.fault) {
     case ParseFault::expected_operand:
-        print_error_text(EXPECTED_OPERAND);
         break;
     case ParseFault::expected_operator:
-        print_error_text(EXPECTED_OPERATOR);
+        messages = {Message::EXPECTED_OPERATOR, Message::EXPECTED_OPERATOR_AT_END};
         break;
     case ParseFault::expected_open:
-        print_error_text(EXPECTED_OPEN);
+        messages = {Message::EXPECTED_OPEN, Message::EXPECTED_OPEN_AT_END};
         break;
     case ParseFault::expected_close:
-        print_error_text(EXPECTED_CLOSE);
+        messages = {Message::EXPECTED_CLOSE, Message::EXPECTED_CLOSE_AT_END};
         break;
     case ParseFault::unknown_name:
-        found_before = UNKNOWN_NAME;
-        found_after = UNKNOWN_NAME_END;
+        messages = {Message::UNKNOWN_NAME, Message::UNKNOWN_NAME};
         break;
     case ParseFault::stray_character:
-        found_before = STRAY_CHARACTER;
+        messages = {Message::STRAY_CHARACTER, Message::STRAY_CHARACTER};
         break;
     case ParseFault::number_out_of_range:
-        found_before = NUMBER_OUT_OF_RANGE;
+        messages = {Message::NUMBER_OUT_OF_RANGE, Message::NUMBER_OUT_OF_RANGE};
         break;
     case ParseFault::too_deep:
     case ParseFault::none:
-        print_error_text(TOO_DEEP);
-        std::cerr << MAX_NESTING;
-        print_error_text(TOO_DEEP_END);
-        print_error_text(SEE_HELP);
+        print_error(Message::TOO_DEEP,
+                    {plain(std::to_string(error.position)), plain(std::to_string(MAX_NESTING))});
         return;
     }
+    const MessageArgument position = plain(std::to_string(error.position));
     if (error.found.empty()) {
-        print_error_text(FOUND_END);
-        print_error_text(SEE_HELP);
+        print_error(messages.at_end, {position});
         return;
     }
-    print_error_with_argument(found_before, error.found.c_str(), found_after);
-    print_error_text(SEE_HELP);
+    print_error(messages.found, {position, as_typed(error.found.c_str())});
 }
 
 int usage_error(const CommandLine& line) {
     switch (line.error) {
     case UsageError::unknown_option:
-        print_error_with_argument(UNKNOWN_OPTION, line.offending, SEE_HELP);
+        print_error(Message::UNKNOWN_OPTION, {as_typed(line.offending)});
         break;
     case UsageError::missing_value:
-        print_error_with_argument(MISSING_VALUE, line.offending, SEE_HELP);
+        print_error(Message::MISSING_VALUE, {as_typed(line.offending)});
         break;
     case UsageError::unexpected_value:
-        print_error_with_argument(UNEXPECTED_VALUE, line.offending, SEE_HELP);
+        print_error(Message::UNEXPECTED_VALUE, {as_typed(line.offending)});
         break;
     case UsageError::bad_order_rows:
-        print_error_with_argument(BAD_ORDER_ROWS, line.offending, SEE_HELP);
+        print_error(Message::BAD_ORDER_ROWS, {as_typed(line.offending)});
+        break;
+    case UsageError::unknown_language:
+        print_error(Message::UNKNOWN_LANGUAGE, {as_typed(line.offending)});
         break;
     case UsageError::bad_function:
         report_parse_error(line.parse_error);
         break;
     case UsageError::plot_to_standard_output:
-        print_error_text(PLOT_TO_STANDARD_OUTPUT);
-        print_error_text(SEE_HELP);
+        print_error(Message::PLOT_TO_STANDARD_OUTPUT);
         break;
     case UsageError::grid_argument_count:
     case UsageError::none:
-        print_error_text(GRID_ARGUMENT_COUNT);
-        std::cerr << line.grid_argument_count;
-        print_error_text(SEE_HELP);
+        print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
         break;
     }
     return finish(EXIT_USAGE);
 }
 
 int show_help() {
-    print_text_lines(HELP_TEXT);
+    print_text(Message::HELP_TEXT);
     return finish(EXIT_SUCCESS);
 }
 
@@ -324,9 +333,18 @@ void* memory_reserve = nullptr;
 int main(int argc, char** argv) {
     guard_standard_streams();
     prepare_process_limits();
+    // The language is chosen once, before the first text; the two messages
+    // that may come when nothing else can are made ready at once.
+    set_language(choose_language(argc, argv, std::getenv("SPLINES_LANG")));
+    try {
+        keep_error_ready(Message::OUT_OF_MEMORY);
+        keep_error_ready(Message::OUTPUT_LOST);
+    } catch (const std::bad_alloc&) {
+        return EXIT_OUTPUT_FAILED;  // no room even to say so
+    }
     memory_reserve = std::malloc(MEMORY_RESERVE);
     if (memory_reserve == nullptr) {
-        print_error_text(OUT_OF_MEMORY);
+        print_error(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
     std::set_new_handler(give_up_reserve_and_throw);
@@ -335,7 +353,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // What the run wrote so far stays written; the message needs no
         // memory of its own.
-        print_error_text(OUT_OF_MEMORY);
+        print_error(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
 }

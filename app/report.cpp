@@ -3,26 +3,26 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "console.h"
-#include "messages.h"
 
 namespace {
 
 // The header and the count of coefficient rows of each spline's matrix.
 struct MatrixStyle {
-    const char* header;
+    Message header;
     int rows;
 };
 const MatrixStyle MATRICES[SPLINE_COUNT] = {
-    {CUBIC_HEADER, 4},
-    {HERMITE_HEADER, 4},
-    {PARABOLIC_HEADER, 3},
+    {Message::CUBIC_HEADER, 4},
+    {Message::HERMITE_HEADER, 4},
+    {Message::PARABOLIC_HEADER, 3},
 };
 
-// Writes "a, b" with as many significant digits as it takes, from 6 up to
-// 17, for the two ends to read apart.
-void write_span(double a, double b) {
+// "a, b" with as many significant digits as it takes, from 6 up to 17, for
+// the two ends to read apart.
+std::string span_text(double a, double b) {
     char left[40];
     char right[40];
     for (int digits = 6; digits <= 17; ++digits) {
@@ -32,7 +32,7 @@ void write_span(double a, double b) {
             break;
         }
     }
-    std::printf("%s, %s", left, right);
+    return std::string(left) + ", " + right;
 }
 
 // Width of an order's column. Past the rounding floor an order can reach
@@ -82,15 +82,15 @@ void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sw
                   << "S3(" << x << ")=" << p.v.S[CUBIC] << "\n"
                   << "S3H(" << x << ")=" << p.v.S[HERMITE] << "\n"
                   << "S2(" << x << ")=" << p.v.S[PARABOLIC] << "\n";
-        print_text(ERROR_HEADER);
+        print_text(Message::ERROR_HEADER);
         std::cout << "S3=" << p.error[CUBIC] << "\n"
                   << "S3H=" << p.error[HERMITE] << "\n"
                   << "S2=" << p.error[PARABOLIC] << "\n\n";
     }
 
-    print_text(MEAN_ERROR_HEADER);
+    print_text(Message::MEAN_ERROR_HEADER);
     if (!sweep.has_means) {
-        print_text(NO_SAMPLE_POINTS);
+        print_text(Message::NO_SAMPLE_POINTS);
         return;
     }
     std::cout << "S3e=" << sweep.means[CUBIC] << "\n"
@@ -99,15 +99,14 @@ void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sw
 }
 
 void print_order_study(const Grid& grid, const OrderRow* rows, int row_count) {
-    print_text(ORDERS_HEADER);
-    write_span(grid.x0, node_position(grid.N - 1, grid.h, grid.x0));
-    print_text(ORDERS_HEADER_END);
-    print_text(ORDERS_COLUMNS);
+    print_message(Message::ORDERS_HEADER,
+                  {plain(span_text(grid.x0, node_position(grid.N - 1, grid.h, grid.x0)))});
+    print_text(Message::ORDERS_COLUMNS);
     for (int r = 0; r < row_count; ++r) {
         const OrderRow& row = rows[r];
         std::printf("%9d", row.intervals);
         if (row.fault != GridFault::none) {
-            print_text(ORDERS_REFUSED_ROW);
+            print_text(Message::ORDERS_REFUSED_ROW);
             continue;
         }
         std::printf(" %12.6g", row.grid.h);

@@ -37,18 +37,26 @@ enum Curve { CURVE_F, CURVE_S3, CURVE_S3H, CURVE_S2, CURVE_COUNT };
 
 struct CurveStyle {
     const char* id;
-    const char* legend;
     const char* colour;  // Okabe-Ito colours, told apart by colour-blind readers
     const char* dashes;  // and a dash pattern of each one's own, for greyscale
     double width;
 };
 
 const CurveStyle STYLES[CURVE_COUNT] = {
-    {"F", "F = sin x", "#000000", "none", 2.4},
-    {"S3", "S3 — кубический", "#0072B2", "10 5", 1.8},
-    {"S3H", "S3H — эрмитов", "#D55E00", "2 4", 2.0},
-    {"S2", "S2 — параболический", "#009E73", "14 4 3 4", 1.8},
+    {"F", "#000000", "none", 2.4},
+    {"S3", "#0072B2", "10 5", 1.8},
+    {"S3H", "#D55E00", "2 4", 2.0},
+    {"S2", "#009E73", "14 4 3 4", 1.8},
 };
+
+// The legend of the built-in sin x.
+constexpr char SINE_LEGEND[] = "F = sin x";
+
+// A spline's name in the legend: its label, a dash and its name.
+std::string spline_legend(int curve, const PlotLabels& labels) {
+    const char* names[CURVE_COUNT] = {"", labels.cubic, labels.hermite, labels.parabolic};
+    return std::string(STYLES[curve].id) + " — " + names[curve];
+}
 
 // The curves after F are the splines in their own order.
 double curve_value(const PointValues& v, int curve) {
@@ -200,22 +208,24 @@ void write_clip(std::ostream& out, const char* id, double top, double bottom) {
 }
 
 // Width of the legend's row from its first stroke to its last name.
-double legend_width(const std::string& function_legend) {
+double legend_width(const std::string& function_legend, const PlotLabels& labels) {
     double width = 36 + label_width(function_legend) + 18;
     for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
-        width += 36 + label_width(STYLES[curve].legend) + 18;
+        width += 36 + label_width(spline_legend(curve, labels)) + 18;
     }
-    return width + 16 + label_width("узлы") + 18 + 16 + label_width("точки выборки");
+    return width + 16 + label_width(labels.nodes) + 18 + 16 + label_width(labels.sample_points);
 }
 
 // The legend: one row of sample strokes and names under the title. It
 // starts over the panels' left edge, or further left where a long typed
 // function would push it off the page; what still does not fit of the
 // function's name is cut with an ellipsis.
-void write_legend(std::ostream& out, std::string function_legend) {
+void write_legend(std::ostream& out, std::string function_legend, const PlotLabels& labels) {
     constexpr double PAGE_MARGIN = 8;
-    double x = std::max(PAGE_MARGIN, std::min(LEFT, WIDTH - PAGE_MARGIN - legend_width(function_legend)));
-    while (x + legend_width(function_legend) > WIDTH - PAGE_MARGIN && function_legend.size() > 8) {
+    double x = std::max(PAGE_MARGIN,
+                        std::min(LEFT, WIDTH - PAGE_MARGIN - legend_width(function_legend, labels)));
+    while (x + legend_width(function_legend, labels) > WIDTH - PAGE_MARGIN &&
+           function_legend.size() > 8) {
         // Drop the last character (all its UTF-8 bytes) before the ellipsis.
         std::size_t cut = function_legend.size();
         const std::size_t ellipsis = function_legend.rfind("…");
@@ -229,24 +239,22 @@ void write_legend(std::ostream& out, std::string function_legend) {
     }
     const double y = 72;
     for (int curve = 0; curve < CURVE_COUNT; ++curve) {
-        CurveStyle style = STYLES[curve];
-        if (curve == CURVE_F) {
-            style.legend = function_legend.c_str();
-        }
+        const CurveStyle& style = STYLES[curve];
+        const std::string legend = curve == CURVE_F ? function_legend : spline_legend(curve, labels);
         out << "<line x1=\"" << number(x) << "\" y1=\"" << y - 4 << "\" x2=\"" << number(x + 30)
             << "\" y2=\"" << y - 4 << "\" stroke=\"" << style.colour << "\" stroke-width=\""
             << number(style.width, 1) << "\" stroke-dasharray=\"" << style.dashes
             << "\" stroke-linecap=\"round\"/>\n";
-        out << "<text x=\"" << number(x + 36) << "\" y=\"" << y << "\">" << style.legend
-            << "</text>\n";
-        x += 36 + label_width(style.legend) + 18;
+        out << "<text x=\"" << number(x + 36) << "\" y=\"" << y << "\">" << legend << "</text>\n";
+        x += 36 + label_width(legend) + 18;
     }
     out << "<circle cx=\"" << number(x + 6) << "\" cy=\"" << y - 4
         << "\" r=\"3.5\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
-    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">узлы</text>\n";
-    x += 16 + label_width("узлы") + 18;
+    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">" << labels.nodes << "</text>\n";
+    x += 16 + label_width(labels.nodes) + 18;
     out << "<path d=\"M" << number(x + 6) << "," << y - 9 << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
-    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">точки выборки</text>\n";
+    out << "<text x=\"" << number(x + 16) << "\" y=\"" << y << "\">" << labels.sample_points
+        << "</text>\n";
 }
 
 // ---- The order study's panel -------------------------------------------------
@@ -296,7 +304,8 @@ void write_decade_x_axis(std::ostream& out, const AxisMap& map, const Ticks& tic
 // slope 4 and 3 through the first drawn S3 and S2 points to read the
 // orders against. Rows that were refused or whose error is exactly zero
 // have no place on these axes; a line under the panel counts them.
-void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
+void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count,
+                       const PlotLabels& labels) {
     double h_lo = INFINITY, h_hi = -INFINITY, e_lo = INFINITY, e_hi = -INFINITY;
     int zero_rows[CURVE_COUNT] = {0, 0, 0, 0};
     int refused_rows = 0;
@@ -325,8 +334,7 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
 
     out << "<g id=\"orders-panel\">\n";
     out << "<text x=\"" << LEFT << "\" y=\"" << STUDY_TOP - 6
-        << "\" font-weight=\"bold\">Наибольшая погрешность E от шага h, логарифмические шкалы"
-        << "</text>\n";
+        << "\" font-weight=\"bold\">" << labels.study_panel << "</text>\n";
     write_y_axis(out, errors, choose_ticks(errors.lo, errors.hi, 9, 1.0), true);
     write_decade_x_axis(out, steps, choose_ticks(steps.lo, steps.hi, 9, 1.0));
     out << "<g clip-path=\"url(#orders-area)\">\n";
@@ -398,14 +406,12 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count) {
     double note_y = STUDY_BOTTOM + 54;
     if (!left_out.empty()) {
         out << "<text class=\"note\" x=\"" << LEFT << "\" y=\"" << note_y
-            << "\">Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): "
-            << left_out << "</text>\n";
+            << "\">" << labels.zero_rows << left_out << "</text>\n";
         note_y += 16;
     }
     if (refused_rows > 0) {
         out << "<text class=\"note\" x=\"" << LEFT << "\" y=\"" << note_y
-            << "\">Не показаны строки, сетка которых не прошла проверки программы: "
-            << refused_rows << "</text>\n";
+            << "\">" << labels.refused_rows << refused_rows << "</text>\n";
     }
     end_panel(out, STUDY_TOP, STUDY_BOTTOM, "E", "h");
 }
@@ -496,7 +502,7 @@ PlotLayout plot_layout(const PlotData& data) {
     return {x, values, errors, K, finite};
 }
 
-bool write_svg_plot(std::ostream& out, const PlotData& data) {
+bool write_svg_plot(std::ostream& out, const PlotData& data, const PlotLabels& labels) {
     const Grid& grid = data.grid;
     const PlotLayout layout = plot_layout(data);
     const int K = layout.points_per_interval;
@@ -510,23 +516,24 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
 
     const std::string grid_text = "N = " + std::to_string(grid.N) + ", x0 = " +
                                   as_printed(grid.x0) + ", h = " + as_printed(grid.h);
-    std::string means_text = "Средняя погрешность: ни одна точка выборки не попала внутрь сетки";
+    std::string means_text = labels.no_sample_points;
     const SweepResult& sweep = *data.sweep;
     if (sweep.has_means) {
-        means_text = "Средняя погрешность: S3e = " + as_printed(sweep.means[CUBIC]) +
+        means_text = labels.mean_errors + ("S3e = " + as_printed(sweep.means[CUBIC])) +
                      ", S3He = " + as_printed(sweep.means[HERMITE]) +
                      ", S2e = " + as_printed(sweep.means[PARABOLIC]);
     }
     const std::string shown = shown_expression(*data.fn);
     const std::string title = data.fn->closed_sin ? "sin x" : "f(x) = " + shown;
-    out << "<title>Сплайны функции " << title << ": " << grid_text << "</title>\n"
+    const std::string heading = labels.splines_of + title + ": " + grid_text;
+    out << "<title>" << heading << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
         << "<text x=\"" << WIDTH / 2 << "\" y=\"26\" text-anchor=\"middle\" font-size=\""
-        << title_font_size(data.fn->closed_sin, "Сплайны функции " + title + ": " + grid_text) << "\""
-        << " font-weight=\"bold\">Сплайны функции " << title << ": " << grid_text << "</text>\n"
+        << title_font_size(data.fn->closed_sin, heading) << "\""
+        << " font-weight=\"bold\">" << heading << "</text>\n"
         << "<text x=\"" << WIDTH / 2 << "\" y=\"46\" text-anchor=\"middle\">" << means_text
         << "</text>\n";
-    write_legend(out, data.fn->closed_sin ? std::string(STYLES[CURVE_F].legend) : "F = " + shown);
+    write_legend(out, data.fn->closed_sin ? std::string(SINE_LEGEND) : "F = " + shown, labels);
 
     out << "<defs>\n";
     write_clip(out, "values-area", VALUES_TOP, VALUES_BOTTOM);
@@ -544,7 +551,7 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     // ---- Upper panel: the function and the splines ----
     out << "<g id=\"values-panel\">\n";
     out << "<text x=\"" << LEFT << "\" y=\"" << VALUES_TOP - 6
-        << "\" font-weight=\"bold\">Функция и сплайны</text>\n";
+        << "\" font-weight=\"bold\">" << labels.values_panel << "</text>\n";
     write_y_axis(out, layout.values, choose_ticks(layout.values.lo, layout.values.hi, 7), false);
     write_x_axis(out, layout, x_ticks, grid.x0, VALUES_TOP, VALUES_BOTTOM);
     std::string points[CURVE_COUNT];
@@ -571,8 +578,7 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     // ---- Lower panel: the errors, logarithmic ----
     out << "<g id=\"errors-panel\">\n";
     out << "<text x=\"" << LEFT << "\" y=\"" << ERRORS_TOP - 6
-        << "\" font-weight=\"bold\">Абсолютная погрешность |F − S|, логарифмическая шкала"
-        << " (нули — на нижней границе)</text>\n";
+        << "\" font-weight=\"bold\">" << labels.errors_panel << "</text>\n";
     write_y_axis(out, layout.errors, choose_ticks(layout.errors.lo, layout.errors.hi, 9, 1.0), true);
     write_x_axis(out, layout, x_ticks, grid.x0, ERRORS_TOP, ERRORS_BOTTOM);
     std::string error_points[CURVE_COUNT];
@@ -588,7 +594,7 @@ bool write_svg_plot(std::ostream& out, const PlotData& data) {
     write_curves(out, "errors-area", "error-", error_points, CURVE_S3);
     end_panel(out, ERRORS_TOP, ERRORS_BOTTOM, "|F − S|");
     if (study) {
-        write_study_panel(out, data.order_rows, data.order_row_count);
+        write_study_panel(out, data.order_rows, data.order_row_count, labels);
     }
     out << "</svg>\n";
     return layout.finite;

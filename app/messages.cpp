@@ -1,0 +1,453 @@
+#include "messages.h"
+
+#include <iterator>
+
+#include "text.h"
+
+namespace {
+
+// One message in both languages. The Russian text is written here in UTF-8
+// and held in Windows-1251 (RUSSIAN below); the English one is plain ASCII.
+struct MessageRow {
+    Message id;
+    const char* russian;
+    const char* english;
+};
+
+constexpr MessageRow MESSAGES[] = {
+    {Message::TITLE, "*** Сплайны ***\n", "*** Splines ***\n"},
+    {Message::SUBTITLE, "Параболический, Кубический, Эрмитов\n\n", "Parabolic, Cubic, Hermite\n\n"},
+    {Message::NODE_COUNT_PROMPT, "Введите кол-во узлов: ", "Number of nodes: "},
+    {Message::START_PROMPT, "Начальное значение  : ", "Start value    : "},
+    {Message::STEP_PROMPT, "Введите шаг         : ", "Step           : "},
+    {Message::CUBIC_HEADER, "\nКубический сплайн (матрица коэффициентов)\n",
+     "\nCubic spline (coefficient matrix)\n"},
+    {Message::HERMITE_HEADER, "Эрмитов сплайн (матрица коэффициентов)\n",
+     "Hermite spline (coefficient matrix)\n"},
+    {Message::PARABOLIC_HEADER, "Параболический сплайн (матрица коэффициентов)\n",
+     "Parabolic spline (coefficient matrix)\n"},
+    {Message::ERROR_HEADER, "Погрешность: \n", "Error: \n"},
+    {Message::MEAN_ERROR_HEADER, "Средняя погрешность: \n", "Mean error: \n"},
+    {Message::NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n",
+     "No sample point fell inside the grid\n"},
+
+    {Message::BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n",
+     "Error: the number of nodes must be a whole number from 2 to 50\n"},
+    {Message::BAD_START, "Ошибка: начальное значение должно быть числом в пределах double\n",
+     "Error: the start value must be a number within the range of double\n"},
+    {Message::BAD_STEP, "Ошибка: шаг должен быть числом больше 0\n",
+     "Error: the step must be a number greater than 0\n"},
+    {Message::GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n",
+     "Error: the grid's end x0 + N*h lies beyond the range of double\n"},
+    {Message::STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n",
+     "Error: the step is too small: half a step does not move the sample point\n"},
+    {Message::STEP_BELOW_RANGE,
+     "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n",
+     "Error: the step is too small: powers of 1/h would leave the range of double (the step "
+     "must be at least 1e-150)\n"},
+    {Message::STEP_ABOVE_RANGE,
+     "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n",
+     "Error: the step is too large: powers of h would leave the range of double (the step "
+     "must be at most 1e150)\n"},
+    {Message::STEP_OUTSIDE_DOUBLES,
+     "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n",
+     "Error: the step lies beyond the range of double (the step must be at most 1e150)\n"},
+    {Message::STEP_BELOW_DOUBLES,
+     "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n",
+     "Error: the step is so small that it becomes zero as a double (the step must be at "
+     "least 1e-150)\n"},
+    {Message::INPUT_ENDED,
+     "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n",
+     "Error: the input ended before all three numbers of the grid were typed\n"},
+
+    {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
+     "Error: unknown option {1}; see splines --help\n"},
+    {Message::MISSING_VALUE, "Ошибка: нет значения у параметра {1}; справка: splines --help\n",
+     "Error: option {1} needs a value; see splines --help\n"},
+    {Message::UNEXPECTED_VALUE,
+     "Ошибка: не бывает значения у параметра {1}; справка: splines --help\n",
+     "Error: option {1} takes no value; see splines --help\n"},
+    {Message::GRID_ARGUMENT_COUNT,
+     "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: {1}; справка: "
+     "splines --help\n",
+     "Error: the grid takes three numbers N x0 h or none; numbers given: {1}; see splines "
+     "--help\n"},
+    {Message::PLOT_TO_STANDARD_OUTPUT,
+     "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой; "
+     "справка: splines --help\n",
+     "Error: the picture of --plot goes to a file only, standard output carries the run "
+     "itself; see splines --help\n"},
+    {Message::BAD_ORDER_ROWS,
+     "Ошибка: у --orders=СТРОК должно быть целое число строк от 2 до 16, а дано {1}; справка: "
+     "splines --help\n",
+     "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but {1} was given; see "
+     "splines --help\n"},
+    {Message::UNKNOWN_LANGUAGE,
+     "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано {1}; справка: splines --help\n",
+     "Error: --lang=LANG takes the language en or ru, but {1} was given; see splines --help\n"},
+
+    {Message::EXPECTED_OPERAND,
+     "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
+     "открывающая скобка, а найдено \"{2}\"; справка: splines --help\n",
+     "Error in the function's expression at position {1}: a number, x, pi, e, a function or "
+     "an opening parenthesis was expected, but \"{2}\" was found; see splines --help\n"},
+    {Message::EXPECTED_OPERAND_AT_END,
+     "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
+     "открывающая скобка, а выражение кончилось; справка: splines --help\n",
+     "Error in the function's expression at position {1}: a number, x, pi, e, a function or "
+     "an opening parenthesis was expected, but the expression ended; see splines --help\n"},
+    {Message::EXPECTED_OPERATOR,
+     "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
+     "закрывающая скобка или конец выражения, а найдено \"{2}\"; справка: splines --help\n",
+     "Error in the function's expression at position {1}: an operator (+ - * / ^), a closing "
+     "parenthesis or the end of the expression was expected, but \"{2}\" was found; see "
+     "splines --help\n"},
+    {Message::EXPECTED_OPERATOR_AT_END,
+     "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
+     "закрывающая скобка или конец выражения, а выражение кончилось; справка: splines --help\n",
+     "Error in the function's expression at position {1}: an operator (+ - * / ^), a closing "
+     "parenthesis or the end of the expression was expected, but the expression ended; see "
+     "splines --help\n"},
+    {Message::EXPECTED_OPEN,
+     "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
+     "скобка, а найдено \"{2}\"; справка: splines --help\n",
+     "Error in the function's expression at position {1}: an opening parenthesis was "
+     "expected after the function's name, but \"{2}\" was found; see splines --help\n"},
+    {Message::EXPECTED_OPEN_AT_END,
+     "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
+     "скобка, а выражение кончилось; справка: splines --help\n",
+     "Error in the function's expression at position {1}: an opening parenthesis was "
+     "expected after the function's name, but the expression ended; see splines --help\n"},
+    {Message::EXPECTED_CLOSE,
+     "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а найдено "
+     "\"{2}\"; справка: splines --help\n",
+     "Error in the function's expression at position {1}: a closing parenthesis was "
+     "expected, but \"{2}\" was found; see splines --help\n"},
+    {Message::EXPECTED_CLOSE_AT_END,
+     "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а выражение "
+     "кончилось; справка: splines --help\n",
+     "Error in the function's expression at position {1}: a closing parenthesis was "
+     "expected, but the expression ended; see splines --help\n"},
+    {Message::UNKNOWN_NAME,
+     "Ошибка в выражении функции, позиция {1}: неизвестное имя \"{2}\" (имена пишутся "
+     "строчными: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, sqrt, "
+     "abs); справка: splines --help\n",
+     "Error in the function's expression at position {1}: unknown name \"{2}\" (names are "
+     "lower case: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, "
+     "sqrt, abs); see splines --help\n"},
+    {Message::STRAY_CHARACTER,
+     "Ошибка в выражении функции, позиция {1}: недопустимый символ \"{2}\"; справка: "
+     "splines --help\n",
+     "Error in the function's expression at position {1}: the character \"{2}\" is not "
+     "allowed; see splines --help\n"},
+    {Message::NUMBER_OUT_OF_RANGE,
+     "Ошибка в выражении функции, позиция {1}: число выходит за пределы double: \"{2}\"; "
+     "справка: splines --help\n",
+     "Error in the function's expression at position {1}: the number \"{2}\" lies beyond "
+     "the range of double; see splines --help\n"},
+    {Message::TOO_DEEP,
+     "Ошибка в выражении функции, позиция {1}: вложенность глубже {2} уровней; справка: "
+     "splines --help\n",
+     "Error in the function's expression at position {1}: nesting deeper than {2} levels; "
+     "see splines --help\n"},
+
+    {Message::UNDEFINED_AT, "Ошибка: {1} не определена при x = {2}\n",
+     "Error: {1} is undefined at x = {2}\n"},
+    {Message::OUT_OF_RANGE, "Ошибка: значения функции или сплайнов выходят за пределы double\n",
+     "Error: the values of the function or of the splines leave the range of double\n"},
+
+    {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n",
+     "Error: standard output could not be written\n"},
+    {Message::PLOT_NOT_CREATED, "Ошибка: не удалось создать файл картинки {1}\n",
+     "Error: the picture file {1} could not be created\n"},
+    {Message::PLOT_NOT_CREATED_BECAUSE, "Ошибка: не удалось создать файл картинки {1}: {2}\n",
+     "Error: the picture file {1} could not be created: {2}\n"},
+    {Message::PLOT_NOT_WRITTEN, "Ошибка: не удалось записать картинку в файл {1}\n",
+     "Error: the picture could not be written to the file {1}\n"},
+    {Message::PLOT_NOT_WRITTEN_BECAUSE, "Ошибка: не удалось записать картинку в файл {1}: {2}\n",
+     "Error: the picture could not be written to the file {1}: {2}\n"},
+    {Message::FILE_REASON_NO_FOLDER, "нет такой папки", "there is no such folder"},
+    {Message::FILE_REASON_IS_FOLDER, "это папка", "it is a folder"},
+    {Message::FILE_REASON_NO_PERMISSION, "нет прав на запись", "no permission to write it"},
+    {Message::FILE_REASON_FOLDER_CLOSED, "нет прав на запись в папку",
+     "no permission to write in its folder"},
+    {Message::FILE_REASON_NOT_REPLACEABLE, "файл чужой, а папка не даёт заменять чужие файлы",
+     "the file is another user's, and its folder lets no one else replace it"},
+    {Message::FILE_REASON_NO_SPACE, "нет места на диске", "no space left on the disk"},
+    {Message::FILE_REASON_TOO_LARGE, "превышен предел размера файла",
+     "the file size limit was reached"},
+    {Message::FILE_REASON_NO_READER, "канал никто не читает", "no one reads the pipe"},
+    {Message::FILE_REASON_EMPTY_NAME, "пустое имя файла", "the file name is empty"},
+    {Message::FILE_REASON_NAME_TOO_LONG, "слишком длинное имя", "the name is too long"},
+    {Message::FILE_REASON_STANDARD_OUTPUT, "туда идёт стандартный вывод, он занят самой работой",
+     "standard output goes there, and it carries the run itself"},
+    {Message::OUT_OF_MEMORY, "Ошибка: не хватило памяти, работа прервана\n",
+     "Error: out of memory, the run was stopped\n"},
+
+    {Message::ORDERS_HEADER,
+     "\nПорядок точности на отрезке [{1}]: наибольшая погрешность E и порядок p = log2(E пред. "
+     "/ E)\n",
+     "\nOrder of accuracy on [{1}]: the largest error E and the order p = log2(E prev. / E)\n"},
+    {Message::ORDERS_COLUMNS,
+     "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n",
+     "intervals         step       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
+    {Message::ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n",
+     "  the grid fails the program's checks\n"},
+
+    {Message::HELP_TEXT,
+     "Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n"
+     "\n"
+     "Показывает, как кубический (S3), эрмитов (S3H) и параболический (S2) сплайны\n"
+     "приближают функцию f(x) на равномерной сетке (без --function это sin x):\n"
+     "печатает их коэффициенты, значения и погрешности в точках через полшага и\n"
+     "средние погрешности. Без чисел сетка вводится по запросам, а в конце\n"
+     "программа ждёт нажатия клавиши; с тремя числами N x0 h запросов и ожидания\n"
+     "нет.\n"
+     "\n"
+     "Сетка:\n"
+     "  N            кол-во узлов: целое число от 2 до 50\n"
+     "  x0           начальное значение, первый узел: число, можно отрицательное\n"
+     "  h            шаг: число от 1e-150 до 1e150, половина которого сдвигает\n"
+     "               каждую точку выборки\n"
+     "Числа пишутся с точкой или с запятой: 0.5 или 0,5, -2.5, 1e-3.\n"
+     "Узлы: x0, x0 + h, ..., последний x0 + (N-1)*h. Точки выборки: x0 + h/2,\n"
+     "затем к x всякий раз прибавляется h/2, пока x не больше x0 + N*h (это\n"
+     "граница обхода, а не узел). Печатается точка, лежащая в одном из\n"
+     "интервалов [узел, узел + h); последний узел обычно не лежит ни в одном.\n"
+     "Из-за округления точка рядом с узлом может пропасть, а последний узел -\n"
+     "попасть в выборку: у 50 0 0.1 нет точки 0.6, но есть 4.9.\n"
+     "\n"
+     "Параметры:\n"
+     "  -f ВЫРАЖЕНИЕ, --function ВЫРАЖЕНИЕ, --function=ВЫРАЖЕНИЕ\n"
+     "               сплайны функции f(x), заданной выражением (ниже), вместо sin x\n"
+     "  --plot ФАЙЛ  записать в ФАЙЛ картинку SVG: сплайны и их погрешности\n"
+     "               (только в файл, не -: стандартный вывод занят самой работой)\n"
+     "  --orders[=СТРОК]\n"
+     "               после средних погрешностей напечатать порядки точности на\n"
+     "               том же отрезке с 6*2^k интервалами, k = 0, ..., СТРОК-1;\n"
+     "               СТРОК от 2 до 16, без него 4 (6, 12, 24 и 48 интервалов);\n"
+     "               с --plot на картинке третья панель: наибольшие погрешности\n"
+     "               против шага, обе оси логарифмические\n"
+     "  --lang=ЯЗЫК, --lang ЯЗЫК\n"
+     "               язык текстов и картинки: en (английский) или ru (русский,\n"
+     "               он и без --lang); --lang важнее SPLINES_LANG\n"
+     "  -h, --help   показать эту справку и выйти\n"
+     "  --version    показать версию и выйти\n"
+     "  --           дальше только числа сетки\n"
+     "\n"
+     "Окружение:\n"
+     "  SPLINES_LANG язык без --lang: en или ru; при другом значении тексты\n"
+     "               остаются русскими\n"
+     "  LC_ALL, LC_CTYPE, LANG\n"
+     "               вне Windows тексты пишутся в кодировке, которую называет\n"
+     "               локаль, а если в ней нет кириллицы (как в локали C), в UTF-8\n"
+     "\n"
+     "Выражение функции:\n"
+     "  числа пишутся с точкой: 2, 0.5, 1e-3, 2.5E+4; переменная x;\n"
+     "  постоянные pi и e; действия + - * /; степень ^, справа налево\n"
+     "  (2^3^2 = 2^(3^2)) и сильнее унарного минуса (-x^2 = -(x^2), 2^-x можно);\n"
+     "  скобки; функции одного аргумента в скобках: sin cos tan asin acos atan\n"
+     "  sinh cosh tanh exp log sqrt abs (log - натуральный логарифм). Между\n"
+     "  лексемами можно ставить пробелы; имена пишутся строчными.\n"
+     "Примеры:\n"
+     "  splines -f \"1/(1+25*x^2)\" 11 -1 0.2\n"
+     "  splines --function=\"exp(-x^2)\" --orders 5 0 0.5\n"
+     "\n"
+     "Коды завершения:\n"
+     "  0            всё сделано\n"
+     "  1            сетка или значения отвергнуты: функция не определена на\n"
+     "               сетке или результаты выходят за пределы double (сообщение\n"
+     "               в стандартном потоке ошибок)\n"
+     "  2            ошибка в командной строке, в том числе в выражении функции\n"
+     "  3            не удалось записать картинку или стандартный вывод, или не\n"
+     "               хватило памяти\n"
+     "Если канал вывода (pipe) закрыт раньше времени, программу завершает сигнал\n"
+     "SIGPIPE (в оболочке код 141).\n",
+
+     "Usage: splines [OPTIONS] [N x0 h]\n"
+     "\n"
+     "Shows how the cubic (S3), Hermite (S3H) and parabolic (S2) splines\n"
+     "approximate a function f(x) on a uniform grid (sin x without --function):\n"
+     "prints their coefficients, their values and errors at points half a step\n"
+     "apart, and the mean errors. Without numbers the grid is typed at prompts\n"
+     "and the program waits for a key press at the end; with the three numbers\n"
+     "N x0 h there are no prompts and no wait.\n"
+     "\n"
+     "Grid:\n"
+     "  N            number of nodes: a whole number from 2 to 50\n"
+     "  x0           start value, the first node: a number, negative allowed\n"
+     "  h            step: a number from 1e-150 to 1e150 whose half moves every\n"
+     "               sample point\n"
+     "Numbers take a decimal point or a decimal comma: 0.5 or 0,5, -2.5, 1e-3.\n"
+     "Nodes: x0, x0 + h, ..., the last x0 + (N-1)*h. Sample points: x0 + h/2,\n"
+     "then h/2 is added to x again and again while x is at most x0 + N*h (the\n"
+     "walk's bound, not a node). A point is printed when it lies in one of the\n"
+     "intervals [node, node + h); the last node usually lies in none. Rounding\n"
+     "can make a point next to a node drop out and bring the last node in:\n"
+     "50 0 0.1 has no point 0.6 but has 4.9.\n"
+     "\n"
+     "Options:\n"
+     "  -f EXPRESSION, --function EXPRESSION, --function=EXPRESSION\n"
+     "               splines of the function f(x) given by the expression\n"
+     "               (below) instead of sin x\n"
+     "  --plot FILE  write an SVG picture of the splines and their errors into\n"
+     "               FILE (a file only, not -: standard output carries the run)\n"
+     "  --orders[=ROWS]\n"
+     "               after the mean errors print the orders of accuracy on the\n"
+     "               same span with 6*2^k intervals, k = 0, ..., ROWS-1;\n"
+     "               ROWS from 2 to 16, 4 without it (6, 12, 24 and 48\n"
+     "               intervals); with --plot the picture gets a third panel:\n"
+     "               the largest errors against the step, both axes logarithmic\n"
+     "  --lang=LANG, --lang LANG\n"
+     "               the language of the texts and the picture: en (English) or\n"
+     "               ru (Russian, also without --lang); --lang wins over\n"
+     "               SPLINES_LANG\n"
+     "  -h, --help   show this help and exit\n"
+     "  --version    show the version and exit\n"
+     "  --           only the grid's numbers follow\n"
+     "\n"
+     "Environment:\n"
+     "  SPLINES_LANG the language without --lang: en or ru; with any other value\n"
+     "               the texts stay Russian\n"
+     "  LC_ALL, LC_CTYPE, LANG\n"
+     "               outside Windows the texts are written in the character set\n"
+     "               that the locale names, and in UTF-8 where that set has no\n"
+     "               Cyrillic letters (as in the C locale)\n"
+     "\n"
+     "Function expression:\n"
+     "  numbers are written with a decimal point: 2, 0.5, 1e-3, 2.5E+4; the\n"
+     "  variable x; the constants pi and e; the operations + - * /; the power ^,\n"
+     "  right to left (2^3^2 = 2^(3^2)) and binding tighter than a unary minus\n"
+     "  (-x^2 = -(x^2), 2^-x is allowed); parentheses; functions of one argument\n"
+     "  in parentheses: sin cos tan asin acos atan sinh cosh tanh exp log sqrt\n"
+     "  abs (log is the natural logarithm). Blanks may stand between tokens;\n"
+     "  names are lower case.\n"
+     "Examples:\n"
+     "  splines -f \"1/(1+25*x^2)\" 11 -1 0.2\n"
+     "  splines --function=\"exp(-x^2)\" --orders 5 0 0.5\n"
+     "\n"
+     "Exit statuses:\n"
+     "  0            all done\n"
+     "  1            the grid or the values are refused: the function is\n"
+     "               undefined on the grid or the results leave the range of\n"
+     "               double (the message goes to standard error)\n"
+     "  2            an error on the command line, in the function's expression\n"
+     "               too\n"
+     "  3            the picture or standard output could not be written, or\n"
+     "               memory ran out\n"
+     "If the output pipe is closed early, the program is ended by the signal\n"
+     "SIGPIPE (status 141 in the shell).\n"},
+};
+
+// ---- What the table promises, checked while compiling ------------------------
+
+static_assert(std::size(MESSAGES) == MESSAGE_COUNT, "a message without its row, or a row too many");
+
+constexpr bool rows_in_order() {
+    for (std::size_t i = 0; i < std::size(MESSAGES); ++i) {
+        if (MESSAGES[i].id != static_cast<Message>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_in_order(), "the rows must stand in the order of Message");
+
+constexpr bool all_ascii(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The placeholders {1}..{9} that `text` holds, one bit each.
+constexpr unsigned placeholders(const char* text) {
+    unsigned found = 0;
+    for (; *text != '\0'; ++text) {
+        if (text[0] == '{' && text[1] >= '1' && text[1] <= '9' && text[2] == '}') {
+            found |= 1u << (text[1] - '0');
+        }
+    }
+    return found;
+}
+
+// Characters of a UTF-8 text: the bytes that do not continue a sequence.
+constexpr std::size_t characters(const char* text) {
+    std::size_t count = 0;
+    for (; *text != '\0'; ++text) {
+        count += (static_cast<unsigned char>(*text) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+constexpr bool english_ascii_and_placeholders_agree() {
+    for (const MessageRow& row : MESSAGES) {
+        if (!all_ascii(row.english) || placeholders(row.russian) != placeholders(row.english)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(english_ascii_and_placeholders_agree(),
+              "an English text beyond ASCII, or languages with different placeholders");
+
+// The prompts of one language are as long as one another and end in ": ",
+// so that their colons line up and the answer follows on the same line.
+constexpr bool prompts_aligned(const char* MessageRow::*language) {
+    const char* node_count = MESSAGES[static_cast<std::size_t>(Message::NODE_COUNT_PROMPT)].*language;
+    for (const Message id : {Message::NODE_COUNT_PROMPT, Message::START_PROMPT, Message::STEP_PROMPT}) {
+        const char* prompt = MESSAGES[static_cast<std::size_t>(id)].*language;
+        std::size_t length = 0;
+        while (prompt[length] != '\0') {
+            ++length;
+        }
+        if (characters(prompt) != characters(node_count) || length < 2 ||
+            prompt[length - 2] != ':' || prompt[length - 1] != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(prompts_aligned(&MessageRow::russian) && prompts_aligned(&MessageRow::english),
+              "prompts of different lengths, or one that does not end in \": \"");
+
+// ---- The Russian texts in Windows-1251 -------------------------------------
+
+constexpr std::size_t russian_utf8_size() {
+    std::size_t size = 0;
+    for (const MessageRow& row : MESSAGES) {
+        for (const char* c = row.russian; *c != '\0'; ++c) {
+            ++size;
+        }
+        ++size;
+    }
+    return size;
+}
+
+// Every Russian text, zero-terminated, one after another; Windows-1251 takes
+// one byte per character, never more than UTF-8.
+struct HeldTexts {
+    char bytes[russian_utf8_size()];
+    std::size_t start[MESSAGE_COUNT];
+};
+
+constexpr HeldTexts held_in_cp1251() {
+    HeldTexts held{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
+        held.start[i] = at;
+        at += cp1251_from_utf8(MESSAGES[i].russian, held.bytes + at) + 1;
+    }
+    return held;
+}
+
+constexpr HeldTexts RUSSIAN = held_in_cp1251();
+
+}  // namespace
+
+const char* message_text(Message id, Language language) {
+    const auto i = static_cast<std::size_t>(id);
+    return language == Language::english ? MESSAGES[i].english : RUSSIAN.bytes + RUSSIAN.start[i];
+}
