@@ -4,6 +4,8 @@
 #include <iostream>
 #include <utility>
 
+#include "text.h"
+
 namespace {
 
 Language run_language = Language::russian;
@@ -106,6 +108,28 @@ void print_error(Message id, std::initializer_list<MessageArgument> arguments) {
 }
 
 void keep_error_ready(Message id) { kept(StandardStream::error, id); }
+
+void print_error_without_memory(Message id) {
+    const KeptText& slot = kept_error[static_cast<std::size_t>(id)];
+    if (slot.ready) {
+        write_console_text(StandardStream::error, slot.text);
+        return;
+    }
+    char piece[64];
+    std::size_t length = 0;
+    for (const char* c = message_text(id, run_language); *c != '\0'; ++c) {
+        char utf8[3];
+        const std::size_t n = utf8_of_cp1251(static_cast<unsigned char>(*c), utf8);
+        if (length + n > sizeof piece) {
+            std::cerr.write(piece, static_cast<std::streamsize>(length));
+            length = 0;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            piece[length++] = utf8[k];
+        }
+    }
+    std::cerr.write(piece, static_cast<std::streamsize>(length));
+}
 
 // The C++ stream writes through the C stream's buffer (the two are
 // synchronised), so a failure shows on one or the other.

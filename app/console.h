@@ -44,10 +44,14 @@ void print_message(Message id, std::initializer_list<MessageArgument> arguments)
 // The same for a refusal, written to the standard error stream instead.
 void print_error(Message id, std::initializer_list<MessageArgument> arguments = {});
 
-// Converts message `id` for the standard error stream now, so that a later
-// print_error(id) without arguments needs no memory of its own (for the
-// messages of memory that ran out and of output that was lost).
+// Converts message `id` for the standard error stream now and keeps it, so
+// that print_error_without_memory(id) writes it as print_error would.
 void keep_error_ready(Message id);
+
+// Writes message `id` (one without placeholders) to the standard error
+// stream without taking memory, for when there is none: as kept by
+// keep_error_ready, else in UTF-8, converted a few bytes at a time.
+void print_error_without_memory(Message id);
 
 // Flushes both standard output streams and tells whether everything written
 // to standard output so far reached it.

@@ -36,7 +36,7 @@ constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output or the picture was los
 // its own status unless the run has already failed.
 int finish(int status) {
     if (!standard_output_complete()) {
-        print_error(Message::OUTPUT_LOST);
+        print_error_without_memory(Message::OUTPUT_LOST);  // kept ready at start-up
         return status == 0 ? EXIT_OUTPUT_FAILED : status;
     }
     return status;
@@ -333,27 +333,24 @@ void* memory_reserve = nullptr;
 int main(int argc, char** argv) {
     guard_standard_streams();
     prepare_process_limits();
-    // The language is chosen once, before the first text; the two messages
-    // that may come when nothing else can are made ready at once.
+    // The language is chosen once, before the first text.
     set_language(choose_language(argc, argv, std::getenv("SPLINES_LANG")));
-    try {
-        keep_error_ready(Message::OUT_OF_MEMORY);
-        keep_error_ready(Message::OUTPUT_LOST);
-    } catch (const std::bad_alloc&) {
-        return EXIT_OUTPUT_FAILED;  // no room even to say so
-    }
     memory_reserve = std::malloc(MEMORY_RESERVE);
     if (memory_reserve == nullptr) {
-        print_error(Message::OUT_OF_MEMORY);
+        print_error_without_memory(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
     std::set_new_handler(give_up_reserve_and_throw);
     try {
+        // The two messages that may come when memory has run out, made
+        // ready while there is some.
+        keep_error_ready(Message::OUT_OF_MEMORY);
+        keep_error_ready(Message::OUTPUT_LOST);
         return run_command_line(argc, argv);
     } catch (const std::bad_alloc&) {
         // What the run wrote so far stays written; the message needs no
         // memory of its own.
-        print_error(Message::OUT_OF_MEMORY);
+        print_error_without_memory(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
 }

@@ -96,21 +96,31 @@ constexpr unsigned long cp1251_code_point(unsigned char byte) {
     return 0;
 }
 
-// Appends the Windows-1251 `text` to `out` as UTF-8; a byte no text uses
-// becomes '?'. For a console that takes UTF-8 this is the whole conversion.
+// Writes the UTF-8 form of the Windows-1251 `byte` to out[0..2] and returns
+// its length; a byte no text uses becomes '?'.
+inline std::size_t utf8_of_cp1251(unsigned char byte, char (&out)[3]) {
+    unsigned long code = cp1251_code_point(byte);
+    code = code == 0 ? '?' : code;
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+}
+
+// Appends the Windows-1251 `text` to `out` as UTF-8. For a console that
+// takes UTF-8 this is the whole conversion.
 inline void append_utf8_from_cp1251(std::string_view text, std::string& out) {
     for (const char byte : text) {
-        unsigned long code = cp1251_code_point(static_cast<unsigned char>(byte));
-        code = code == 0 ? '?' : code;
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        char utf8[3];
+        out.append(utf8, utf8_of_cp1251(static_cast<unsigned char>(byte), utf8));
     }
 }

@@ -111,6 +111,13 @@ struct Picture {
     }
 };
 
+// Words of the caller's own, each found in the picture only if it was
+// passed through.
+const PlotLabels LABELS = {"label-cubic",  "label-hermite",    "label-parabolic", "label-nodes",
+                           "label-sample", "label-title ",     "label-means: ",   "label-no-means",
+                           "label-values", "label-errors",     "label-study",     "label-zero-rows",
+                           "label-refused-rows"};
+
 Picture draw(const Grid& grid) {
     Picture p{{grid, {}}, {}, ""};
     build_splines(p.s);
@@ -118,7 +125,7 @@ Picture draw(const Grid& grid) {
     run_accuracy_sweep(sine(), grid, set, p.sweep);
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    EXPECT_TRUE(write_svg_plot(out, PlotData{&sine(), grid, &set, &p.sweep}));
+    EXPECT_TRUE(write_svg_plot(out, PlotData{&sine(), grid, &set, &p.sweep}, LABELS));
     p.svg = out.str();
     return p;
 }
@@ -209,7 +216,12 @@ TEST(Picture, holds_every_curve_and_no_nan) {
             EXPECT_EQ(p.svg.find(bad), std::string::npos) << bad;
         }
         EXPECT_NE(p.svg.find("viewBox=\"0 0 900 700\""), std::string::npos);
-        EXPECT_NE(p.svg.find("S3 — кубический"), std::string::npos);
+        for (const char* label :
+             {"S3 — label-cubic<", "S3H — label-hermite<", "S2 — label-parabolic<", ">label-nodes<",
+              ">label-sample<", "<title>label-title sin x: N = ", ">label-means: S3e = ",
+              ">label-values<", ">label-errors<"}) {
+            EXPECT_NE(p.svg.find(label), std::string::npos) << label;
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST(Program, numbers_may_come_one_per_line_or_one_line) {
     const RunResult one_line = run_with_input(PROGRAM, "5 0 0.5\n");
     for (const std::string& input :
          {std::string("  5\n0\n\n  +5e-1\n"), std::string("+5\t0.0\r\n0.5"),
-          std::string(999, '0') + "5 0 5e-1\n"}) {
+          std::string(999, '0') + "5 0 5e-1\n",
+          // A decimal comma reads as the full stop.
+          std::string("5 0 0,5\n"), std::string("5 0,0 ,5\n"), std::string("5 +0,000 5,0e-1\n")}) {
         SCOPED_TRACE(input.substr(0, 40));
         const RunResult run = run_with_input(PROGRAM, input);
         EXPECT_EQ(run.exit_status, 0);
@@ -268,7 +270,12 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         // A piece past the bound of a mebibyte is refused unread.
         {std::string(std::size_t{1} << 20, '0') + "5 0 0.5\n", 1, node_count},
         {"5 1.5.5\n", 2, start},
-        {"5 0,5 0.5\n", 2, start},
+        // One decimal comma, standing for the full stop, and only in x0 and h.
+        {"5,0 0 0.5\n", 1, node_count},
+        {"5 0,5.5 0.5\n", 2, start},
+        {"5 0,5,5 0.5\n", 2, start},
+        {"5 0 0,,5\n", 3, step},
+        {"5 0 -0,5\n", 3, step},
         {"5 -inf 0.5\n", 2, start},
         {"5 0 0.5x\n", 3, step},
         {"5 0 0.5.5\n", 3, step},
