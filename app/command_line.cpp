@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -9,7 +10,22 @@
 
 namespace {
 
-enum class OptionId { help, version, plot, orders, function, lang };
+enum class OptionId {
+    help,
+    version,
+    plot,
+    orders,
+    function,
+    nodes,
+    chebyshev,
+    ends,
+    data,
+    columns,
+    slopes,
+    csv,
+    json,
+    lang,
+};
 
 // Whether an option takes a value: none, one as the next argument or after
 // '=', or one only after '=' (--orders=ROWS; --orders alone has none).
@@ -27,6 +43,14 @@ constexpr OptionSpec OPTIONS[] = {
     {"--plot", nullptr, Value::required, OptionId::plot},
     {"--orders", nullptr, Value::optional, OptionId::orders},
     {"--function", "-f", Value::required, OptionId::function},
+    {"--nodes", nullptr, Value::required, OptionId::nodes},
+    {"--chebyshev", nullptr, Value::none, OptionId::chebyshev},
+    {"--ends", nullptr, Value::required, OptionId::ends},
+    {"--data", nullptr, Value::required, OptionId::data},
+    {"--columns", nullptr, Value::required, OptionId::columns},
+    {"--slopes", nullptr, Value::required, OptionId::slopes},
+    {"--csv", nullptr, Value::required, OptionId::csv},
+    {"--json", nullptr, Value::required, OptionId::json},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
     {"--lang", nullptr, Value::required, OptionId::lang},
@@ -188,11 +212,121 @@ GridRefusal read_step(const char* text, double& h) {
     return std::nullopt;
 }
 
+struct EndName {
+    const char* name;
+    EndKind kind;
+};
+constexpr EndName END_NAMES[] = {
+    {"second", EndKind::second},         {"natural", EndKind::natural},
+    {"clamped", EndKind::clamped},       {"not-a-knot", EndKind::not_a_knot},
+    {"periodic", EndKind::periodic},
+};
+
+bool read_end_kind(const char* text, EndKind& kind) {
+    for (const EndName& end : END_NAMES) {
+        if (std::strcmp(text, end.name) == 0) {
+            kind = end.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool read_slope_rule(const char* text, SlopeRule& rule) {
+    if (std::strcmp(text, "parabola") == 0) {
+        rule = SlopeRule::parabola;
+        return true;
+    }
+    if (std::strcmp(text, "monotone") == 0) {
+        rule = SlopeRule::monotone;
+        return true;
+    }
+    return false;
+}
+
+bool is_standard_output(const char* file) { return file != nullptr && std::strcmp(file, "-") == 0; }
+
+// The rules between options that only the whole line can tell.
+CommandLine check_combinations(CommandLine line) {
+    if (line.data_file != nullptr) {
+        if (line.function_given) {
+            return usage_error(line, UsageError::data_with_function, nullptr);
+        }
+        if (line.nodes_file != nullptr) {
+            return usage_error(line, UsageError::data_with_nodes, nullptr);
+        }
+        if (line.chebyshev) {
+            return usage_error(line, UsageError::data_with_chebyshev, nullptr);
+        }
+        if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::data_with_grid, nullptr);
+        }
+        if (line.order_rows > 0) {
+            return usage_error(line, UsageError::data_with_orders, nullptr);
+        }
+        if (line.ends_given && line.ends == EndKind::second) {
+            return usage_error(line, UsageError::second_ends_with_data, nullptr);
+        }
+        if (!line.ends_given) {
+            line.ends = EndKind::not_a_knot;
+        }
+        line.action = Action::data_from_file;
+    } else {
+        if (line.columns != nullptr) {
+            return usage_error(line, UsageError::columns_without_data, nullptr);
+        }
+        if (line.slopes_given) {
+            return usage_error(line, UsageError::slopes_without_data, nullptr);
+        }
+    }
+    if (line.nodes_file != nullptr) {
+        if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::nodes_with_grid, nullptr);
+        }
+        if (line.chebyshev) {
+            return usage_error(line, UsageError::nodes_with_chebyshev, nullptr);
+        }
+        line.action = Action::nodes_from_file;
+    }
+    if (line.data_file == nullptr && line.nodes_file == nullptr) {
+        if (line.grid_argument_count == 3) {
+            line.action = Action::grid_from_arguments;
+        } else if (line.grid_argument_count != 0) {
+            return usage_error(line, UsageError::grid_argument_count, nullptr);
+        }
+    }
+    if (is_standard_output(line.csv_file) && is_standard_output(line.json_file)) {
+        return usage_error(line, UsageError::two_standard_outputs, nullptr);
+    }
+    if (output_to_standard_output(line) && line.action == Action::interactive) {
+        return usage_error(line, UsageError::standard_output_needs_grid, nullptr);
+    }
+    return line;
+}
+
 }  // namespace
 
+const char* end_kind_name(EndKind kind) {
+    for (const EndName& end : END_NAMES) {
+        if (end.kind == kind) {
+            return end.name;
+        }
+    }
+    return "second";
+}
+
+bool output_to_standard_output(const CommandLine& line) {
+    return is_standard_output(line.csv_file) || is_standard_output(line.json_file);
+}
+
 CommandLine parse_command_line(int argc, const char* const* argv) {
-    CommandLine line{Action::interactive, {nullptr, nullptr, nullptr}, 0, nullptr, 0,
-                     sine_function(), UsageError::none, nullptr, {ParseFault::none, 0, ""}};
+    CommandLine line{};
+    line.action = Action::interactive;
+    line.function = sine_function();
+    line.ends = EndKind::second;
+    line.slopes = SlopeRule::parabola;
+    line.error = UsageError::none;
+    line.parse_error = {ParseFault::none, 0, ""};
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -245,6 +379,37 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!parse_function(value, line.function, line.parse_error)) {
                 return usage_error(line, UsageError::bad_function, value);
             }
+            line.function_given = true;
+            break;
+        case OptionId::nodes:
+            line.nodes_file = value;
+            break;
+        case OptionId::chebyshev:
+            line.chebyshev = true;
+            break;
+        case OptionId::ends:
+            if (!read_end_kind(value, line.ends)) {
+                return usage_error(line, UsageError::bad_ends, value);
+            }
+            line.ends_given = true;
+            break;
+        case OptionId::data:
+            line.data_file = value;
+            break;
+        case OptionId::columns:
+            line.columns = value;
+            break;
+        case OptionId::slopes:
+            if (!read_slope_rule(value, line.slopes)) {
+                return usage_error(line, UsageError::bad_slopes, value);
+            }
+            line.slopes_given = true;
+            break;
+        case OptionId::csv:
+            line.csv_file = value;
+            break;
+        case OptionId::json:
+            line.json_file = value;
             break;
         case OptionId::lang: {
             Language language = Language::russian;
@@ -255,12 +420,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         }
     }
-    if (line.grid_argument_count == 3) {
-        line.action = Action::grid_from_arguments;
-    } else if (line.grid_argument_count != 0) {
-        return usage_error(line, UsageError::grid_argument_count, nullptr);
-    }
-    return line;
+    return check_combinations(line);
 }
 
 Language choose_language(int argc, const char* const* argv, const char* environment) {
@@ -334,6 +494,172 @@ bool is_blank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A typed piece too long to be kept, reduced while it is read to a short
+// text that reads as the same number: [sign] digits [. digits]
+// [e [sign] digits] for x0 and h, the point a full stop or a decimal comma
+// as read_grid_value takes it, [sign] digits for N; any other piece is no
+// number. What a number reads as depends on its sign, its digits from
+// the first that is not 0, and where the decimal point stands among them;
+// leading zeros, trailing zeros and the exponent's leading zeros do not
+// count. Of the digits, the first SIGNIFICANT_DIGITS_KEPT are kept and the
+// rest only as whether one of them is not 0 (a 1 after the kept ones): a
+// decimal is rounded to a double by where it lies against the points
+// halfway between two doubles, and none of those points has more than 768
+// significant digits, so the kept digits and that 1 lie on the same side of
+// each point as the whole number, and on one only where it does. The
+// point's place and the exponent are counted up to COUNT_LIMIT, far beyond
+// what can be typed; an exponent past EXPONENT_LIMIT is beyond the doubles
+// either way and is written as that.
+class LongNumber {
+public:
+    explicit LongNumber(bool whole) : whole_(whole) {}
+
+    // Takes the piece's next character; false once the piece cannot be a
+    // number any more.
+    bool take(char c) {
+        const bool digit = c >= '0' && c <= '9';
+        switch (part_) {
+        case Part::start:
+            part_ = Part::integer;
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                return true;
+            }
+            return take(c);
+        case Part::integer:
+            if (digit) {
+                mantissa_digit(c, true);
+                return true;
+            }
+            if ((c == '.' || c == ',') && !whole_) {
+                part_ = Part::fraction;
+                return true;
+            }
+            return exponent_mark(c);
+        case Part::fraction:
+            if (digit) {
+                mantissa_digit(c, false);
+                return true;
+            }
+            return exponent_mark(c);
+        case Part::exponent_start:
+            part_ = Part::exponent_sign;
+            if (c == '+' || c == '-') {
+                exponent_negative_ = c == '-';
+                return true;
+            }
+            return take(c);
+        case Part::exponent_sign:
+        case Part::exponent:
+            if (!digit) {
+                return false;
+            }
+            part_ = Part::exponent;
+            exponent_ = std::min(exponent_ * 10 + static_cast<unsigned long long>(c - '0'),
+                                 COUNT_LIMIT);
+            return true;
+        }
+        return false;
+    }
+
+    // True when the piece taken so far is a whole number of its form.
+    bool complete() const {
+        return mantissa_seen_ &&
+               (part_ == Part::integer || part_ == Part::fraction || part_ == Part::exponent);
+    }
+
+    // The short text of the same number; requires complete().
+    std::string text() const {
+        const std::string sign = negative_ ? "-" : "";
+        if (digits_.empty()) {
+            return sign + "0";
+        }
+        if (whole_) {
+            // Past ten digits a number is beyond int, as the one written here.
+            return integer_digits_ > 10 ? sign + "99999999999" : sign + digits_;
+        }
+        std::string mantissa = digits_;
+        if (rest_nonzero_) {
+            mantissa += '1';
+        } else {
+            mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        }
+        const long long shift =
+            static_cast<long long>(integer_digits_) - static_cast<long long>(leading_zeros_);
+        const long long power = exponent_negative_ ? -static_cast<long long>(exponent_)
+                                                   : static_cast<long long>(exponent_);
+        const long long exponent = std::max(-EXPONENT_LIMIT, std::min(shift + power, EXPONENT_LIMIT));
+        return sign + "0." + mantissa + "e" + std::to_string(exponent);
+    }
+
+private:
+    enum class Part { start, integer, fraction, exponent_start, exponent_sign, exponent };
+
+    static constexpr std::size_t SIGNIFICANT_DIGITS_KEPT = 800;
+    static constexpr unsigned long long COUNT_LIMIT = 1000000000000000ULL;
+    static constexpr long long EXPONENT_LIMIT = 100000;
+
+    void mantissa_digit(char c, bool integer) {
+        mantissa_seen_ = true;
+        if (digits_.empty() && c == '0') {
+            if (!integer) {
+                leading_zeros_ = std::min(leading_zeros_ + 1, COUNT_LIMIT);
+            }
+            return;
+        }
+        if (integer) {
+            integer_digits_ = std::min(integer_digits_ + 1, COUNT_LIMIT);
+        }
+        if (digits_.size() < SIGNIFICANT_DIGITS_KEPT) {
+            digits_ += c;
+        } else if (c != '0') {
+            rest_nonzero_ = true;
+        }
+    }
+
+    bool exponent_mark(char c) {
+        if ((c != 'e' && c != 'E') || whole_ || !mantissa_seen_) {
+            return false;
+        }
+        part_ = Part::exponent_start;
+        return true;
+    }
+
+    bool whole_;
+    Part part_ = Part::start;
+    bool negative_ = false;
+    bool mantissa_seen_ = false;
+    std::string digits_;                    // from the first that is not 0
+    bool rest_nonzero_ = false;             // a digit past the kept ones is not 0
+    unsigned long long integer_digits_ = 0;  // kept or not, before the point
+    unsigned long long leading_zeros_ = 0;   // after the point, before the first digit
+    bool exponent_negative_ = false;
+    unsigned long long exponent_ = 0;
+};
+
+// Reads on past a piece that has grown to TYPED_VALUE_MOST_LENGTH, `piece`
+// holding it so far, by the rule of LongNumber.
+GridRefusal read_long_piece(std::istream& in, GridValue value, std::string& piece, Grid& grid) {
+    using Traits = std::istream::traits_type;
+    LongNumber number(value == GridValue::node_count);
+    for (const char c : piece) {
+        if (!number.take(c)) {
+            return not_the_value(value);
+        }
+    }
+    std::string().swap(piece);
+    for (int c = in.peek(); c != Traits::eof() && !is_blank(c); c = in.peek()) {
+        if (!number.take(Traits::to_char_type(c))) {
+            return not_the_value(value);
+        }
+        in.get();
+    }
+    if (!number.complete()) {
+        return not_the_value(value);
+    }
+    return read_grid_value(value, number.text().c_str(), grid);
+}
+
 }  // namespace
 
 GridRefusal read_grid_value(GridValue value, const char* text, Grid& grid) {
@@ -370,8 +696,11 @@ GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
     }
     std::string piece;
     while (c != Traits::eof() && !is_blank(c)) {
-        if (c == '\0' || piece.size() == TYPED_VALUE_MOST_LENGTH) {
+        if (c == '\0') {
             return not_the_value(value);
+        }
+        if (piece.size() == TYPED_VALUE_MOST_LENGTH) {
+            return read_long_piece(in, value, piece, grid);
         }
         piece.push_back(Traits::to_char_type(c));
         in.get();

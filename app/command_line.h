@@ -9,12 +9,15 @@
 #include "function.h"
 #include "grid_check.h"
 #include "messages.h"
+#include "sampling.h"
 #include "spline.h"
 
 // What a run is asked to do.
 enum class Action {
     interactive,          // no grid arguments: prompts and the key wait
     grid_from_arguments,  // N x0 h given: no prompts, no key wait
+    nodes_from_file,      // --nodes FILE: no prompts, no key wait
+    data_from_file,       // --data FILE: no prompts, no key wait
     help,
     version,
     usage_error,
@@ -30,6 +33,20 @@ enum class UsageError {
     bad_order_rows,  // --orders=ROWS with ROWS not a whole number in range
     bad_function,    // --function EXPR with EXPR not an expression
     plot_to_standard_output,  // --plot -: the picture goes to a file only
+    nodes_with_grid,          // --nodes and grid arguments
+    nodes_with_chebyshev,     // --nodes and --chebyshev
+    bad_ends,                 // --ends=KIND with an unknown KIND
+    bad_slopes,               // --slopes=RULE with an unknown RULE
+    data_with_function,       // --data and --function
+    data_with_nodes,          // --data and --nodes
+    data_with_chebyshev,      // --data and --chebyshev
+    data_with_grid,           // --data and grid arguments
+    data_with_orders,         // --data and --orders: no function to measure against
+    second_ends_with_data,    // --data and --ends=second: no f'' at the ends
+    columns_without_data,     // --columns without --data
+    slopes_without_data,      // --slopes without --data
+    two_standard_outputs,     // more than one of --csv -, --json -
+    standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
     unknown_language,         // --lang=LANG with LANG neither en nor ru
 };
 
@@ -40,10 +57,28 @@ struct CommandLine {
     const char* plot_file;          // --plot FILE, or nullptr
     int order_rows;                 // rows of --orders[=ROWS]; 0 for no study
     Function function;              // --function EXPR, else the built-in sin x
+    bool function_given;            // --function was given
+    const char* nodes_file;         // --nodes FILE ("-": standard input), or nullptr
+    bool chebyshev;                 // --chebyshev
+    EndKind ends;                   // --ends=KIND, else second (not-a-knot with data)
+    bool ends_given;
+    const char* data_file;          // --data FILE ("-": standard input), or nullptr
+    const char* columns;            // --columns X,Y[,DY] as typed, or nullptr
+    SlopeRule slopes;               // --slopes=RULE, else parabola
+    bool slopes_given;
+    const char* csv_file;           // --csv FILE ("-": standard output), or nullptr
+    const char* json_file;          // --json FILE ("-": standard output), or nullptr
     UsageError error;
     const char* offending;     // the option or value a usage error names
     ParseError parse_error;    // where --function's expression went wrong
 };
+
+// The name of an end kind as --ends takes it and the data files show it.
+const char* end_kind_name(EndKind kind);
+
+// True when standard output carries a data file (--csv - or --json -): the
+// report is then not written.
+bool output_to_standard_output(const CommandLine& line);
 
 // Reads argv[1..argc-1]. Options come before, between or after the grid
 // arguments; "--" ends them. An argument is an option when it starts with '-'
@@ -67,10 +102,12 @@ using GridRefusal = std::optional<Message>;
 // The three values of the grid, in the order they are given.
 enum class GridValue { node_count = 0, start = 1, step = 2 };
 
-// The longest typed piece that is read as a grid value: far beyond any
-// number a person types, and a bound, so that endless input without a
-// blank never fills memory; a longer piece is refused as that value's.
-// Arguments need none: the system bounds them.
+// The longest typed piece that is kept whole and read as an argument is:
+// far beyond any number a person types. A longer piece is read on in
+// bounded memory, reduced as it comes to a short text of the same number,
+// so that endless input without a blank never fills memory and still gets
+// the answer that the same text as an argument would get. Arguments need
+// no bound: the system bounds them.
 constexpr std::size_t TYPED_VALUE_MOST_LENGTH = std::size_t{1} << 20;
 
 // Reads `text` as the grid's `value` into `grid`: it must be wholly a number,
@@ -87,7 +124,8 @@ GridRefusal read_grid_value(GridValue value, const char* text, Grid& grid);
 // it is left in `in`. Returns no refusal, the value's refusal, or
 // INPUT_ENDED when the input ends before the piece begins. A piece is
 // refused as soon as it cannot be the value's any more: a zero byte, or
-// past the length.
+// past TYPED_VALUE_MOST_LENGTH a character that no number of its form has
+// there.
 GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid);
 
 // The refusal that names `fault`; none for GridFault::none.

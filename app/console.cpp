@@ -86,6 +86,10 @@ MessageArgument as_typed(const char* text) {
     return {shown, TextOrigin::user};
 }
 
+MessageArgument file_name_as_typed(const char* name) {
+    return name[0] == '\0' ? MessageArgument{"\"\"", TextOrigin::program} : as_typed(name);
+}
+
 MessageArgument plain(std::string text) { return {std::move(text), TextOrigin::program}; }
 
 MessageArgument message_argument(Message id) {

@@ -26,6 +26,10 @@ struct MessageArgument {
 // bytes with "..." and with control characters as '?'.
 MessageArgument as_typed(const char* text);
 
+// A file's name as the user typed it, shown as by as_typed; an empty name
+// is shown as "", so that the message still names it.
+MessageArgument file_name_as_typed(const char* name);
+
 // A text the program made itself: a number, a label (ASCII or Windows-1251).
 MessageArgument plain(std::string text);
 

@@ -1,6 +1,7 @@
 // The driver: takes the grid from the prompts or from the command line, runs
 // the three spline stages and the accuracy sweep in their fixed order, and
 // waits for a key when the grid was typed in.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,12 +17,15 @@
 #include "command_line.h"
 #include "console.h"
 #include "grid_check.h"
+#include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
 #include "plot_labels.h"
 #include "report.h"
+#include "sampling.h"
+#include "sources.h"
 #include "spline.h"
 #include "svg_plot.h"
 
@@ -72,58 +76,62 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
 
 // Everything a run prints or draws, computed before its first line.
 struct RunResults {
-    FixedSplines splines;
-    SweepResult sweep;
+    Knots knots;
+    SplineSet splines;
+    Samples samples;
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
 };
 
-// Computes the whole run of `grid`: the splines, the sweep, the order study
-// and the picture, as the command line asks. False when something the run
-// would print or draw is not finite; the function then tells where it was
-// undefined, if it was.
-bool compute_run(const CommandLine& line, const Grid& grid, RunResults& results) {
+// Where the run's nodes come from: the uniform grid (walked in half steps)
+// or a node set.
+struct NodeSource {
+    Grid grid;         // the typed grid; its span and step name the run
+    bool walk;         // the uniform grid's half-step walk
+};
+
+// Why a computed run cannot be shown.
+enum class RunFault { none, values, not_periodic };
+
+// Computes what the run prints: the splines on `results.knots` and the
+// sample points. Whether the run is shown is decided here and only here,
+// from what the report prints; the options computed after it never refuse.
+RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    SplineSet set = results.splines.view();
-    build_all_splines(fn, grid, set);
-    run_accuracy_sweep(fn, grid, set, results.sweep);
-    bool finite = tables_finite(grid, set) && sweep_finite(results.sweep);
-
-    if (line.order_rows > 0) {
-        results.order_rows.resize(static_cast<std::size_t>(line.order_rows));
-        study_orders(fn, grid, line.order_rows, results.order_rows.data());
-        for (const OrderRow& row : results.order_rows) {
-            finite = finite && row.finite;
-        }
+    if (build_function_splines(fn, results.knots, line.ends, results.splines) !=
+        SamplingFault::none) {
+        return RunFault::not_periodic;
     }
+    const std::vector<SamplePlace> places =
+        sample_places(results.knots, source.walk ? &source.grid : nullptr);
+    results.samples = evaluate_samples(&fn, results.knots, results.splines, places);
+    const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
+    return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
+}
 
+// The order study and the picture, as the command line asks. They evaluate
+// their own copies of the function: a point where the function is undefined
+// or too large for them becomes a row that says so, or a gap in a curve.
+void compute_options(const CommandLine& line, const NodeSource& source, RunResults& results) {
+    if (line.order_rows > 0) {
+        results.order_rows = study_orders(line.function, source.walk ? &source.grid : nullptr,
+                                          results.knots, line.ends, line.order_rows);
+    }
     if (line.plot_file != nullptr) {
-        const PlotData data{&fn,
-                            grid,
-                            &set,
-                            &results.sweep,
+        const Function fn = line.function;
+        const bool table = line.action == Action::data_from_file;
+        const PlotData data{table ? nullptr : &fn,
+                            source.grid,
+                            &results.knots,
+                            &results.splines,
+                            &results.samples,
                             results.order_rows.data(),
                             static_cast<int>(results.order_rows.size())};
         std::ostringstream svg;
         svg.imbue(std::locale::classic());
-        finite = write_svg_plot(svg, data, plot_labels(current_language())) && finite;
+        write_svg_plot(svg, data, plot_labels(current_language()));
         results.picture = svg.str();
     }
-    return finite && !fn.undefined.seen;
-}
-
-// x with six significant digits, as the run prints numbers, or with as
-// many more as it takes to read back as x itself: the point named must be
-// the one where the function is undefined, not a neighbour where it is not.
-std::string exact_text(double x) {
-    char text[32];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, x);
-        if (std::strtod(text, nullptr) == x) {
-            break;
-        }
-    }
-    return text;
 }
 
 // The reason a computed run cannot be shown: the first point where the
@@ -139,28 +147,87 @@ int refuse_values(const Function& fn) {
     return finish(EXIT_REFUSED);
 }
 
+// Periodic ends asked of a function whose values at the two ends differ.
+int refuse_not_periodic(const Function& typed, const Knots& knots) {
+    const Function fn = typed;
+    const double a = knots.x.front();
+    const double b = knots.x.back();
+    print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
+                                        plain(exact_text(b)), plain(exact_text(f(fn, b)))});
+    return finish(EXIT_REFUSED);
+}
+
 // Tells that the picture file `path` could not be made or written (the
 // message `plain_form`, or `reasoned_form` with the reason for `fault`).
-void report_picture_fault(Message plain_form, Message reasoned_form, const char* path, FileFault fault) {
+void report_picture_fault(Message plain_form, Message reasoned_form, const char* path,
+                          FileFault fault) {
     const std::optional<Message> reason = file_fault_reason(fault);
     if (reason) {
-        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
+        print_error(reasoned_form, {file_name_as_typed(path), message_argument(*reason)});
     } else {
-        print_error(plain_form, {as_typed(path)});
+        print_error(plain_form, {file_name_as_typed(path)});
     }
 }
 
-int run_program(const CommandLine& line) {
-    Grid grid{0, 0.0, 0.0};
-
-    const bool interactive = line.action == Action::interactive;
-    if (!interactive) {
-        // Checked before anything is written.
-        const GridRefusal refusal = read_grid_arguments(line.grid_arguments, grid);
+// Reads the nodes of the run that come before any prompt: the grid as
+// arguments, a node file or a table. False when a refusal was written, with
+// the run's exit status in `status`.
+bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& results,
+                      Table& table, int& status) {
+    status = EXIT_REFUSED;
+    switch (line.action) {
+    case Action::grid_from_arguments: {
+        const GridRefusal refusal = read_grid_arguments(line.grid_arguments, source.grid);
         if (refusal) {
-            return refuse(*refusal);
+            print_error(*refusal);
+            return false;
         }
+        return true;
     }
+    case Action::nodes_from_file:
+        source.walk = false;
+        return read_node_file(line.nodes_file, results.knots.x);
+    case Action::data_from_file:
+        source.walk = false;
+        if (!read_data_file(line, table, status)) {
+            return false;
+        }
+        results.knots.x = table.x;
+        return true;
+    case Action::interactive:
+    case Action::help:
+    case Action::version:
+    case Action::usage_error:
+        break;
+    }
+    return true;
+}
+
+// The knots of a grid read at the prompts or as arguments: the uniform
+// grid, or its Chebyshev nodes. False when a refusal was written.
+bool grid_knots(const CommandLine& line, NodeSource& source, Knots& knots) {
+    if (!line.chebyshev) {
+        knots = uniform_knots(source.grid, line.function.closed_sin);
+        return true;
+    }
+    source.walk = false;
+    knots.x = chebyshev_nodes(source.grid);
+    return check_nodes(knots.x);
+}
+
+int run_program(const CommandLine& line) {
+    NodeSource source{{0, 0.0, 0.0}, true};
+    const std::unique_ptr<RunResults> results(new RunResults);
+    Table table;
+    const bool interactive = line.action == Action::interactive;
+    const bool data = line.action == Action::data_from_file;
+
+    // Checked before anything is written.
+    int status = EXIT_SUCCESS;
+    if (!read_given_nodes(line, source, *results, table, status)) {
+        return finish(status);
+    }
+    status = EXIT_SUCCESS;
     // A picture that cannot be made is found before the first prompt.
     if (line.plot_file != nullptr) {
         const FileFault fault = check_picture_target(line.plot_file);
@@ -171,32 +238,56 @@ int run_program(const CommandLine& line) {
         }
     }
 
-    // Default-initialised: the tables are written by their builders before
-    // they are read, so there is nothing to clear.
-    const std::unique_ptr<RunResults> results(new RunResults);
     if (interactive) {
         print_text(Message::TITLE);
         print_text(Message::SUBTITLE);
-        const GridRefusal refusal = read_grid_at_prompts(grid);
+        const GridRefusal refusal = read_grid_at_prompts(source.grid);
         if (refusal) {
             return refuse(*refusal);
         }
     }
+    if ((interactive || line.action == Action::grid_from_arguments) &&
+        !grid_knots(line, source, results->knots)) {
+        return finish(EXIT_REFUSED);
+    }
+
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
-    if (!compute_run(line, grid, *results)) {
-        return refuse_values(line.function);
+    if (data) {
+        results->splines = build_data_splines(results->knots, table.y,
+                                              table.has_slopes ? &table.dy : nullptr, line.ends,
+                                              line.slopes);
+        results->samples = evaluate_samples(nullptr, results->knots, results->splines,
+                                            sample_places(results->knots, nullptr));
+        if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
+            return refuse(Message::OUT_OF_RANGE);
+        }
+    } else {
+        switch (compute_report(line, source, *results)) {
+        case RunFault::none:
+            break;
+        case RunFault::values:
+            return refuse_values(line.function);
+        case RunFault::not_periodic:
+            return refuse_not_periodic(line.function, results->knots);
+        }
     }
+    compute_options(line, source, *results);
     if (!interactive) {
         print_text(Message::TITLE);
         print_text(Message::SUBTITLE);
     }
-
-    print_run(grid, results->splines.view(), results->sweep);
-    if (line.order_rows > 0) {
-        print_order_study(grid, results->order_rows.data(), line.order_rows);
+    if (data) {
+        print_data_source(line, table);
     }
-    int status = EXIT_SUCCESS;
+
+    print_run(results->splines, results->samples);
+    if (line.order_rows > 0) {
+        print_order_study(results->knots.x.front(),
+                          source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
+                                      : results->knots.x.back(),
+                          results->order_rows);
+    }
     if (line.plot_file != nullptr) {
         // The run goes out before the picture, should both reach one terminal.
         std::cout.flush();
@@ -255,7 +346,13 @@ void report_parse_error(const ParseError& error) {
         print_error(messages.at_end, {position});
         return;
     }
-    print_error(messages.found, {position, as_typed(error.found.c_str())});
+    print_error(messages.found, {position, as_typed(shown_token(error).c_str())});
+}
+
+// A usage error told by one whole text.
+int usage_text(Message text) {
+    print_error(text);
+    return finish(EXIT_USAGE);
 }
 
 int usage_error(const CommandLine& line) {
@@ -275,12 +372,41 @@ int usage_error(const CommandLine& line) {
     case UsageError::unknown_language:
         print_error(Message::UNKNOWN_LANGUAGE, {as_typed(line.offending)});
         break;
+    case UsageError::bad_ends:
+        print_error(Message::BAD_ENDS, {as_typed(line.offending)});
+        break;
+    case UsageError::bad_slopes:
+        print_error(Message::BAD_SLOPES, {as_typed(line.offending)});
+        break;
     case UsageError::bad_function:
         report_parse_error(line.parse_error);
         break;
     case UsageError::plot_to_standard_output:
-        print_error(Message::PLOT_TO_STANDARD_OUTPUT);
-        break;
+        return usage_text(Message::PLOT_TO_STANDARD_OUTPUT);
+    case UsageError::nodes_with_grid:
+        return usage_text(Message::NODES_WITH_GRID);
+    case UsageError::nodes_with_chebyshev:
+        return usage_text(Message::NODES_WITH_CHEBYSHEV);
+    case UsageError::data_with_function:
+        return usage_text(Message::DATA_WITH_FUNCTION);
+    case UsageError::data_with_nodes:
+        return usage_text(Message::DATA_WITH_NODES);
+    case UsageError::data_with_chebyshev:
+        return usage_text(Message::DATA_WITH_CHEBYSHEV);
+    case UsageError::data_with_grid:
+        return usage_text(Message::DATA_WITH_GRID);
+    case UsageError::data_with_orders:
+        return usage_text(Message::DATA_WITH_ORDERS);
+    case UsageError::second_ends_with_data:
+        return usage_text(Message::SECOND_ENDS_WITH_DATA);
+    case UsageError::columns_without_data:
+        return usage_text(Message::COLUMNS_WITHOUT_DATA);
+    case UsageError::slopes_without_data:
+        return usage_text(Message::SLOPES_WITHOUT_DATA);
+    case UsageError::two_standard_outputs:
+        return usage_text(Message::TWO_STANDARD_OUTPUTS);
+    case UsageError::standard_output_needs_grid:
+        return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
@@ -310,22 +436,11 @@ int run_command_line(int argc, char** argv) {
         return usage_error(line);
     case Action::interactive:
     case Action::grid_from_arguments:
+    case Action::nodes_from_file:
+    case Action::data_from_file:
         break;
     }
     return run_program(line);
-}
-
-// Memory held back from the start and given up when an allocation fails,
-// so that the std::bad_alloc about to be thrown finds room for itself even
-// where the runtime's own reserve for exceptions could not be set up.
-constexpr std::size_t MEMORY_RESERVE = 64 * 1024;
-void* memory_reserve = nullptr;
-
-[[noreturn]] void give_up_reserve_and_throw() {
-    std::free(memory_reserve);
-    memory_reserve = nullptr;
-    std::set_new_handler(nullptr);
-    throw std::bad_alloc();
 }
 
 }  // namespace
@@ -335,12 +450,10 @@ int main(int argc, char** argv) {
     prepare_process_limits();
     // The language is chosen once, before the first text.
     set_language(choose_language(argc, argv, std::getenv("SPLINES_LANG")));
-    memory_reserve = std::malloc(MEMORY_RESERVE);
-    if (memory_reserve == nullptr) {
+    if (!arm_memory_guard()) {
         print_error_without_memory(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
-    std::set_new_handler(give_up_reserve_and_throw);
     try {
         // The two messages that may come when memory has run out, made
         // ready while there is some.

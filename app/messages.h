@@ -24,6 +24,11 @@ enum class Message {
     ERROR_HEADER,
     MEAN_ERROR_HEADER,
     NO_SAMPLE_POINTS,  // instead of the means when no sample point fell inside
+    // The line after the title of a data run. {1}: the file; {2}, {3}: the
+    // columns of x and y; {4}: the cubic's ends; {5}: the slopes' rule or
+    // column.
+    DATA_SOURCE_ESTIMATED,
+    DATA_SOURCE_GIVEN,
 
     // Refusals of a grid the program cannot sample.
     BAD_NODE_COUNT,
@@ -37,6 +42,15 @@ enum class Message {
     STEP_BELOW_DOUBLES,    // one written below them (1e-400)
     INPUT_ENDED,           // before all three values were typed
 
+    // Refusals of the nodes a run would use. {1}, {3}: two neighbours'
+    // indices; {2}, {4}: the nodes themselves.
+    NODES_NOT_INCREASING,
+    NODES_TOO_CLOSE,
+    NODES_TOO_FAR,
+    // Periodic ends of a function whose ends differ. {1}, {3}: the ends;
+    // {2}, {4}: the function's values there.
+    NOT_PERIODIC,
+
     // Usage errors. {1}: the option or value named, as typed.
     UNKNOWN_OPTION,
     MISSING_VALUE,
@@ -45,6 +59,22 @@ enum class Message {
     PLOT_TO_STANDARD_OUTPUT,
     BAD_ORDER_ROWS,
     UNKNOWN_LANGUAGE,
+    NODES_WITH_GRID,
+    NODES_WITH_CHEBYSHEV,
+    BAD_ENDS,
+    BAD_SLOPES,
+    DATA_WITH_FUNCTION,
+    DATA_WITH_NODES,
+    DATA_WITH_CHEBYSHEV,
+    DATA_WITH_GRID,
+    DATA_WITH_ORDERS,
+    SECOND_ENDS_WITH_DATA,
+    COLUMNS_WITHOUT_DATA,
+    SLOPES_WITHOUT_DATA,
+    TWO_STANDARD_OUTPUTS,
+    STANDARD_OUTPUT_NEEDS_GRID,
+    BAD_COLUMNS,
+    CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END
@@ -67,29 +97,65 @@ enum class Message {
     UNDEFINED_AT,
     OUT_OF_RANGE,
 
+    // Files of nodes and tables of data. {1}: the file; {2}: a FILE_REASON_
+    // for INPUT_NOT_READ, else the line; then the piece, field or count named.
+    INPUT_NOT_READ,
+    NODES_NOT_A_NUMBER,
+    NODES_BEYOND_DOUBLES,
+    NODES_FILE_NOT_INCREASING,  // {4}: the line of the node before
+    NODES_TOO_FEW,              // {2}: the count of nodes
+    NODES_LINE_TOO_LONG,
+    TABLE_NOT_A_NUMBER,    // {3}: the field; {4}: its column
+    TABLE_BEYOND_DOUBLES,  // {3}: the field; {4}: its column
+    TABLE_TOO_FEW_FIELDS,  // {3}: the line's fields; {4}: the column needed
+    TABLE_NO_HEADER,       // {2}: the column's name
+    TABLE_UNKNOWN_COLUMN,  // {3}: the column's name
+    TABLE_COLUMN_BEYOND_ROW,  // {3}: the column; {4}: the line's fields
+    TABLE_NOT_INCREASING,  // {2}, {3}: the two lines
+    TABLE_TOO_FEW_ROWS,    // {2}: the count of rows
+    TABLE_EMPTY,
+    TABLE_LINE_TOO_LONG,
+    TABLE_UNCLOSED_QUOTE,
+    TABLE_NOT_PERIODIC,  // {2}, {3}: the first and the last y
+
     // Output that could not be written. {1}: the file; {2}: a FILE_REASON_.
     OUTPUT_LOST,
     PLOT_NOT_CREATED,
     PLOT_NOT_CREATED_BECAUSE,
     PLOT_NOT_WRITTEN,
     PLOT_NOT_WRITTEN_BECAUSE,
+    // The reasons, for files written and files read alike.
+    FILE_REASON_NO_FILE,
     FILE_REASON_NO_FOLDER,
     FILE_REASON_IS_FOLDER,
-    FILE_REASON_NO_PERMISSION,
+    FILE_REASON_NO_PERMISSION,       // to write it
+    FILE_REASON_NO_READ_PERMISSION,
     FILE_REASON_FOLDER_CLOSED,
-    FILE_REASON_NOT_REPLACEABLE,
+    FILE_REASON_NO_NEW_FILES,
+    FILE_REASON_READ_ONLY,
     FILE_REASON_NO_SPACE,
     FILE_REASON_TOO_LARGE,
     FILE_REASON_NO_READER,
+    FILE_REASON_NO_TERMINAL,
+    FILE_REASON_NO_DEVICE,
+    FILE_REASON_IO_ERROR,
+    FILE_REASON_LINK_LOOP,
     FILE_REASON_EMPTY_NAME,
     FILE_REASON_NAME_TOO_LONG,
     FILE_REASON_STANDARD_OUTPUT,
+    FILE_REASON_NO_MEMORY,  // a file read that does not fit in memory
+    FILE_REASON_READ_ERROR,
     OUT_OF_MEMORY,  // what was written before stands
 
     // The order study of --orders. {1}: the span, "a, b".
     ORDERS_HEADER,
     ORDERS_COLUMNS,
-    ORDERS_REFUSED_ROW,  // after a refused grid's interval count
+    // After the interval count of a row not evaluated.
+    ORDERS_REFUSED_ROW,
+    ORDERS_TOO_LARGE_ROW,
+    ORDERS_OUT_OF_RANGE_ROW,
+    ORDERS_NOT_PERIODIC_ROW,
+    ORDERS_UNDEFINED_ROW,  // {1}: f(x), f'(x) or f''(x); {2}: the point
 
     // --help; each line within 79 columns. The manual pages say the same.
     HELP_TEXT,

@@ -52,10 +52,15 @@ enum class FileFault {
     is_folder,
     no_permission,  // the user may not write the file
     folder_closed,  // the user may not make or replace a file in its folder
-    not_replaceable,  // another user's file in a folder that keeps it theirs
+    no_new_files,   // the folder's file system makes no files (such as /proc)
+    read_only,      // a file system mounted read-only
     no_space,
     too_large,      // past the file-size limit
-    no_reader,      // a named pipe that no one reads
+    no_reader,      // a named pipe that no one reads, or whose reader has left
+    no_terminal,    // the terminal device of a program that has none
+    no_device,      // a device file with no device behind it
+    io_error,       // the device or disk failed the transfer
+    link_loop,      // symbolic links that lead round in a circle
     name_too_long,
     standard_output,  // the file or pipe that standard output goes to
 };
@@ -63,16 +68,19 @@ enum class FileFault {
 // Checks, before anything is computed, that the picture can go to `path`:
 // a symbolic link is followed to its final target; a regular file (or a
 // new one) must be writable and, when it is to be replaced, its folder must
-// let it be replaced; anything else (a device, a named pipe) must be
-// writable. The file or pipe that standard output goes to is refused. The
-// first fault found, or FileFault::none.
+// take a new file; a terminal or other device is opened once, a named pipe
+// must be writable. The file or pipe that standard output goes to is
+// refused. The first fault found, or FileFault::none.
 FileFault check_picture_target(const char* path);
 
 // Writes `size` bytes from `data` to `path`, followed to its final target.
 // A regular file with one link, or a new file, is written to a temporary
 // file in its folder and renamed over the target, keeping the old file's
-// mode; a file with several links is overwritten in place; anything else
-// is opened and written directly. On failure no temporary file is left.
+// mode, owner and group; a file with several links, or another user's file
+// whose owner the system does not let a new file take, is overwritten in
+// place; anything else is opened and written directly, and a pipe whose
+// reader leaves fails the write (no_reader) without a signal. No path
+// longer than `path` is formed. On failure no temporary file is left.
 FileFault write_picture_target(const char* path, const char* data, std::size_t size);
 
 // Makes a write past the file-size limit fail (EFBIG) like any other failed

@@ -10,9 +10,11 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -236,16 +238,24 @@ FileFault fault_of(int error) {
         return FileFault::is_folder;
     case EACCES:
     case EPERM:
-    case EROFS:
     case ETXTBSY:
         return FileFault::no_permission;
+    case EROFS:
+        return FileFault::read_only;
     case ENOSPC:
     case EDQUOT:
         return FileFault::no_space;
     case EFBIG:
         return FileFault::too_large;
-    case ENXIO:
+    case EPIPE:
         return FileFault::no_reader;
+    case ENXIO:
+    case ENODEV:
+        return FileFault::no_device;
+    case EIO:
+        return FileFault::io_error;
+    case ELOOP:
+        return FileFault::link_loop;
     case ENAMETOOLONG:
         return FileFault::name_too_long;
     default:
@@ -259,74 +269,120 @@ FileFault folder_fault(int error) {
     return fault == FileFault::no_permission ? FileFault::folder_closed : fault;
 }
 
-// The temporary file's name in the target's folder, for mkstemp: short, so
-// that it fits wherever the target's own name does.
-constexpr char TEMPORARY_NAME[] = ".splines-XXXXXX";
-
-// The folder that holds `path`'s last name: "." for a bare name.
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
+// A file descriptor, closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { close_now(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            close_now();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
     }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
 
-// Where the picture goes: `path` with its symbolic links followed.
+    // Closes it now: 0, or the errno of close.
+    int close_now() {
+        if (fd_ < 0) {
+            return 0;
+        }
+        const int error = close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return error;
+    }
+
+private:
+    int fd_;
+};
+
+// A folder opened only to name files in it: no right to read it is needed.
+#if defined(O_PATH)
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#elif defined(O_SEARCH)
+constexpr int FOLDER_FLAGS = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// Where the picture goes: a name in an open folder, reached from the name
+// the user gave with its symbolic links followed. Every later step names
+// the file from that folder, so no path longer than the user's is formed
+// (a file deep below the working folder is reached as it was named).
 struct Target {
-    std::string path;  // names no symbolic link when the target exists
+    Descriptor folder;
+    std::string name;  // no symbolic link when the target exists
     bool exists = false;
     struct stat status {};  // the target's own, when it exists
 };
 
-// Follows the links of a name that leads nowhere (a link whose target is
-// not there yet) to the name that a new file would take.
-FileFault resolve_missing(const char* path, Target& target) {
-    target.path = path;
-    for (int hop = 0; hop < LINK_HOPS; ++hop) {
+// Follows `path` to its target: each symbolic link is read and followed
+// from the folder it stands in, up to LINK_HOPS of them. A name that ends
+// in a folder's own name ("out/", "..") can only be a folder.
+FileFault resolve(const char* path, Target& target) {
+    if (path[0] == '\0') {
+        return FileFault::empty_name;
+    }
+    // A name longer than the system takes stays too long, although its
+    // folder could be opened on its own.
+    struct stat named;
+    if (fstatat(AT_FDCWD, path, &named, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENAMETOOLONG) {
+        return FileFault::name_too_long;
+    }
+    Descriptor start;  // the folder of the last link followed
+    std::string name = path;
+    for (int hop = 0; hop <= LINK_HOPS; ++hop) {
+        const int from = start.open() ? start.get() : AT_FDCWD;
+        const std::size_t slash = name.find_last_of('/');
+        const std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+        if (leaf.empty() || leaf == "." || leaf == "..") {
+            struct stat status;
+            if (fstatat(from, name.c_str(), &status, 0) != 0) {
+                return fault_of(errno);
+            }
+            return S_ISDIR(status.st_mode) ? FileFault::is_folder : FileFault::other;
+        }
+        const std::string folder_name =
+            slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+        Descriptor folder(openat(from, folder_name.c_str(), FOLDER_FLAGS));
+        if (!folder.open()) {
+            return fault_of(errno);
+        }
         struct stat status;
-        if (lstat(target.path.c_str(), &status) != 0) {
-            return errno == ENOENT ? FileFault::none : fault_of(errno);
+        if (fstatat(folder.get(), leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                return fault_of(errno);
+            }
+            target.folder = std::move(folder);
+            target.name = leaf;
+            target.exists = false;
+            return FileFault::none;
         }
         if (!S_ISLNK(status.st_mode)) {
-            return FileFault::other;  // it appeared meanwhile
+            target.folder = std::move(folder);
+            target.name = leaf;
+            target.exists = true;
+            target.status = status;
+            return FileFault::none;
         }
         char link[PATH_MAX];
-        const ssize_t length = readlink(target.path.c_str(), link, sizeof link);
+        const ssize_t length = readlinkat(folder.get(), leaf.c_str(), link, sizeof link);
         if (length < 0) {
             return fault_of(errno);
         }
         if (static_cast<std::size_t>(length) == sizeof link) {
             return FileFault::name_too_long;
         }
-        const std::string next(link, static_cast<std::size_t>(length));
-        target.path = next[0] == '/' ? next : folder_of(target.path) + "/" + next;
+        name.assign(link, static_cast<std::size_t>(length));
+        start = std::move(folder);
     }
-    return FileFault::other;  // a loop of links
-}
-
-// A regular file is named by its real path, so that the temporary file is
-// made beside the target and the rename replaces the target, not the link.
-// Anything else keeps the name given: opening it follows the links.
-FileFault resolve(const char* path, Target& target) {
-    if (stat(path, &target.status) != 0) {
-        return errno == ENOENT ? resolve_missing(path, target) : fault_of(errno);
-    }
-    target.exists = true;
-    target.path = path;
-    if (S_ISREG(target.status.st_mode)) {
-        char real[PATH_MAX];
-        if (realpath(path, real) == nullptr) {
-            return fault_of(errno);
-        }
-        target.path = real;
-    }
-    return FileFault::none;
-}
-
-// resolve() for a name the user gave, which may be empty.
-FileFault resolve_named(const char* path, Target& target) {
-    return path[0] == '\0' ? FileFault::empty_name : resolve(path, target);
+    return FileFault::link_loop;
 }
 
 // True when `status` is that of the file or pipe that standard output
@@ -339,34 +395,149 @@ bool is_standard_output(const struct stat& status) {
            output.st_ino == status.st_ino;
 }
 
-// For a new file or one to be replaced: the folder must exist and let us
-// create a file, and in a sticky folder another user's file can be replaced
-// only by the owner of the folder (or by root). A temporary file is then
-// made and removed, which proves the rest.
-FileFault check_folder(const Target& target) {
-    const std::string folder = folder_of(target.path);
-    struct stat status;
-    if (stat(folder.c_str(), &status) != 0) {
+// True for /dev/tty, the controlling terminal under whatever name it is reached.
+bool is_controlling_terminal(const struct stat& status) {
+    struct stat terminal;
+    return S_ISCHR(status.st_mode) && stat("/dev/tty", &terminal) == 0 &&
+           S_ISCHR(terminal.st_mode) && terminal.st_rdev == status.st_rdev;
+}
+
+// The fault of opening the target for writing. ENXIO names what is missing
+// behind it: the reader of a named pipe, the terminal of a program started
+// without one (/dev/tty), or the device of a device file.
+FileFault open_fault(int error, const struct stat& status) {
+    if (error == ENXIO && S_ISFIFO(status.st_mode)) {
+        return FileFault::no_reader;
+    }
+    if (error == ENXIO && is_controlling_terminal(status)) {
+        return FileFault::no_terminal;
+    }
+    return fault_of(error);
+}
+
+// A device, a named pipe, a terminal, opened for writing. A named pipe with
+// no reader would block the open, so it is opened without blocking (ENXIO
+// then); -1 with errno where it cannot be opened.
+int open_directly(const Target& target) {
+    return openat(target.folder.get(), target.name.c_str(),
+                  O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// True for a file whose owner and group are the caller's.
+bool owned_by_caller(const struct stat& status) {
+    return status.st_uid == geteuid() && status.st_gid == getegid();
+}
+
+// A new file in a folder, under a short name of its own: written, then
+// renamed over the target or removed with this record.
+class Temporary {
+public:
+    explicit Temporary(int folder) : folder_(folder) {}
+    ~Temporary() { discard(); }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    // Makes the file, open for writing with mode 0600; false with errno
+    // where the folder takes none.
+    bool make() {
+        static unsigned long long state = first_state();
+        constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            unsigned long long letters = state >> 16;
+            name_ = ".splines-";
+            for (int k = 0; k < 6; ++k) {
+                name_ += LETTERS[letters % 62];
+                letters /= 62;
+            }
+            file_ = Descriptor(openat(folder_, name_.c_str(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (file_.open()) {
+                return true;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+        }
+        name_.clear();
+        return false;
+    }
+
+    int fd() const { return file_.get(); }
+
+    // Closes the file: 0, or the errno of close.
+    int close_file() { return file_.close_now(); }
+
+    // Renames the file over `target` in the same folder: 0, or the errno.
+    int rename_over(const std::string& target) {
+        if (renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
+            return errno;
+        }
+        name_.clear();
+        return 0;
+    }
+
+    // Closes and removes the file, if one is made and not renamed.
+    void discard() {
+        file_.close_now();
+        if (!name_.empty()) {
+            unlinkat(folder_, name_.c_str(), 0);
+            name_.clear();
+        }
+    }
+
+private:
+    static unsigned long long first_state() {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<unsigned long long>(now.tv_nsec) ^
+               (static_cast<unsigned long long>(now.tv_sec) << 20) ^
+               (static_cast<unsigned long long>(getpid()) << 40);
+    }
+
+    int folder_;
+    std::string name_;
+    Descriptor file_;
+};
+
+// How a regular file gets the picture.
+enum class Way {
+    replace,   // a temporary file renamed over it
+    in_place,  // truncated and written where it is
+};
+
+// Makes the temporary file that is to replace `target` (a regular file
+// with one link, or a name where there is none) and gives it the target's
+// owner and group. Another user's file whose owner the system does not let
+// a new file take (only root may give files away), or whose folder takes
+// no file of the caller's, keeps its owner by being written in place:
+// `way` says so, and no temporary file is kept. A fault where neither way
+// is open.
+FileFault prepare_replacement(const Target& target, Temporary& temporary, Way& way) {
+    way = Way::replace;
+    if (!temporary.make()) {
+        const int error = errno;
+        if (target.exists && !owned_by_caller(target.status) && (error == EACCES || error == EPERM)) {
+            way = Way::in_place;
+            return FileFault::none;
+        }
+        // The folder is there (it is open), yet the file cannot be made:
+        // a file system such as /proc.
+        return error == ENOENT ? FileFault::no_new_files : folder_fault(error);
+    }
+    if (!target.exists) {
+        return FileFault::none;
+    }
+    struct stat made;
+    if (fstat(temporary.fd(), &made) != 0) {
         return fault_of(errno);
     }
-    if (!S_ISDIR(status.st_mode)) {
-        return FileFault::no_folder;
+    const uid_t owner = target.status.st_uid;
+    const gid_t group = target.status.st_gid;
+    if ((made.st_uid != owner || made.st_gid != group) && fchown(temporary.fd(), owner, group) != 0) {
+        temporary.discard();
+        way = Way::in_place;
     }
-    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        return folder_fault(errno);
-    }
-    const uid_t user = geteuid();
-    if (target.exists && (status.st_mode & S_ISVTX) != 0 && user != 0 &&
-        target.status.st_uid != user && status.st_uid != user) {
-        return FileFault::not_replaceable;
-    }
-    std::string name = folder + "/" + TEMPORARY_NAME;
-    const int fd = mkstemp(&name[0]);
-    if (fd < 0) {
-        return folder_fault(errno);
-    }
-    close(fd);
-    unlink(name.c_str());
     return FileFault::none;
 }
 
@@ -386,40 +557,63 @@ int write_all(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
+// write_all with SIGPIPE held back: a pipe whose reader leaves fails the
+// write with EPIPE, and the signal it raised is taken away before the mask
+// is put back. Standard output keeps the signal's usual effect.
+int write_all_without_pipe_signal(int fd, const char* data, std::size_t size) {
+    sigset_t pipe_signal;
+    sigset_t before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    sigset_t pending;
+    const bool pending_before = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    const int error = write_all(fd, data, size);
+    if (error == EPIPE && !pending_before) {
+        const timespec no_wait {0, 0};
+        while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return error;
+}
+
 // Ends a write on fd: the first error seen, the one of close included.
-FileFault finish_write(int fd, int error) {
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
+FileFault finish_write(Descriptor& fd, int error) {
+    const int closed = fd.close_now();
+    if (error == 0) {
+        error = closed;
     }
     return error == 0 ? FileFault::none : fault_of(error);
 }
 
-// A device, a named pipe, a terminal. A named pipe with no reader would
-// block the open, so it is opened without blocking (ENXIO then) and
-// written with blocking writes.
-FileFault write_directly(const std::string& path, const char* data, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return fault_of(errno);
+// A device, a named pipe, a terminal: opened without blocking, written with
+// blocking writes.
+FileFault write_directly(const Target& target, const char* data, std::size_t size) {
+    Descriptor fd(open_directly(target));
+    if (!fd.open()) {
+        return open_fault(errno, target.status);
     }
-    const int flags = fcntl(fd, F_GETFL);
+    const int flags = fcntl(fd.get(), F_GETFL);
     int error = 0;
-    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (flags == -1 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         error = errno;
     }
     if (error == 0) {
-        error = write_all(fd, data, size);
+        error = write_all_without_pipe_signal(fd.get(), data, size);
     }
     return finish_write(fd, error);
 }
 
-// A regular file with other links, which a rename would part from this name.
-FileFault write_in_place(const std::string& path, const char* data, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+// A regular file with other links, which a rename would part from this
+// name, or another user's file that keeps its owner so.
+FileFault write_in_place(const Target& target, const char* data, std::size_t size) {
+    Descriptor fd(openat(target.folder.get(), target.name.c_str(),
+                         O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd.open()) {
         return fault_of(errno);
     }
-    return finish_write(fd, write_all(fd, data, size));
+    return finish_write(fd, write_all(fd.get(), data, size));
 }
 
 mode_t current_umask() {
@@ -428,42 +622,26 @@ mode_t current_umask() {
     return mask;
 }
 
-// A temporary file with a short name of its own in the target's folder,
-// given the old file's owner (where we may) and permissions, written,
-// synced and renamed over the target in one step.
-FileFault write_replacing(const Target& target, const char* data, std::size_t size) {
-    std::string name = folder_of(target.path) + "/" + TEMPORARY_NAME;
-    const int fd = mkstemp(&name[0]);
-    if (fd < 0) {
-        return folder_fault(errno);
-    }
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    int error = 0;
-    if (target.exists) {
-        const uid_t owner = target.status.st_uid;
-        const gid_t group = target.status.st_gid;
-        if ((owner != geteuid() || group != getegid()) && fchown(fd, owner, group) != 0) {
-            // Not ours to give away: the new file stays the user's own.
-        }
-    }
+// The temporary file, given the old file's permissions (or the usual ones
+// of a new file), written, synced and renamed over the target in one step.
+FileFault write_replacing(const Target& target, Temporary& temporary, const char* data,
+                          std::size_t size) {
     const mode_t mode = target.exists ? (target.status.st_mode & 0777) : (0666 & ~current_umask());
-    if (fchmod(fd, mode) != 0) {
+    int error = fchmod(temporary.fd(), mode) == 0 ? 0 : errno;
+    if (error == 0) {
+        error = write_all(temporary.fd(), data, size);
+    }
+    if (error == 0 && fsync(temporary.fd()) != 0) {
         error = errno;
+    }
+    const int closed = temporary.close_file();
+    if (error == 0) {
+        error = closed;
     }
     if (error == 0) {
-        error = write_all(fd, data, size);
+        error = temporary.rename_over(target.name);
     }
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
-    FileFault fault = finish_write(fd, error);
-    if (fault == FileFault::none && std::rename(name.c_str(), target.path.c_str()) != 0) {
-        fault = fault_of(errno);
-    }
-    if (fault != FileFault::none) {
-        unlink(name.c_str());
-    }
-    return fault;
+    return error == 0 ? FileFault::none : fault_of(error);
 }
 
 }  // namespace
@@ -512,48 +690,65 @@ void guard_standard_streams() {
 
 FileFault check_picture_target(const char* path) {
     Target target;
-    const FileFault fault = resolve_named(path, target);
+    const FileFault fault = resolve(path, target);
     if (fault != FileFault::none) {
         return fault;
     }
-    if (!target.exists) {
-        return check_folder(target);
+    if (target.exists) {
+        if (S_ISDIR(target.status.st_mode)) {
+            return FileFault::is_folder;
+        }
+        if (is_standard_output(target.status)) {
+            return FileFault::standard_output;
+        }
+        if (S_ISCHR(target.status.st_mode)) {
+            // Opened once, so that a terminal or device that is not there
+            // is found now; a named pipe is not: its reader would see an end.
+            Descriptor device(open_directly(target));
+            return device.open() ? FileFault::none : open_fault(errno, target.status);
+        }
+        if (faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
+            return fault_of(errno);
+        }
+        if (!S_ISREG(target.status.st_mode) || target.status.st_nlink > 1) {
+            return FileFault::none;  // written directly or in place
+        }
     }
-    if (S_ISDIR(target.status.st_mode)) {
-        return FileFault::is_folder;
-    }
-    if (is_standard_output(target.status)) {
-        return FileFault::standard_output;
-    }
-    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return fault_of(errno);
-    }
-    if (!S_ISREG(target.status.st_mode) || target.status.st_nlink > 1) {
-        return FileFault::none;  // written directly or in place
-    }
-    return check_folder(target);
+    // The temporary file is made, given its owner and removed again, which
+    // proves that the replacement can be made (or shows it is written in place).
+    Temporary temporary(target.folder.get());
+    Way way = Way::replace;
+    return prepare_replacement(target, temporary, way);
 }
 
 FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
     // Followed again: what stands at `path` may have changed during the run.
     Target target;
-    const FileFault fault = resolve_named(path, target);
+    FileFault fault = resolve(path, target);
     if (fault != FileFault::none) {
         return fault;
     }
-    if (!target.exists) {
-        return write_replacing(target, data, size);
+    if (target.exists) {
+        if (S_ISDIR(target.status.st_mode)) {
+            return FileFault::is_folder;
+        }
+        if (!S_ISREG(target.status.st_mode)) {
+            return write_directly(target, data, size);
+        }
+        if (target.status.st_nlink > 1) {
+            return write_in_place(target, data, size);
+        }
     }
-    if (S_ISDIR(target.status.st_mode)) {
-        return FileFault::is_folder;
+    Temporary temporary(target.folder.get());
+    Way way = Way::replace;
+    fault = prepare_replacement(target, temporary, way);
+    if (fault != FileFault::none) {
+        return fault;
     }
-    if (!S_ISREG(target.status.st_mode)) {
-        return write_directly(target.path, data, size);
+    if (way == Way::in_place) {
+        return write_in_place(target, data, size);
     }
-    if (target.status.st_nlink > 1) {
-        return write_in_place(target.path, data, size);
-    }
-    return write_replacing(target, data, size);
+    return write_replacing(target, temporary, data, size);
 }
 
 void prepare_process_limits() {

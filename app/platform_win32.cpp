@@ -162,8 +162,18 @@ FileFault fault_of(DWORD error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
         return FileFault::no_permission;
+    case ERROR_WRITE_PROTECT:
+        return FileFault::read_only;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_BAD_UNIT:
+        return FileFault::no_device;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+        return FileFault::io_error;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return FileFault::link_loop;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return FileFault::no_space;

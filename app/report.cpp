@@ -1,24 +1,32 @@
 #include "report.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <string>
 
 #include "console.h"
 
+std::string exact_text(double x) {
+    if (x == 0) {
+        return std::signbit(x) ? "-0" : "0";  // whatever the C library makes of it
+    }
+    char text[32];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        if (std::strtod(text, nullptr) == x) {
+            break;
+        }
+    }
+    return text;
+}
+
 namespace {
 
-// The header and the count of coefficient rows of each spline's matrix.
-struct MatrixStyle {
-    Message header;
-    int rows;
-};
-const MatrixStyle MATRICES[SPLINE_COUNT] = {
-    {Message::CUBIC_HEADER, 4},
-    {Message::HERMITE_HEADER, 4},
-    {Message::PARABOLIC_HEADER, 3},
-};
+// The header of each spline's matrix.
+const Message MATRIX_HEADERS[SPLINE_COUNT] = {Message::CUBIC_HEADER, Message::HERMITE_HEADER,
+                                              Message::PARABOLIC_HEADER};
 
 // "a, b" with as many significant digits as it takes, from 6 up to 17, for
 // the two ends to read apart.
@@ -52,40 +60,75 @@ void format_order(double p, char (&order)[ORDER_WIDTH + 1]) {
     std::memcpy(order, "-", 2);  // beyond any two finite doubles' ratio
 }
 
+// The text of a row that was not evaluated.
+void print_row_status(const OrderRow& row) {
+    switch (row.status) {
+    case RowStatus::evaluated:
+        return;
+    case RowStatus::grid_refused:
+        print_text(Message::ORDERS_REFUSED_ROW);
+        return;
+    case RowStatus::too_large:
+        print_text(Message::ORDERS_TOO_LARGE_ROW);
+        return;
+    case RowStatus::not_periodic:
+        print_text(Message::ORDERS_NOT_PERIODIC_ROW);
+        return;
+    case RowStatus::out_of_range:
+        print_text(Message::ORDERS_OUT_OF_RANGE_ROW);
+        return;
+    case RowStatus::undefined:
+        break;
+    }
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
+    print_message(Message::ORDERS_UNDEFINED_ROW,
+                  {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
+}
+
 }  // namespace
 
 // The entries go out through printf, the brackets and blanks through the
 // output stream; the stream is synchronised with stdio, so both reach stdout
 // in the order written.
-void print_coeff_table(const CoeffRows& table, int N, int K) {
-    for (int i = 0; i <= N - 2; ++i) {
+void print_coeff_table(const Piecewise& s) {
+    const std::size_t pieces = s.a.size() / COEFFS;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const double* a = s.piece(i);
         std::cout << "(";
-        for (int k = 0; k < K; ++k) {
-            std::printf("% 6.2f", table[k][i]);
+        for (int k = 0; k <= s.degree; ++k) {
+            std::printf("% 6.2f", a[k]);
             std::cout << " ";
         }
         std::cout << ")\n";
     }
 }
 
-void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sweep) {
+void print_run(const SplineSet& splines, const Samples& sweep) {
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        print_text(MATRICES[s].header);
-        print_coeff_table(splines.table[s], grid.N, MATRICES[s].rows);
+        print_text(MATRIX_HEADERS[s]);
+        print_coeff_table(splines.s[s]);
     }
     std::cout << "\n";
 
-    for (int i = 0; i < sweep.count; ++i) {
-        const SamplePoint& p = sweep.points[i];
+    for (const SamplePoint& p : sweep.points) {
         const double x = p.x;
-        std::cout << "F(" << x << ")=" << p.v.F << "\n"
-                  << "S3(" << x << ")=" << p.v.S[CUBIC] << "\n"
-                  << "S3H(" << x << ")=" << p.v.S[HERMITE] << "\n"
-                  << "S2(" << x << ")=" << p.v.S[PARABOLIC] << "\n";
+        if (!sweep.has_function) {
+            std::cout << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
+                      << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
+                      << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n\n";
+            continue;
+        }
+        std::cout << "F(" << x << ")=" << p.F << "\n"
+                  << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
+                  << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
+                  << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n";
         print_text(Message::ERROR_HEADER);
-        std::cout << "S3=" << p.error[CUBIC] << "\n"
-                  << "S3H=" << p.error[HERMITE] << "\n"
-                  << "S2=" << p.error[PARABOLIC] << "\n\n";
+        std::cout << "S3=" << sample_error(p, CUBIC) << "\n"
+                  << "S3H=" << sample_error(p, HERMITE) << "\n"
+                  << "S2=" << sample_error(p, PARABOLIC) << "\n\n";
+    }
+    if (!sweep.has_function) {
+        return;
     }
 
     print_text(Message::MEAN_ERROR_HEADER);
@@ -98,18 +141,17 @@ void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sw
               << "S2e=" << sweep.means[PARABOLIC] << "\n";
 }
 
-void print_order_study(const Grid& grid, const OrderRow* rows, int row_count) {
-    print_message(Message::ORDERS_HEADER,
-                  {plain(span_text(grid.x0, node_position(grid.N - 1, grid.h, grid.x0)))});
+void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
+    print_message(Message::ORDERS_HEADER, {plain(span_text(a, b))});
     print_text(Message::ORDERS_COLUMNS);
-    for (int r = 0; r < row_count; ++r) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         const OrderRow& row = rows[r];
-        std::printf("%9d", row.intervals);
-        if (row.fault != GridFault::none) {
-            print_text(Message::ORDERS_REFUSED_ROW);
+        std::printf("%9zu", row.intervals);
+        if (row.status != RowStatus::evaluated) {
+            print_row_status(row);
             continue;
         }
-        std::printf(" %12.6g", row.grid.h);
+        std::printf(" %12.6g", row.h);
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
             char order[ORDER_WIDTH + 1] = "-";
             double p = 0.0;

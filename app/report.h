@@ -3,20 +3,27 @@
 // before the first line.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "accuracy.h"
 #include "orders.h"
 #include "spline.h"
 
-// Writes intervals 0..N-2 of `table` to standard output, one line per
-// interval: "(", then for k = 0..K-1 entry [k][i] as "% 6.2f" and a blank,
-// then ")\n". Requires N >= 2 and 1 <= K <= 4.
-void print_coeff_table(const CoeffRows& table, int N, int K);
+// Writes every piece of `s` to standard output, one line per piece: "(",
+// then for k = 0..degree coefficient k as "% 6.2f" and a blank, then ")\n".
+void print_coeff_table(const Piecewise& s);
 
 // The three matrices with their headers (cubic, Hermite, parabolic), an
-// empty line, a value block and an error block per sample point, and the
-// mean block.
-void print_run(const Grid& grid, const SplineSet& splines, const SweepResult& sweep);
+// empty line, then per sample point a value block and, with a function, an
+// error block, and with a function the mean block.
+void print_run(const SplineSet& splines, const Samples& samples);
 
-// The order study of `grid`: a header naming the span, the column titles and
-// one row per refined grid.
-void print_order_study(const Grid& grid, const OrderRow* rows, int row_count);
+// The order study over [a, b]: a header naming the span, the column titles
+// and one row per refined grid.
+void print_order_study(double a, double b, const std::vector<OrderRow>& rows);
+
+// x with six significant digits, as the run prints numbers, or with as
+// many more as it takes to read back as x itself: a point named in a
+// message must be that point, not a neighbour.
+std::string exact_text(double x);

@@ -1,59 +1,78 @@
 #include "accuracy.h"
 
-#include <cmath>
-
-int find_interval(const Grid& grid, double x) {
-    for (int pos = 0; pos <= grid.N - 2; ++pos) {
-        const double left = node_position(pos, grid.h, grid.x0);
-        if (left <= x && x < left + grid.h) {
-            return pos;
+int find_interval(const Knots& knots, double x) {
+    for (std::size_t pos = 0; pos < knots.pieces(); ++pos) {
+        if (knots.x[pos] <= x && x < knots.right_end(pos)) {
+            return static_cast<int>(pos);
         }
     }
     return -1;
 }
 
-void run_accuracy_sweep(const Function& fn, const Grid& grid, const SplineSet& set,
-                        SweepResult& result) {
-    result.count = 0;
-    result.totals = ErrorTotals{{0.0, 0.0, 0.0}, 0};
-    // A point meant to be a node may land just beside it: the interval it
-    // falls into is decided afresh for every point.
-    for (double x = first_sample_point(grid); x <= sweep_end(grid) && result.count < SAMPLE_CAPACITY;
-         x = next_sample_point(grid, x)) {
-        const int pos = find_interval(grid, x);
-        if (pos < 0) {
-            continue;
+std::vector<SamplePlace> sample_places(const Knots& knots, const Grid* walk) {
+    std::vector<SamplePlace> places;
+    if (walk != nullptr) {
+        // A point meant to be a node may land just beside it: the piece it
+        // falls into is decided afresh for every point. The walk moves by
+        // more than h/4, so no piece holds more than four points.
+        const std::size_t most = 4 * knots.pieces();
+        for (double x = first_sample_point(*walk); x <= sweep_end(*walk) && places.size() < most;
+             x = next_sample_point(*walk, x)) {
+            const int pos = find_interval(knots, x);
+            if (pos >= 0) {
+                places.push_back({x, static_cast<std::size_t>(pos)});
+            }
         }
-        SamplePoint& point = result.points[result.count++];
-        point.x = x;
-        point.v = evaluate_point(fn, grid, set, pos, x);
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            point.error[s] = std::fabs(point.v.F - point.v.S[s]);
-            result.totals.sum[s] += point.error[s];
+        return places;
+    }
+    const std::size_t pieces = knots.pieces();
+    places.reserve(2 * pieces - 1);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        if (i > 0) {
+            places.push_back({knots.x[i], i});
         }
-        result.totals.count += 1;
+        places.push_back({knots.x[i] + (knots.x[i + 1] - knots.x[i]) * 0.5, i});
     }
-
-    result.has_means = result.totals.count != 0;
-    for (int s = 0; s < SPLINE_COUNT && result.has_means; ++s) {
-        result.means[s] = result.totals.sum[s] / result.totals.count;
-    }
+    return places;
 }
 
-bool sweep_finite(const SweepResult& result) {
-    for (int i = 0; i < result.count; ++i) {
-        const SamplePoint& point = result.points[i];
-        if (!std::isfinite(point.v.F)) {
+Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
+                         const std::vector<SamplePlace>& places) {
+    Samples samples;
+    samples.has_function = fn != nullptr;
+    samples.points.resize(places.size());
+    double sum[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const SamplePlace& place = places[k];
+        SamplePoint& p = samples.points[k];
+        const double t = place.x - knots.x[place.piece];
+        p.x = place.x;
+        p.F = fn != nullptr ? f(*fn, place.x) : 0.0;
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            p.S[s] = piece_value(set.s[s], place.piece, t);
+            sum[s] += sample_error(p, s);
+        }
+    }
+    samples.has_means = fn != nullptr && !places.empty();
+    for (int s = 0; s < SPLINE_COUNT && samples.has_means; ++s) {
+        samples.means[s] = sum[s] / static_cast<double>(places.size());
+    }
+    return samples;
+}
+
+bool samples_finite(const Samples& samples) {
+    for (const SamplePoint& p : samples.points) {
+        if (!std::isfinite(p.F)) {
             return false;
         }
         for (int s = 0; s < SPLINE_COUNT; ++s) {
-            if (!std::isfinite(point.v.S[s]) || !std::isfinite(point.error[s])) {
+            if (!std::isfinite(p.S[s]) || !std::isfinite(sample_error(p, s))) {
                 return false;
             }
         }
     }
-    for (int s = 0; s < SPLINE_COUNT && result.has_means; ++s) {
-        if (!std::isfinite(result.means[s]) || !std::isfinite(result.totals.sum[s])) {
+    for (int s = 0; s < SPLINE_COUNT && samples.has_means; ++s) {
+        if (!std::isfinite(samples.means[s])) {
             return false;
         }
     }

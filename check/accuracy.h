@@ -1,56 +1,64 @@
-// Accuracy check: samples the grid in half steps and compares the three
-// splines with the function. It only computes; the report prints it.
+// Accuracy check: the sample points of a run, the function and the three
+// splines at each, their errors and the means. It only computes; the
+// report, the picture and the data files print it.
 #pragma once
 
-#include <cstdint>
+#include <cmath>
+#include <cstddef>
+#include <vector>
 
+#include "function.h"
 #include "spline.h"
 
-// Sums of the absolute errors over the evaluated sample points, and their count.
-struct ErrorTotals {
-    double sum[SPLINE_COUNT];  // S3, S3H, S2
-    std::int32_t count;
+// A sample point and the piece it is evaluated on.
+struct SamplePlace {
+    double x;
+    std::size_t piece;
 };
 
-// The sample points: x0 + h/2 first, then each one h/2 + the one before,
-// while x <= N*h + x0 (one step beyond the last node). The point is
-// accumulated, never recomputed from a counter.
+// The half-step walk of the uniform grid: x0 + h/2 first, then each one
+// h/2 + the one before, while x <= N*h + x0 (one step beyond the last node).
+// The point is accumulated, never recomputed from a counter.
 inline double first_sample_point(const Grid& grid) { return grid.x0 + grid.h * 0.5; }
 inline double next_sample_point(const Grid& grid, double x) { return grid.h * 0.5 + x; }
 inline double sweep_end(const Grid& grid) {
     return static_cast<double>(grid.N) * grid.h + grid.x0;
 }
 
-// Index of the first interval pos with x_pos <= x < x_pos + h, or -1 if x
-// lies in none.
-int find_interval(const Grid& grid, double x);
+// Index of the first piece with x_pos <= x < right_end(pos), or -1 if x
+// lies in none. Every comparison is made afresh, in increasing order.
+int find_interval(const Knots& knots, double x);
 
-// Room for the evaluated sample points of any accepted grid: the sweep
-// moves by more than h/4 each step, so no interval holds more than four.
-constexpr int SAMPLE_CAPACITY = 4 * TABLE_CAPACITY;
+// The points a run prints, in order. Given the uniform `walk` grid (whose
+// walk check_grid has accepted), the half-step walk over `knots`, keeping
+// each point that lies in a piece; otherwise each midpoint
+// x_i + (x_{i+1} - x_i)/2 and each inner node, computed from the nodes:
+// 2n - 3 points for n nodes.
+std::vector<SamplePlace> sample_places(const Knots& knots, const Grid* walk);
 
-// One evaluated sample point: the function, the splines and |F - S|.
+// One sample point: the function (when there is one) and the three splines.
 struct SamplePoint {
     double x;
-    PointValues v;
-    double error[SPLINE_COUNT];
+    double F;
+    double S[SPLINE_COUNT];
 };
 
-// Everything the sweep finds, in its order, and the means.
-struct SweepResult {
-    SamplePoint points[SAMPLE_CAPACITY];
-    int count;
-    ErrorTotals totals;
-    bool has_means;  // false when no sample point was evaluated
-    double means[SPLINE_COUNT];
+// |F - S| of spline s, as every writer shows it.
+inline double sample_error(const SamplePoint& p, int s) { return std::fabs(p.F - p.S[s]); }
+
+// Everything the sampling finds, in its order, and the means.
+struct Samples {
+    std::vector<SamplePoint> points;
+    bool has_function = false;
+    bool has_means = false;           // a function, and at least one point
+    double means[SPLINE_COUNT] = {};  // each sum of errors divided once by the count
 };
 
-// Walks the sample points of `grid`; every one that lies in an interval is
-// evaluated and its errors added to the totals, in the walk's order; then
-// each sum is divided by the count once. Requires the tables of `set` built
-// for `grid` with N <= TABLE_CAPACITY, and a grid whose sweep ends (check_grid).
-void run_accuracy_sweep(const Function& fn, const Grid& grid, const SplineSet& set,
-                        SweepResult& result);
+// Evaluates the splines at `places`, and the function when `fn` is given;
+// the errors are summed in the points' order and each sum is divided by the
+// count once.
+Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
+                         const std::vector<SamplePlace>& places);
 
-// True when every value, error and mean of `result` is finite.
-bool sweep_finite(const SweepResult& result);
+// True when every value, error and mean of `samples` is finite.
+bool samples_finite(const Samples& samples);

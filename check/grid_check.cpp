@@ -29,29 +29,25 @@ bool half_step_advances(const Grid& grid) {
 }
 
 // Every position formed from the grid lies between x0 and x0 + N*h, which
-// the end check keeps finite. What else can overflow is a power of h or of
-// 1/h; with |f|, |f'|, |f''| <= 1 each is bounded as follows, D standing for
-// a difference f(x + h) - f(x):
+// the end check keeps finite. What else the grid itself forms are powers of
+// h and of 1/h: the builders divide a difference of values by h up to three
+// times and multiply a curvature by h, and the evaluation raises t < h to
+// the third power. For sin x, whose values and derivatives are at most 1,
+// that is all that can overflow, and the bounds keep every value finite:
 //
-// Large h (h >= 1). |D| <= 2, so the sweep's right-hand sides are at most
-// 4/h, and the system (diagonal 4h/3 against two off-diagonals h/3) keeps
-// |c| <= max(1/2, (4/h)/(2h/3)) <= 6. The cubic table then has |T1| <= 2 + 6h
-// and |T3| <= 4/h, and a piece evaluated at t < h forms terms of at most
-// 6h^2 each: |S3| <= 20h^2 and its error <= 21h^2. Summed over at most 97
-// sample points that is 2100h^2; the picture's value range and the order
-// study stay below it. The Hermite and parabolic tables only shrink with h.
-// The worst value, 2100h^2, is finite for h <= 1e150 with a margin of 1e5;
-// the sweep's 4h and the picture's spans are far smaller.
+// Large h (h >= 1). |D| <= 2 for a difference D = f(x + h) - f(x), the
+// system (diagonal 4h/3 against two off-diagonals h/3) keeps |c| <= 6, and
+// a piece evaluated at t < h forms terms of at most 6h^2: the sums over the
+// sample points stay below 2100h^2, finite for h <= 1e150.
 //
 // Small h (h < 1). The half-step check keeps every |x| below h*2^53, so the
-// rounding of sin near x, like that of x + h, is at most about h, and
-// |D| <= 6h at worst. The Hermite table divides D by h three times:
-// |T3| <= 2/h^2 + 12/h^2 = 14/h^2. The cubic sweep gives |c| <= 18/h and
-// |T3| <= 12/h^2. Evaluated at t < h, every term is again at most 24h. The
-// worst value, 14/h^2, is finite for h >= 1e-150 with a margin of 1e7.
+// rounding of sin near x, like that of x + h, is at most about h, |D| <= 6h,
+// and the Hermite table's D/h^3 is at most 14/h^2: finite for h >= 1e-150.
 //
-// Neither bound is near a grid of ordinary size; both lie near the top of the
-// double range, where an overflow is possible at all.
+// Any other function has values and derivatives of its own size, which no
+// bound on h can cover: a typed function is refused where anything the run
+// prints is not finite, by the finiteness checks of the run itself. The
+// bounds here keep only the grid's own powers of h in range.
 GridFault check_grid(const Grid& grid, int max_nodes) {
     if (!node_count_fits(grid.N, max_nodes)) {
         return GridFault::node_count;
@@ -75,4 +71,21 @@ GridFault check_grid(const Grid& grid, int max_nodes) {
         return GridFault::step_above_range;
     }
     return GridFault::none;
+}
+
+NodeSetFault check_node_set(const std::vector<double>& x, std::size_t& where) {
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        where = i;
+        if (!(x[i + 1] > x[i])) {
+            return NodeSetFault::not_increasing;
+        }
+        const double w = x[i + 1] - x[i];
+        if (w < SMALLEST_STEP) {
+            return NodeSetFault::interval_too_short;
+        }
+        if (!(w <= LARGEST_STEP)) {
+            return NodeSetFault::interval_too_long;
+        }
+    }
+    return NodeSetFault::none;
 }

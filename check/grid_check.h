@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "spline.h"
 
@@ -19,8 +21,8 @@ enum class GridFault {
     step_above_range, // h > LARGEST_STEP: h^2 terms would overflow
 };
 
-// The steps for which every value formed from the grid stays finite; see
-// check_grid in grid_check.cpp for the reasoning.
+// The steps for which the values formed from the grid itself stay finite;
+// see check_grid in grid_check.cpp for what they guard.
 constexpr double SMALLEST_STEP = 1e-150;
 constexpr double LARGEST_STEP = 1e150;
 
@@ -43,3 +45,16 @@ bool half_step_advances(const Grid& grid);
 // GridFault::none. The typed grid has the tables' limit of nodes; a refined
 // grid of the order study has none.
 GridFault check_grid(const Grid& grid, int max_nodes = TABLE_CAPACITY);
+
+// What is wrong with a node set's intervals.
+enum class NodeSetFault {
+    none,
+    not_increasing,      // x[i+1] <= x[i]
+    interval_too_short,  // x[i+1] - x[i] < SMALLEST_STEP
+    interval_too_long,   // x[i+1] - x[i] > LARGEST_STEP, or not finite
+};
+
+// Checks every interval of the nodes `x` (at least 2, all finite) against
+// the bounds of the grid's step, for the same reasons; `where` is set to
+// the index i of the first interval [x[i], x[i+1]] that fails.
+NodeSetFault check_node_set(const std::vector<double>& x, std::size_t& where);

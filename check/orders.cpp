@@ -6,7 +6,9 @@
 #include <new>
 #include <system_error>
 #include <thread>
-#include <vector>
+
+#include "memory_guard.h"
+#include "sampling.h"
 
 namespace {
 
@@ -16,25 +18,24 @@ struct ErrorScan {
     bool finite;
 };
 
-// Largest |F - S| of each spline over intervals [first, last) of `grid`,
-// each sampled at ORDER_STUDY_SAMPLES + 1 points.
-ErrorScan scan_intervals(const Function& fn, const Grid& study_grid, const SplineSet& study_set,
-                         int first, int last) {
-    // Locals throughout: no call to the function can change them, so the
-    // compiler keeps them in registers across the calls.
-    const Grid grid = study_grid;
-    const SplineSet set = study_set;
+// Largest |F - S| of each spline over intervals [first, last) of `knots`,
+// each sampled at ORDER_STUDY_SAMPLES + 1 points x_pos + j*(w_pos/100).
+ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineSet& set,
+                         std::size_t first, std::size_t last) {
     double E[SPLINE_COUNT] = {0.0, 0.0, 0.0};
     // e - e is 0 for a finite error and NaN for any other, so these sums
     // stay exactly 0 until an error is not finite, in whatever order they
     // are taken; fmax, which passes NaN by, cannot tell.
     double defect[SPLINE_COUNT] = {0.0, 0.0, 0.0};
-    for (int pos = first; pos < last; ++pos) {
+    for (std::size_t pos = first; pos < last; ++pos) {
+        const double left = knots.x[pos];
+        const double step = knots.width(pos) / ORDER_STUDY_SAMPLES;
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
-            const double x = dense_point(grid, pos, j, ORDER_STUDY_SAMPLES);
-            const PointValues v = evaluate_point(fn, grid, set, pos, x);
+            const double x = left + static_cast<double>(j) * step;
+            const double t = x - left;
+            const double F = f(fn, x);
             for (int s = 0; s < SPLINE_COUNT; ++s) {
-                const double e = std::fabs(v.F - v.S[s]);
+                const double e = std::fabs(F - piece_value(set.s[s], pos, t));
                 E[s] = e > E[s] ? e : E[s];  // fmax, inline: E is never NaN
                 defect[s] += e - e;
             }
@@ -45,30 +46,44 @@ ErrorScan scan_intervals(const Function& fn, const Grid& study_grid, const Splin
 
 // A worker takes at least this many intervals: fewer would cost more to
 // start than they take to sample (about 3 microseconds each).
-constexpr int LEAST_INTERVALS_PER_WORKER = 512;
+constexpr std::size_t LEAST_INTERVALS_PER_WORKER = 512;
 
-// The largest errors of `row`'s grid, its intervals shared among up to
+// The largest errors of `row`'s knots, its intervals shared among up to
 // `workers` threads in contiguous runs. A maximum and a conjunction do not
 // depend on the order they are taken in, so the row is the same whatever
 // the number of threads. Each thread evaluates its own copy of the function,
-// whose record of undefined points is merged afterwards.
-void largest_errors(const Function& fn, const SplineSet& set, int workers, OrderRow& row) {
-    const Grid& grid = row.grid;
-    const int intervals = grid.N - 1;
-    const int count = std::max(1, std::min(workers, intervals / LEAST_INTERVALS_PER_WORKER));
-    std::vector<ErrorScan> scans(static_cast<std::size_t>(count));
+// whose record of undefined points is merged into fn's afterwards.
+bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set, int workers,
+                    OrderRow& row) {
+    const std::size_t intervals = knots.pieces();
+    const std::size_t count = std::max<std::size_t>(
+        1, std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)),
+                                 intervals / LEAST_INTERVALS_PER_WORKER));
+    std::vector<ErrorScan> scans(count);
     if (count == 1) {
-        scans[0] = scan_intervals(fn, grid, set, 0, intervals);
+        scans[0] = scan_intervals(fn, knots, set, 0, intervals);
     } else {
-        std::vector<Function> copies(static_cast<std::size_t>(count), fn);
+        std::vector<Function> copies(count, fn);
         std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(count));
-        for (int w = 0; w < count; ++w) {
-            const int first = static_cast<int>(static_cast<long long>(intervals) * w / count);
-            const int last = static_cast<int>(static_cast<long long>(intervals) * (w + 1) / count);
+        threads.reserve(count);
+        // The owner of the threads: joins them however this block is left,
+        // before what they use goes, so that none is destroyed joinable.
+        struct JoinedThreads {
+            std::vector<std::thread>& started;
+            ~JoinedThreads() { join(); }
+            void join() {
+                for (std::thread& thread : started) {
+                    if (thread.joinable()) {
+                        thread.join();
+                    }
+                }
+            }
+        } joined{threads};
+        for (std::size_t w = 0; w < count; ++w) {
+            const std::size_t first = intervals * w / count;
+            const std::size_t last = intervals * (w + 1) / count;
             const auto share = [&, w, first, last] {
-                scans[static_cast<std::size_t>(w)] =
-                    scan_intervals(copies[static_cast<std::size_t>(w)], grid, set, first, last);
+                scans[w] = scan_intervals(copies[w], knots, set, first, last);
             };
             try {
                 threads.emplace_back(share);
@@ -77,17 +92,18 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
                 // scanned here, to the same result.
                 share();
             } catch (const std::bad_alloc&) {
-                share();  // nor the memory to start one
+                // Nor the memory to start one. The failure spent the
+                // memory guard, which the rest of the run needs again.
+                rearm_memory_guard();
+                share();
             }
         }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+        joined.join();
         for (const Function& copy : copies) {
             merge_undefined(fn.undefined, copy.undefined);
         }
     }
-    row.finite = true;
+    bool finite = true;
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         row.largest_error[s] = 0.0;
     }
@@ -95,7 +111,45 @@ void largest_errors(const Function& fn, const SplineSet& set, int workers, Order
         for (int s = 0; s < SPLINE_COUNT; ++s) {
             row.largest_error[s] = std::fmax(row.largest_error[s], scan.E[s]);
         }
-        row.finite = row.finite && scan.finite;
+        finite = finite && scan.finite;
+    }
+    return finite;
+}
+
+// The nodes of `knots` with every interval cut into 2^k equal parts:
+// x_i + j*(w_i/2^k), j = 0 .. 2^k - 1, and the last node.
+Knots halved(const Knots& knots, int k) {
+    const std::size_t parts = std::size_t{1} << k;
+    Knots refined;
+    refined.x.reserve(knots.pieces() * parts + 1);
+    for (std::size_t i = 0; i < knots.pieces(); ++i) {
+        const double step = (knots.x[i + 1] - knots.x[i]) / static_cast<double>(parts);
+        for (std::size_t j = 0; j < parts; ++j) {
+            refined.x.push_back(knots.x[i] + static_cast<double>(j) * step);
+        }
+    }
+    refined.x.push_back(knots.x.back());
+    return refined;
+}
+
+// Builds and samples one row on `knots`, with its own copy of the function.
+void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int workers,
+                  OrderRow& row) {
+    Function local = fn;
+    local.undefined = UndefinedPoint{false, 0.0, 0};
+    SplineSet set;
+    if (build_function_splines(local, knots, kind, set) != SamplingFault::none) {
+        row.status = RowStatus::not_periodic;
+        return;
+    }
+    const bool finite = largest_errors(local, knots, set, workers, row) && coefficients_finite(set);
+    if (local.undefined.seen && !overflows_at(local, local.undefined.x, local.undefined.order)) {
+        row.status = RowStatus::undefined;
+        row.where = local.undefined;
+    } else if (!finite || local.undefined.seen) {
+        row.status = RowStatus::out_of_range;
+    } else {
+        row.status = RowStatus::evaluated;
     }
 }
 
@@ -106,33 +160,42 @@ int order_study_threads() {
     return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64u));
 }
 
-void study_orders(const Function& fn, const Grid& grid, int row_count, OrderRow* rows,
-                  int workers) {
-    const double span = static_cast<double>(grid.N - 1) * grid.h;
-    // One row's tables at a time, in storage sized once for the finest row.
-    GrownSplines storage;
-    storage.view(order_study_intervals(row_count - 1) + 1);
+std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
+                                   EndKind kind, int row_count, int workers) {
+    std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
     for (int r = 0; r < row_count; ++r) {
-        const int m = order_study_intervals(r);
-        OrderRow& row = rows[r];
-        row.intervals = m;
-        row.grid = Grid{m + 1, grid.x0, span / m};
-        row.fault = check_grid(row.grid, NO_NODE_LIMIT);
-        row.finite = true;
-        if (row.fault != GridFault::none) {
+        OrderRow& row = rows[static_cast<std::size_t>(r)];
+        if (grid != nullptr) {
+            const double span = static_cast<double>(grid->N - 1) * grid->h;
+            const int m = order_study_intervals(r);
+            const Grid refined{m + 1, grid->x0, span / m};
+            row.intervals = static_cast<std::size_t>(m);
+            row.h = refined.h;
+            if (check_grid(refined, NO_NODE_LIMIT) != GridFault::none) {
+                row.status = RowStatus::grid_refused;
+                continue;
+            }
+            evaluate_row(fn, uniform_knots(refined, fn.closed_sin), kind, workers, row);
             continue;
         }
-        SplineSet set = storage.view(row.grid.N);
-        build_all_splines(fn, row.grid, set);
-        largest_errors(fn, set, workers, row);
-        row.finite = row.finite && tables_finite(row.grid, set);
+        row.intervals = knots.pieces() << r;
+        if (row.intervals > ORDER_STUDY_MOST_INTERVALS) {
+            row.status = RowStatus::too_large;
+            continue;
+        }
+        const Knots refined = halved(knots, r);
+        for (std::size_t i = 0; i < refined.pieces(); ++i) {
+            row.h = std::max(row.h, refined.width(i));
+        }
+        evaluate_row(fn, refined, kind, workers, row);
     }
+    return rows;
 }
 
 // log2(a) - log2(b) is log2(a/b), without the quotient's overflow when the
 // two errors lie far apart.
 bool observed_order(const OrderRow& previous, const OrderRow& row, int spline, double& p) {
-    if (previous.fault != GridFault::none || row.fault != GridFault::none) {
+    if (previous.status != RowStatus::evaluated || row.status != RowStatus::evaluated) {
         return false;
     }
     const double before = previous.largest_error[spline];

@@ -24,15 +24,9 @@ double sign(double u) {
     return u == 0.0 ? 0.0 : NOT_A_NUMBER;
 }
 
-// a^c with c not depending on x. NaN when either is NaN: std::pow gives 1 for
-// NaN^0 and 1^NaN, which would hide an undefined argument.
-double power_constant_value(double a, double c) {
-    return std::isnan(a) || std::isnan(c) ? NOT_A_NUMBER : std::pow(a, c);
-}
-
 // a^b with b depending on x: exp(b ln a), defined for a > 0 only.
 double power_variable_value(double a, double b) {
-    return a > 0.0 && !std::isnan(b) ? std::pow(a, b) : NOT_A_NUMBER;
+    return a > 0.0 ? std::pow(a, b) : NOT_A_NUMBER;
 }
 
 // g(u) for g of value g0, derivative g1 and second derivative g2 at u:
@@ -45,18 +39,57 @@ Jet chain(const Jet& u, double g0, double g1, double g2) {
     return {g0, g1 * u.d1, u.d2 == 0.0 ? curvature : curvature + g1 * u.d2};
 }
 
+// The point u0 where sqrt, u^c (c not an integer, below 2), asin or acos keep
+// their value but lose a derivative: beside it g(u) - g(u0) behaves as
+// C |u - u0|^alpha, and g is defined on the side `side` (+1: u >= u0).
+struct BranchPoint {
+    double u0;
+    double side;
+    double alpha;
+};
+
+// The chain rule for such a g. Away from u0, or where g' and g'' are finite,
+// it is chain(). At u0 the products g' u', g'' u'^2 and g' u'' put an
+// infinite factor beside u' and u''. Where u' != 0 they stay infinite: f'
+// or f'' is undefined (sqrt(x) at 0). Where u' is exactly 0 and u is smooth
+// at x (`rough` false: no kink of abs, no branch point and no power u^c with
+// c not an integer at u = 0 enters it, so u has a Taylor expansion there
+// whose first terms are u' and u''), u - u0 vanishes as t^k at x + t, with
+// k = 2 where u'' != 0 and k >= 3 where u'' = 0, so g(u) - g(u0) vanishes
+// as |t|^(k alpha): f' = 0 where k alpha > 1, and where k alpha = 1 with
+// k = 2 (a kink like |x|, whose slope is 0 as abs has it; with k = 3 only
+// one side would be defined, and its slope is not 0); f'' = 0 where
+// k alpha > 2; undefined otherwise, and where u'' puts u on the side where g
+// is not defined. From then on the result is rough.
+Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
+                    const BranchPoint& branch) {
+    if ((std::isfinite(g1) && std::isfinite(g2)) || u.v != branch.u0 || u.d1 != 0.0 || rough ||
+        !std::isfinite(u.d2)) {
+        return chain(u, g0, g1, g2);
+    }
+    rough = true;
+    const bool defined_side = u.d2 == 0.0 || branch.side * u.d2 > 0.0;
+    const bool k_is_2 = u.d2 != 0.0;
+    const double vanishing = (k_is_2 ? 2.0 : 3.0) * branch.alpha;  // at the least k
+    const bool flat = k_is_2 ? vanishing >= 1.0 : vanishing > 1.0;
+    return {g0, defined_side && flat ? 0.0 : NOT_A_NUMBER,
+            defined_side && vanishing > 2.0 ? 0.0 : NOT_A_NUMBER};
+}
+
 // u^c with c not depending on x: (u^c)' = c u^(c-1) u',
 // (u^c)'' = c (c-1) u^(c-2) u'^2 + c u^(c-1) u''. A factor c or c-1 that is
 // exactly zero makes its term zero, even where the power beside it is
-// infinite (u = 0): x^0 and x^1 have finite derivatives at 0.
-Jet power_constant(const Jet& u, double c) {
-    const double v = power_constant_value(u.v, c);
-    if (std::isnan(v)) {
-        return {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
-    }
+// infinite (u = 0): x^0 and x^1 have finite derivatives at 0. At u = 0 a
+// power c below 2 that is not an integer is a branch point; above 2 its f'
+// and f'' are finite there, but a higher derivative is not (x^2.5), so the
+// result is rough all the same.
+Jet power_constant(const Jet& u, double c, bool& rough) {
+    const double v = std::pow(u.v, c);
     const double g1 = c == 0.0 ? 0.0 : c * std::pow(u.v, c - 1.0);
     const double g2 = (c == 0.0 || c == 1.0) ? 0.0 : c * (c - 1.0) * std::pow(u.v, c - 2.0);
-    return chain(u, v, g1, g2);
+    const Jet w = chain_at_branch(u, rough, v, g1, g2, {0.0, 1.0, c});
+    rough = rough || (u.v == 0.0 && std::trunc(c) != c);
+    return w;
 }
 
 // a^b with b depending on x, w = exp(h), h = b ln a, for a > 0:
@@ -74,24 +107,31 @@ Jet power_variable(const Jet& a, const Jet& b) {
     return {w, w * h1, w * (h2 + h1 * h1)};
 }
 
-// ---- The value run -------------------------------------------------------------
-// One loop serves the evaluation and the domain check: a watcher sees each
-// operation with the stack before it (before) and after it (after); the
-// evaluation's watcher does nothing and compiles away.
+// ---- The runs ------------------------------------------------------------------
+// A value that is not finite anywhere in a run makes the whole result
+// undefined, even where a later operation would bring it back to a number
+// (atan(1/0) = pi/2, exp(-1/0) = 0, 1/exp(800) = 0). Infinities and NaN pass
+// through every operation as infinities or NaN (inf - inf and inf * 0 are
+// NaN, sin inf is NaN), except through these, which can make a number of
+// them: the divisor of a division (1/inf = 0), both operands of a power
+// (inf^-1 = 0, NaN^0 = 1, 1^NaN = 1, 0.5^inf = 0), and atan, tanh and exp
+// (atan inf = pi/2, tanh inf = 1, exp -inf = 0). The runs flag an argument of
+// theirs that is not finite, and the result at the end, in an integer that
+// calls to the mathematical functions leave in its register.
 
-struct NoWatch {
-    bool before(const Instruction&, const double*, const double*) { return true; }
-    void after(const double*, const double*) {}
-};
+// 1 where v is not finite, else 0.
+unsigned not_finite(double v) {
+    return std::isfinite(v) ? 0u : 1u;
+}
 
-template <class Watch>
-double run_watched(const Instruction* p, const Instruction* end, double x, Watch& watch) {
+}  // namespace
+
+double run_values(const Instruction* p, const Instruction* end, double x) {
     double stack[MAX_STACK_DEPTH];
-    double* top = stack;  // the next free slot
+    stack[0] = NOT_A_NUMBER;  // the result of an empty program, which the parser never makes
+    double* top = stack;      // the next free slot
+    unsigned hidden = 0;  // an argument of an operation that could hide it was not finite
     for (; p != end; ++p) {
-        if (!watch.before(*p, stack, top)) {
-            return NOT_A_NUMBER;
-        }
         switch (p->op) {
         case Op::constant:
             *top++ = p->value;
@@ -112,14 +152,17 @@ double run_watched(const Instruction* p, const Instruction* end, double x, Watch
             --top;
             break;
         case Op::divide:
+            hidden |= not_finite(top[-1]);
             top[-2] = top[-2] / top[-1];
             --top;
             break;
         case Op::power_constant:
-            top[-2] = power_constant_value(top[-2], top[-1]);
+            hidden |= not_finite(top[-2]) | not_finite(top[-1]);
+            top[-2] = std::pow(top[-2], top[-1]);
             --top;
             break;
         case Op::power:
+            hidden |= not_finite(top[-2]) | not_finite(top[-1]);
             top[-2] = power_variable_value(top[-2], top[-1]);
             --top;
             break;
@@ -142,6 +185,7 @@ double run_watched(const Instruction* p, const Instruction* end, double x, Watch
             top[-1] = std::acos(top[-1]);
             break;
         case Op::atan:
+            hidden |= not_finite(top[-1]);
             top[-1] = std::atan(top[-1]);
             break;
         case Op::sinh:
@@ -151,9 +195,11 @@ double run_watched(const Instruction* p, const Instruction* end, double x, Watch
             top[-1] = std::cosh(top[-1]);
             break;
         case Op::tanh:
+            hidden |= not_finite(top[-1]);
             top[-1] = std::tanh(top[-1]);
             break;
         case Op::exp:
+            hidden |= not_finite(top[-1]);
             top[-1] = std::exp(top[-1]);
             break;
         case Op::log:
@@ -166,29 +212,51 @@ double run_watched(const Instruction* p, const Instruction* end, double x, Watch
             top[-1] = std::fabs(top[-1]);
             break;
         }
-        watch.after(stack, top);
     }
-    return stack[0];
+    return (hidden | not_finite(stack[0])) == 0 ? stack[0] : NOT_A_NUMBER;
 }
 
-// ---- The jet run ---------------------------------------------------------------
+namespace {
 
-// Runs the program over jets: x is (x, 1, 0), a constant (c, 0, 0).
-Jet run_jets(const Instruction* p, const Instruction* end, double x) {
+// The jet run lets a watcher see each operation with the stack before it
+// (before) and after it (after); either stops the run by returning false.
+// The evaluation's watcher does nothing and compiles away.
+struct NoWatch {
+    bool before(const Instruction&, const Jet*, const Jet*) { return true; }
+    bool after(const Jet*, const Jet*) { return true; }
+};
+
+constexpr Jet UNDEFINED_JET = {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
+
+// Runs the program over jets: x is (x, 1, 0), a constant (c, 0, 0). Beside
+// each jet, whether it is rough (see chain_at_branch): a kink of abs or a
+// branch point of an earlier operation entered it.
+template <class Watch>
+Jet run_jets(const Instruction* p, const Instruction* end, double x, Watch& watch) {
     Jet stack[MAX_STACK_DEPTH];
+    stack[0] = UNDEFINED_JET;  // as in run_values
+    bool rough[MAX_STACK_DEPTH];
     Jet* top = stack;  // the next free slot
+    unsigned hidden = 0;  // as in run_values
     for (; p != end; ++p) {
+        if (!watch.before(*p, stack, top)) {
+            return UNDEFINED_JET;
+        }
+        const auto depth = static_cast<std::size_t>(top - stack);
         switch (p->op) {
         case Op::constant:
+            rough[depth] = false;
             *top++ = {p->value, 0.0, 0.0};
             break;
         case Op::variable:
+            rough[depth] = false;
             *top++ = {x, 1.0, 0.0};
             break;
         case Op::add: {
             const Jet& b = top[-1];
             Jet& a = top[-2];
             a = {a.v + b.v, a.d1 + b.d1, a.d2 + b.d2};
+            rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
@@ -196,6 +264,7 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
             const Jet& b = top[-1];
             Jet& a = top[-2];
             a = {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2};
+            rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
@@ -204,6 +273,7 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
             const Jet& b = top[-1];
             Jet& a = top[-2];
             a = {a.v * b.v, a.d1 * b.v + a.v * b.d1, a.d2 * b.v + 2.0 * a.d1 * b.d1 + a.v * b.d2};
+            rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
@@ -211,19 +281,26 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
             // w = a/b:  w' = (a' - w b')/b,  w'' = (a'' - 2w'b' - w b'')/b.
             const Jet& b = top[-1];
             Jet& a = top[-2];
+            hidden |= not_finite(b.v);
             const double w = a.v / b.v;
             const double w1 = (a.d1 - w * b.d1) / b.v;
             const double w2 = (a.d2 - 2.0 * w1 * b.d1 - w * b.d2) / b.v;
             a = {w, w1, w2};
+            rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
-        case Op::power_constant:
-            top[-2] = power_constant(top[-2], top[-1].v);
+        case Op::power_constant: {
+            // The exponent is a constant: its roughness does not matter.
+            hidden |= not_finite(top[-2].v) | not_finite(top[-1].v);
+            top[-2] = power_constant(top[-2], top[-1].v, rough[depth - 2]);
             --top;
             break;
+        }
         case Op::power:
+            hidden |= not_finite(top[-2].v) | not_finite(top[-1].v);
             top[-2] = power_variable(top[-2], top[-1]);
+            rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         case Op::negate: {
@@ -257,19 +334,24 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
             // asin' = 1/sqrt(1 - u^2),  asin'' = u / (1 - u^2)^(3/2).
             Jet& u = top[-1];
             const double k = 1.0 / std::sqrt(1.0 - u.v * u.v);
-            u = chain(u, std::asin(u.v), k, u.v * k * k * k);
+            const double end_point = u.v < 0.0 ? -1.0 : 1.0;
+            u = chain_at_branch(u, rough[depth - 1], std::asin(u.v), k, u.v * k * k * k,
+                                {end_point, -end_point, 0.5});
             break;
         }
         case Op::acos: {
             // acos' = -1/sqrt(1 - u^2),  acos'' = -u / (1 - u^2)^(3/2).
             Jet& u = top[-1];
             const double k = 1.0 / std::sqrt(1.0 - u.v * u.v);
-            u = chain(u, std::acos(u.v), -k, -(u.v * k * k * k));
+            const double end_point = u.v < 0.0 ? -1.0 : 1.0;
+            u = chain_at_branch(u, rough[depth - 1], std::acos(u.v), -k, -(u.v * k * k * k),
+                                {end_point, -end_point, 0.5});
             break;
         }
         case Op::atan: {
             // atan' = 1/(1 + u^2),  atan'' = -2u / (1 + u^2)^2.
             Jet& u = top[-1];
+            hidden |= not_finite(u.v);
             const double k = 1.0 / (1.0 + u.v * u.v);
             u = chain(u, std::atan(u.v), k, -2.0 * u.v * k * k);
             break;
@@ -289,6 +371,7 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
         case Op::tanh: {
             // tanh' = 1 - tanh^2,  tanh'' = -2 tanh (1 - tanh^2).
             Jet& u = top[-1];
+            hidden |= not_finite(u.v);
             const double t = std::tanh(u.v);
             const double g1 = 1.0 - t * t;
             u = chain(u, t, g1, -2.0 * t * g1);
@@ -296,6 +379,7 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
         }
         case Op::exp: {
             Jet& u = top[-1];
+            hidden |= not_finite(u.v);
             const double e = std::exp(u.v);
             u = chain(u, e, e, e);
             break;
@@ -310,31 +394,30 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x) {
             // sqrt' = 1/(2 sqrt u),  sqrt'' = -1/(4 u sqrt u): infinite at 0.
             Jet& u = top[-1];
             const double s = std::sqrt(u.v);
-            u = chain(u, s, 0.5 / s, -0.25 / (u.v * s));
+            u = chain_at_branch(u, rough[depth - 1], s, 0.5 / s, -0.25 / (u.v * s), {0.0, 1.0, 0.5});
             break;
         }
         case Op::abs: {
-            // |u|' = sign(u) u',  |u|'' = sign(u) u'', with sign(0) = 0.
+            // |u|' = sign(u) u',  |u|'' = sign(u) u'', with sign(0) = 0: at
+            // u = 0 a kink, after which the jet is rough.
             Jet& u = top[-1];
             const double s = sign(u.v);
+            rough[depth - 1] = rough[depth - 1] || u.v == 0.0;
             u = {std::fabs(u.v), s * u.d1, s * u.d2};
             break;
         }
         }
+        if (!watch.after(stack, top)) {
+            return UNDEFINED_JET;
+        }
     }
-    Jet result = stack[0];
-    // A derivative formula may still give a number where an argument is
-    // undefined (log' = 1/u at u = -1); the derivative of an undefined value
-    // is undefined.
-    if (std::isnan(result.v)) {
-        result.d1 = NOT_A_NUMBER;
-        result.d2 = NOT_A_NUMBER;
-    }
-    return result;
+    // The derivatives of an undefined value are undefined, whatever their
+    // formulas give (log' = 1/u at u = -1).
+    return (hidden | not_finite(stack[0].v)) == 0 ? stack[0] : UNDEFINED_JET;
 }
 
 // ---- The domain check ----------------------------------------------------------
-// Watches the value run for an operation whose arguments lie outside its
+// Watches the jet run for an operation whose arguments lie outside its
 // domain, for the function (order 0) or for its derivatives up to `order`.
 // NaN arguments are not judged: they come from an earlier operation, which
 // was judged then. An infinite argument is judged by its sign where that
@@ -350,7 +433,7 @@ public:
 
     bool fault() const { return fault_; }
 
-    bool before(const Instruction& instruction, const double* stack, const double* top) {
+    bool before(const Instruction& instruction, const Jet* stack, const Jet* top) {
         op_ = instruction.op;
         const auto depth = static_cast<std::size_t>(top - stack);
         if (arity(op_) == 0) {
@@ -360,16 +443,24 @@ public:
         a_ = stack[first];
         a_vanished_ = vanished_[first];
         if (arity(op_) == 2) {
-            b_ = top[-1];
+            b_ = top[-1].v;
             b_vanished_ = vanished_[depth - 1];
         }
         fault_ = outside_domain();
         return !fault_;
     }
 
-    void after(const double* stack, const double* top) {
+    // At the point where sqrt, u^c, asin or acos lose a derivative, a
+    // derivative that comes out not finite from finite ones is undefined
+    // there (sqrt(x) at 0); where the chain rule gives it as a number
+    // (sqrt(x^4) at 0) there is no fault.
+    bool after(const Jet* stack, const Jet* top) {
         const auto slot = static_cast<std::size_t>(top - stack) - 1;
-        vanished_[slot] = top[-1] == 0.0 && result_vanishes();
+        const Jet& result = top[-1];
+        vanished_[slot] = result.v == 0.0 && result_vanishes();
+        fault_ = order_ >= 1 && at_branch_point() && finite_up_to_order(a_) &&
+                 !finite_up_to_order(result);
+        return !fault_;
     }
 
 private:
@@ -397,8 +488,26 @@ private:
         return v < 0.0 || (v == 0.0 && vanished && std::signbit(v));
     }
 
+    bool finite_up_to_order(const Jet& j) const {
+        return std::isfinite(j.v) && (order_ < 1 || std::isfinite(j.d1)) &&
+               (order_ < 2 || std::isfinite(j.d2));
+    }
+
+    bool at_branch_point() const {
+        switch (op_) {
+        case Op::sqrt:
+        case Op::power_constant:
+            return true_zero(a_.v, a_vanished_);
+        case Op::asin:
+        case Op::acos:
+            return std::fabs(a_.v) == 1.0;
+        default:
+            return false;
+        }
+    }
+
     bool outside_domain() const {
-        const double u = a_;
+        const double u = a_.v;
         if (std::isnan(u) || (arity(op_) == 2 && std::isnan(b_))) {
             return false;
         }
@@ -407,28 +516,23 @@ private:
             return true_zero(b_, b_vanished_);
         case Op::power_constant: {
             const double c = b_;
-            if (negative(u, a_vanished_) && std::trunc(c) != c) {
-                return true;
-            }
-            if (!true_zero(u, a_vanished_)) {
-                return false;
-            }
-            // 0^c needs c >= 0; its derivatives lower the power to c-1 and
-            // c-2 wherever the factor c, or c (c-1), leaves them standing.
-            return c < 0.0 || (order_ >= 1 && c != 0.0 && c - 1.0 < 0.0) ||
-                   (order_ >= 2 && c != 0.0 && c != 1.0 && c - 2.0 < 0.0);
+            return (negative(u, a_vanished_) && std::trunc(c) != c) ||
+                   (true_zero(u, a_vanished_) && c < 0.0);
         }
         case Op::power:
-            return negative(u, a_vanished_) || true_zero(u, a_vanished_);
         case Op::log:
             return negative(u, a_vanished_) || true_zero(u, a_vanished_);
         case Op::sqrt:
-            return negative(u, a_vanished_) || (order_ >= 1 && true_zero(u, a_vanished_));
+            return negative(u, a_vanished_);
         case Op::asin:
         case Op::acos:
-            return std::fabs(u) > 1.0 || (order_ >= 1 && std::fabs(u) == 1.0);
+            return std::fabs(u) > 1.0;
         case Op::tan:
-            return std::isfinite(u) && std::cos(u) == 0.0;
+            // No double is a pole of tan: the poles (k + 1/2) pi are
+            // irrational, and no double comes closer to one than about
+            // 2^-61, so tan u stays below about 2^61 in magnitude and tan'
+            // and tan'' below 2^123 and 2^185, finite. A tan that is not
+            // finite comes from an argument that is not.
         default:
             return false;
         }
@@ -438,6 +542,7 @@ private:
     // number: its arguments were not exact zeros where an exact zero would
     // make it zero, or the function has no zero at all.
     bool result_vanishes() const {
+        const double a = a_.v;
         switch (op_) {
         case Op::constant:
         case Op::variable:
@@ -450,10 +555,10 @@ private:
             // term is not.
             return a_vanished_ || b_vanished_;
         case Op::multiply:
-            return !true_zero(a_, a_vanished_) && !true_zero(b_, b_vanished_);
+            return !true_zero(a, a_vanished_) && !true_zero(b_, b_vanished_);
         case Op::divide:
         case Op::power_constant:
-            return !true_zero(a_, a_vanished_);
+            return !true_zero(a, a_vanished_);
         case Op::power:
         case Op::cos:
         case Op::cosh:
@@ -469,7 +574,7 @@ private:
         case Op::atan:
         case Op::sinh:
         case Op::tanh:
-            return !true_zero(a_, a_vanished_);
+            return !true_zero(a, a_vanished_);
         }
         return false;
     }
@@ -477,7 +582,7 @@ private:
     int order_;
     bool fault_ = false;
     Op op_ = Op::constant;
-    double a_ = 0.0;
+    Jet a_ = {0.0, 0.0, 0.0};
     double b_ = 0.0;
     bool a_vanished_ = false;
     bool b_vanished_ = false;
@@ -517,6 +622,11 @@ const Instruction* program_end(const Function& fn) {
     return fn.program.data() + fn.program.size();
 }
 
+Jet run_jets(const Function& fn, double x) {
+    NoWatch watch;
+    return run_jets(program_begin(fn), program_end(fn), x, watch);
+}
+
 // The lowest order of the jet that is not finite, or -1.
 int first_not_finite(const Jet& j) {
     if (!std::isfinite(j.v)) {
@@ -529,11 +639,6 @@ int first_not_finite(const Jet& j) {
 }
 
 }  // namespace
-
-double run_values(const Instruction* begin, const Instruction* end, double x) {
-    NoWatch watch;
-    return run_watched(begin, end, x, watch);
-}
 
 Function sine_function() {
     return Function{std::string(), true, {}, 0, {false, 0.0, 0}};
@@ -562,21 +667,21 @@ double df(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::cos(x);
     }
-    return noted(fn, x, 1, run_jets(program_begin(fn), program_end(fn), x).d1);
+    return noted(fn, x, 1, run_jets(fn, x).d1);
 }
 
 double d2f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return -std::sin(x);
     }
-    return noted(fn, x, 2, run_jets(program_begin(fn), program_end(fn), x).d2);
+    return noted(fn, x, 2, run_jets(fn, x).d2);
 }
 
 Jet jet(const Function& fn, double x) {
     if (fn.closed_sin) {
         return {std::sin(x), std::cos(x), -std::sin(x)};
     }
-    const Jet j = run_jets(program_begin(fn), program_end(fn), x);
+    const Jet j = run_jets(fn, x);
     const int order = first_not_finite(j);
     if (order >= 0) {
         note(fn.undefined, x, order);
@@ -596,16 +701,12 @@ bool overflows_at(const Function& fn, double x, int order) {
         return !std::isfinite(x);
     }
     DomainWatch watch(order);
-    run_watched(program_begin(fn), program_end(fn), x, watch);
+    const Jet j = run_jets(program_begin(fn), program_end(fn), x, watch);
     if (watch.fault()) {
         return false;
     }
-    double result = 0.0;
-    if (order == 0) {
-        result = run_values(program_begin(fn), program_end(fn), x);
-    } else {
-        const Jet j = run_jets(program_begin(fn), program_end(fn), x);
-        result = order == 1 ? j.d1 : j.d2;
-    }
+    // No operation met a point outside its domain: a result that is not
+    // finite left the doubles somewhere on its way.
+    const double result = order == 0 ? j.v : (order == 1 ? j.d1 : j.d2);
     return !std::isfinite(result);
 }

@@ -96,9 +96,11 @@ Function sine_function();
 
 // f, f' and f'' at x. For closed_sin they are exactly std::sin(x), std::cos(x)
 // and -std::sin(x). Otherwise `fn` must come from parse_function; a result is
-// NaN or infinite where the expression is undefined or overflows, and such a
-// result is noted in fn.undefined (jet: the lowest order that is not finite).
-// Where the value is NaN the derivatives are NaN too.
+// NaN where some operation on the way makes a value that is not finite (even
+// one that a later operation brings back, as in atan(1/0)), and NaN or
+// infinite where a derivative is undefined or overflows; such a result is
+// noted in fn.undefined (jet: the lowest order that is not finite). Where the
+// value is NaN the derivatives are NaN too.
 double f(const Function& fn, double x);  // value only, no derivative work
 double df(const Function& fn, double x);
 double d2f(const Function& fn, double x);
@@ -109,13 +111,14 @@ void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);
 
 // Why f (order 0), f' (1) or f'' (2) is not finite at x: true when it is
 // only because values leave the range of doubles (exp(800), x^400 at 1e10,
-// 1/exp(-800)), false when some operation meets a point outside its domain
-// (log of u <= 0, division by 0, sqrt of u < 0, asin or acos beyond [-1, 1],
-// 0 to a negative power, a base <= 0 under an exponent that depends on x, and
-// for the derivatives sqrt at 0, asin and acos at +-1, and 0 to a power that
-// the derivative lowers below 0). Decided by re-running the program with a
-// check of each operation's arguments, in plain arithmetic, so every platform
-// gives the same answer. False too where the result is finite after all.
+// 1/exp(-800), 1/exp(800)), false when some operation meets a point outside
+// its domain (log of u <= 0, division by 0, sqrt of u < 0, asin or acos
+// beyond [-1, 1], 0 to a negative power, a base <= 0 under an exponent that
+// depends on x, and for the derivatives sqrt, asin, acos and u^c where they
+// lose a derivative and the chain rule cannot give one: sqrt(x) at 0).
+// Decided by re-running the program with a check of each operation's
+// arguments, in plain arithmetic, so every platform gives the same answer.
+// False too where the result is finite after all.
 bool overflows_at(const Function& fn, double x, int order);
 
 enum class ParseFault {
@@ -132,12 +135,19 @@ enum class ParseFault {
 
 // Where and why a text is not an expression. `found` is the offending token as
 // typed, empty at the end of the text; for a stray non-ASCII character it is the
-// whole UTF-8 sequence when the bytes form one, else the single byte.
+// whole UTF-8 sequence when the bytes form one, else the single byte, and then
+// `invalid_utf8` is set.
 struct ParseError {
     ParseFault fault;
     std::size_t position;  // 1-based position of the offending token (byte index + 1)
     std::string found;
+    bool invalid_utf8 = false;  // `found` is one byte that starts no UTF-8 character
 };
+
+// `error.found` as a message may show it: as typed, except that a byte that
+// starts no UTF-8 character is written as \x and two upper-case hex digits
+// ("\xFF"), so that no broken character reaches the terminal.
+std::string shown_token(const ParseError& error);
 
 // The deepest nesting accepted. Every construct that nests counts one level
 // while it is open: a parenthesis, a function call, a unary sign, the exponent

@@ -48,19 +48,34 @@ bool is_continuation(unsigned char c) {
 }
 
 // Length of the stray character at `i`: the whole UTF-8 sequence when the
-// bytes there form one (lead byte and its continuation bytes), else one byte.
+// bytes there form one, else one byte. A sequence is a lead byte and its
+// continuation bytes, with the second byte narrowed where the lead alone
+// would allow an overlong form (E0, F0), a surrogate (ED) or a code point
+// beyond U+10FFFF (F4).
 std::size_t stray_length(const std::string& text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 1;
+    unsigned char second_low = 0x80;
+    unsigned char second_high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
+        second_low = lead == 0xE0 ? 0xA0 : 0x80;
+        second_high = lead == 0xED ? 0x9F : 0xBF;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
+        second_low = lead == 0xF0 ? 0x90 : 0x80;
+        second_high = lead == 0xF4 ? 0x8F : 0xBF;
     }
     for (std::size_t k = 1; k < length; ++k) {
         if (i + k >= text.size() || !is_continuation(static_cast<unsigned char>(text[i + k]))) {
+            return 1;
+        }
+    }
+    if (length > 1) {
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < second_low || second > second_high) {
             return 1;
         }
     }
@@ -244,6 +259,8 @@ private:
     // Records `fault` at `token`; always false, so that callers can return it.
     bool fail(ParseFault fault, const Token& token) {
         error_ = {fault, token.start + 1, spelling(token)};
+        error_.invalid_utf8 = token.kind == TokenKind::stray && token.length == 1 &&
+                              static_cast<unsigned char>(text_[token.start]) >= 0x80;
         return false;
     }
     // The current token is not what was expected: a stray character is named
@@ -495,4 +512,19 @@ private:
 bool parse_function(const std::string& text, Function& fn, ParseError& error) {
     Parser parser(text);
     return parser.parse(fn, error);
+}
+
+std::string shown_token(const ParseError& error) {
+    if (!error.invalid_utf8) {
+        return error.found;
+    }
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : error.found) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += "\\x";
+        shown += HEX[byte >> 4];
+        shown += HEX[byte & 0x0Fu];
+    }
+    return shown;
 }

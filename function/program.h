@@ -6,6 +6,7 @@
 #include "function.h"
 
 // Runs the postfix program [begin, end) over plain doubles at x and returns
-// the value left on the stack. Requires a well-formed program that needs at
-// most MAX_STACK_DEPTH values (every program parse_function makes).
+// the value left on the stack, or NaN where any value on the way is not
+// finite. Requires a well-formed program that needs at most MAX_STACK_DEPTH
+// values (every program parse_function makes).
 double run_values(const Instruction* begin, const Instruction* end, double x);

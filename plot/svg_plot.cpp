@@ -59,12 +59,17 @@ std::string spline_legend(int curve, const PlotLabels& labels) {
 }
 
 // The curves after F are the splines in their own order.
+struct PointValues {
+    double F;
+    double S[SPLINE_COUNT];
+};
+
 double curve_value(const PointValues& v, int curve) {
     return curve == CURVE_F ? v.F : v.S[curve - CURVE_S3];
 }
 
-int points_per_interval(int N) {
-    const int intervals = N - 1;
+int points_per_interval(std::size_t pieces) {
+    const int intervals = static_cast<int>(std::min<std::size_t>(pieces, CURVE_POINTS));
     return std::max(LEAST_POINTS_PER_INTERVAL, (CURVE_POINTS + intervals - 1) / intervals);
 }
 
@@ -73,12 +78,20 @@ int points_per_interval(int N) {
 // the interval on its right, as the sweep takes it.
 template <class Visit>
 void for_each_point(const PlotData& data, int K, Visit visit) {
-    const Grid& grid = data.grid;
-    for (int pos = 0; pos <= grid.N - 2; ++pos) {
-        const int last = pos == grid.N - 2 ? K : K - 1;
+    const Knots& knots = *data.knots;
+    const std::size_t pieces = knots.pieces();
+    for (std::size_t pos = 0; pos < pieces; ++pos) {
+        const int last = pos + 1 == pieces ? K : K - 1;
+        const double left = knots.x[pos];
+        const double step = knots.width(pos) / K;
         for (int j = 0; j <= last; ++j) {
-            const double x = dense_point(grid, pos, j, K);
-            visit(x, evaluate_point(*data.fn, grid, *data.splines, pos, x));
+            const double x = left + static_cast<double>(j) * step;
+            const double t = x - left;
+            PointValues v{f(*data.fn, x), {}};
+            for (int s = 0; s < SPLINE_COUNT; ++s) {
+                v.S[s] = piece_value(data.splines->s[s], pos, t);
+            }
+            visit(x, v);
         }
     }
 }
@@ -310,7 +323,7 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count,
     int zero_rows[CURVE_COUNT] = {0, 0, 0, 0};
     int refused_rows = 0;
     for (int r = 0; r < row_count; ++r) {
-        if (rows[r].fault != GridFault::none) {
+        if (rows[r].status != RowStatus::evaluated) {
             ++refused_rows;
             continue;
         }
@@ -320,8 +333,8 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count,
                 ++zero_rows[curve];
                 continue;
             }
-            h_lo = std::min(h_lo, std::log10(rows[r].grid.h));
-            h_hi = std::max(h_hi, std::log10(rows[r].grid.h));
+            h_lo = std::min(h_lo, std::log10(rows[r].h));
+            h_hi = std::max(h_hi, std::log10(rows[r].h));
             e_lo = std::min(e_lo, std::log10(E));
             e_hi = std::max(e_hi, std::log10(E));
         }
@@ -349,11 +362,11 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count,
     for (const Reference& reference : references) {
         for (int r = 0; r < row_count; ++r) {
             const double E = rows[r].largest_error[reference.curve - CURVE_S3];
-            if (rows[r].fault != GridFault::none || !(E > 0)) {
+            if (rows[r].status != RowStatus::evaluated || !(E > 0)) {
                 continue;
             }
             // log E = log E_r + slope (log h - log h_r), across the axis.
-            const double x = std::log10(rows[r].grid.h);
+            const double x = std::log10(rows[r].h);
             const double y = std::log10(E);
             const double y_lo = y + reference.slope * (steps.lo - x);
             const double y_hi = y + reference.slope * (steps.hi - x);
@@ -379,16 +392,16 @@ void write_study_panel(std::ostream& out, const OrderRow* rows, int row_count,
         std::string points;
         for (int r = 0; r < row_count; ++r) {
             const double E = rows[r].largest_error[curve - CURVE_S3];
-            if (rows[r].fault == GridFault::none && E > 0) {
-                add_point(points, to_pixel(steps, std::log10(rows[r].grid.h)),
+            if (rows[r].status == RowStatus::evaluated && E > 0) {
+                add_point(points, to_pixel(steps, std::log10(rows[r].h)),
                           to_pixel(errors, std::log10(E)));
             }
         }
         write_curve(out, std::string("orders-") + STYLES[curve].id, STYLES[curve], points);
         for (int r = 0; r < row_count; ++r) {
             const double E = rows[r].largest_error[curve - CURVE_S3];
-            if (rows[r].fault == GridFault::none && E > 0) {
-                write_marker(out, curve, to_pixel(steps, std::log10(rows[r].grid.h)),
+            if (rows[r].status == RowStatus::evaluated && E > 0) {
+                write_marker(out, curve, to_pixel(steps, std::log10(rows[r].h)),
                              to_pixel(errors, std::log10(E)));
             }
         }
@@ -449,7 +462,7 @@ Ticks choose_x_ticks(double x0, double x_last) {
 
 PlotLayout plot_layout(const PlotData& data) {
     const Grid& grid = data.grid;
-    const int K = points_per_interval(grid.N);
+    const int K = points_per_interval(data.knots->pieces());
 
     double low = INFINITY;
     double high = -INFINITY;
@@ -495,7 +508,7 @@ PlotLayout plot_layout(const PlotData& data) {
     const AxisMap errors{floor_decade, top_decade, ERRORS_BOTTOM, ERRORS_TOP};
 
     // x: offsets from x0 over [0, x_{N-1} - x0].
-    const double span = node_position(grid.N - 1, grid.h, grid.x0) - grid.x0;
+    const double span = data.knots->x.back() - grid.x0;
     const AxisMap x{0.0, span, LEFT, RIGHT};
     finite = finite && std::isfinite(values.lo) && std::isfinite(values.hi) &&
              std::isfinite(values.hi - values.lo);
@@ -517,7 +530,7 @@ bool write_svg_plot(std::ostream& out, const PlotData& data, const PlotLabels& l
     const std::string grid_text = "N = " + std::to_string(grid.N) + ", x0 = " +
                                   as_printed(grid.x0) + ", h = " + as_printed(grid.h);
     std::string means_text = labels.no_sample_points;
-    const SweepResult& sweep = *data.sweep;
+    const Samples& sweep = *data.samples;
     if (sweep.has_means) {
         means_text = labels.mean_errors + ("S3e = " + as_printed(sweep.means[CUBIC])) +
                      ", S3He = " + as_printed(sweep.means[HERMITE]) +
@@ -562,14 +575,13 @@ bool write_svg_plot(std::ostream& out, const PlotData& data, const PlotLabels& l
         }
     });
     write_curves(out, "values-area", "curve-", points, CURVE_F);
-    for (int i = 0; i <= grid.N - 1; ++i) {
-        const double x = node_position(i, grid.h, grid.x0);
+    for (const double x : data.knots->x) {
         out << "<circle class=\"node\" cx=\"" << number(to_pixel(layout.x, x - grid.x0))
             << "\" cy=\"" << number(to_pixel(layout.values, f(*data.fn, x)))
             << "\" r=\"3.5\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
     }
-    for (int i = 0; i < sweep.count; ++i) {
-        const double px = to_pixel(layout.x, sweep.points[i].x - grid.x0);
+    for (const SamplePoint& p : sweep.points) {
+        const double px = to_pixel(layout.x, p.x - grid.x0);
         out << "<path class=\"sample\" d=\"M" << number(px) << "," << VALUES_BOTTOM - 9
             << " l-4.5,8 h9 z\" fill=\"#666\"/>\n";
     }

@@ -9,14 +9,17 @@
 #include "orders.h"
 #include "spline.h"
 
-// Everything the picture shows. The tables are those the builders filled
-// for `grid`; the sample points and means are those of the sweep; the rows
-// are those of the order study, none when it did not run.
+// Everything the picture shows. The splines are those the builders made on
+// `knots`; the sample points and means are those the report prints; the
+// rows are those of the order study, none when it did not run. The picture
+// evaluates `fn` itself at its dense points: give it a copy whose record of
+// undefined points may be written.
 struct PlotData {
     const Function* fn;
-    Grid grid;
+    Grid grid;  // the typed grid, for the title
+    const Knots* knots;
     const SplineSet* splines;
-    const SweepResult* sweep;
+    const Samples* samples;
     const OrderRow* order_rows = nullptr;
     int order_row_count = 0;
 };

@@ -1,71 +1,177 @@
-// Cubic interpolating spline, end conditions S''(x_0) = f''(x_0) and
-// S''(x_{N-1}) = f''(x_{N-1}), quadratic coefficients by a tridiagonal sweep.
+// Cubic interpolating spline: quadratic coefficients from a tridiagonal
+// system, the end conditions of the caller's choice.
 #include "spline.h"
+#include "tridiagonal.h"
 
 namespace {
 
 // The double nearest one third: the formulas multiply by it, never divide by 3.
 constexpr double ONE_THIRD = 1.0 / 3.0;
 
-}  // namespace
+// Chord slopes delta_i = (y_right[i] - y_left[i])/w[i].
+double chord(const PieceValues& data, std::size_t i) {
+    return (data.y_right[i] - data.y_left[i]) / data.w[i];
+}
+
+// The chord leaving inner node i to the right (through y_ahead where the
+// caller formed it).
+double chord_ahead(const PieceValues& data, std::size_t i) {
+    const double far = data.y_ahead != nullptr ? data.y_ahead[i] : data.y_right[i];
+    return (far - data.y_right[i - 1]) / data.w[i];
+}
 
 // With c_i = S''(x_i)/2, continuity of S' at inner node i gives
 //
-//     a*c[i-1] + b*c[i] + a*c[i+1] = r[i],    i = 1 .. N-2,
-//     a = h/3,  b = 4h/3,
-//     r[i] = (y[i+1] - y[i])/h - (y[i] - y[i-1])/h,
+//     (w[i-1]/3) c[i-1] + (2(w[i-1] + w[i])/3) c[i] + (w[i]/3) c[i+1] = r[i],
+//     r[i] = delta_i - delta_{i-1},      i = 1 .. n-2,
 //
-// with c[0] and c[N-1] fixed by the end conditions. Forward sweep
-// c[i] = P[i]*c[i+1] + Q[i], then back substitution from c[N-1].
-void solve_cubic_sweep(const Function& fn, double* c, int N, double h, double x0, double* work) {
-    double* const r = work;
-    double* const P = work + N;
-    double* const Q = work + 2 * N;
-
-    // The last node as (N*h + x0) - h, not (N-1)*h + x0: the two can differ
-    // in the last bit, and this one fixes the printed digits.
-    c[0] = d2f(fn, x0) * 0.5;
-    c[N - 1] = d2f(fn, (static_cast<double>(N) * h + x0) - h) * 0.5;
-
-    for (int i = 1; i <= N - 2; ++i) {
-        const double p = node_position(i - 1, h, x0);
-        r[i] = (f(fn, p + 2 * h) - f(fn, p + h)) / h - (f(fn, p + h) - f(fn, p)) / h;
+// which on a uniform step reads a c[i-1] + b c[i] + a c[i+1] = r[i] with
+// a = h/3, b = 4h/3. Returns these rows for the unknowns c[1..n-2].
+Tridiagonal inner_rows(const PieceValues& data) {
+    const std::size_t inner = data.pieces - 1;
+    Tridiagonal rows{std::vector<double>(inner), std::vector<double>(inner),
+                     std::vector<double>(inner), std::vector<double>(inner)};
+    for (std::size_t i = 1; i <= inner; ++i) {
+        const double left = data.w[i - 1];
+        const double right = data.w[i];
+        rows.l[i - 1] = left * ONE_THIRD;
+        rows.d[i - 1] = (2 * (left + right)) * ONE_THIRD;
+        rows.u[i - 1] = right * ONE_THIRD;
+        rows.r[i - 1] = chord_ahead(data, i) - chord(data, i - 1);
     }
-
-    const double a = h * ONE_THIRD;
-    const double b = (4 * h) * ONE_THIRD;
-
-    P[0] = 0;
-    Q[0] = c[0];
-    for (int i = 1; i <= N - 2; ++i) {
-        const double m = a * P[i - 1] + b;  // at least b - a > 0 for h > 0
-        P[i] = -a / m;
-        Q[i] = (r[i] - a * Q[i - 1]) / m;
-    }
-
-    for (int j = N - 2; j >= 1; --j) {
-        c[j] = P[j] * c[j + 1] + Q[j];
-    }
+    return rows;
 }
 
-// b_i = (y_{i+1} - y_i)/h - (c_{i+1} + 2c_i)*h/3,  d_i = (c_{i+1} - c_i)/(3h).
-// Row 2 keeps c in column N-1 as well, for rows 1 and 3 of the last interval.
-void build_cubic_table(const Function& fn, const Grid& grid, const double* c, CoeffRows table) {
-    const int N = grid.N;
-    const double h = grid.h;
+// Not-a-knot: d_0 = d_1 gives c_0 = (1 + rho) c_1 - rho c_2, rho = w0/w1,
+// and likewise at the other end; put into the first and last inner rows,
+// they leave a tridiagonal system in c_1 .. c_{n-2}. Requires n >= 4.
+void solve_not_a_knot(const PieceValues& data, std::vector<double>& c) {
+    const std::size_t n = data.pieces + 1;
+    Tridiagonal rows = inner_rows(data);
+    const std::size_t last = rows.d.size() - 1;
+    const double rho = data.w[0] / data.w[1];
+    const double sigma = data.w[n - 2] / data.w[n - 3];
+    rows.d[0] = rows.d[0] + rows.l[0] * (1 + rho);
+    rows.u[0] = rows.u[0] - rows.l[0] * rho;
+    rows.l[0] = 0;
+    rows.d[last] = rows.d[last] + rows.u[last] * (1 + sigma);
+    rows.l[last] = rows.l[last] - rows.u[last] * sigma;
+    rows.u[last] = 0;
+    solve_tridiagonal(rows, 0, 0, c.data() + 1);
+    c[0] = (1 + rho) * c[1] - rho * c[2];
+    c[n - 1] = (1 + sigma) * c[n - 2] - sigma * c[n - 3];
+}
 
-    for (int i = 0; i <= N - 2; ++i) {
-        table[0][i] = f(fn, node_position(i, h, grid.x0));
+// Clamped: S'(x_0) = s0 and S'(x_{n-1}) = s1 add the rows
+//     (2w0/3) c_0 + (w0/3) c_1 = delta_0 - s0,
+//     (w/3) c_{n-2} + (2w/3) c_{n-1} = s1 - delta_{n-2}   (w = w[n-2]).
+void solve_clamped(const PieceValues& data, double s0, double s1, std::vector<double>& c) {
+    const std::size_t n = data.pieces + 1;
+    const Tridiagonal inner = inner_rows(data);
+    Tridiagonal rows{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
+                     std::vector<double>(n)};
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        rows.l[i] = inner.l[i - 1];
+        rows.d[i] = inner.d[i - 1];
+        rows.u[i] = inner.u[i - 1];
+        rows.r[i] = inner.r[i - 1];
     }
-    for (int i = 0; i <= N - 1; ++i) {
-        table[2][i] = c[i];
+    const double w0 = data.w[0];
+    const double w = data.w[n - 2];
+    rows.d[0] = (2 * w0) * ONE_THIRD;
+    rows.u[0] = w0 * ONE_THIRD;
+    rows.r[0] = chord(data, 0) - s0;
+    rows.l[n - 1] = w * ONE_THIRD;
+    rows.d[n - 1] = (2 * w) * ONE_THIRD;
+    rows.r[n - 1] = s1 - chord(data, n - 2);
+    solve_tridiagonal(rows, 0, 0, c.data());
+}
+
+// Periodic: c_{n-1} = c_0 and S' continuous across the ends, so node 0 has
+// the row of an inner node whose left piece is the last one:
+//     (w[n-2]/3) c_{n-2} + (2(w[n-2] + w0)/3) c_0 + (w0/3) c_1 = delta_0 - delta_{n-2},
+// a cyclic system in c_0 .. c_{n-2}.
+void solve_periodic(const PieceValues& data, std::vector<double>& c) {
+    const std::size_t n = data.pieces + 1;
+    const std::size_t m = n - 1;
+    if (m == 1) {
+        c[0] = c[1] = 0;  // one piece between equal values: the constant
+        return;
     }
-    for (int i = 0; i <= N - 2; ++i) {
-        const double x = node_position(i, h, grid.x0);
-        table[1][i] =
-            (f(fn, x + h) - f(fn, x)) / h - (table[2][i + 1] + 2 * table[2][i]) * ONE_THIRD * h;
+    const Tridiagonal inner = inner_rows(data);
+    Tridiagonal rows{std::vector<double>(m), std::vector<double>(m), std::vector<double>(m),
+                     std::vector<double>(m)};
+    const double w_last = data.w[n - 2];
+    const double w0 = data.w[0];
+    rows.l[0] = w_last * ONE_THIRD;
+    rows.d[0] = (2 * (w_last + w0)) * ONE_THIRD;
+    rows.u[0] = w0 * ONE_THIRD;
+    rows.r[0] = chord(data, 0) - chord(data, n - 2);
+    for (std::size_t i = 1; i < m; ++i) {
+        rows.l[i] = inner.l[i - 1];
+        rows.d[i] = inner.d[i - 1];
+        rows.u[i] = inner.u[i - 1];
+        rows.r[i] = inner.r[i - 1];
     }
-    for (int i = 0; i <= N - 2; ++i) {
-        table[3][i] = (table[2][i + 1] - table[2][i]) * ONE_THIRD / h;
+    if (m == 2) {
+        // Both neighbours of each node are the other node:
+        //     d0 c0 + (l0 + u0) c1 = r0,  (l1 + u1) c0 + d1 c1 = r1.
+        const double a = rows.d[0];
+        const double b = rows.l[0] + rows.u[0];
+        const double p = rows.l[1] + rows.u[1];
+        const double q = rows.d[1];
+        const double det = a * q - b * p;
+        c[0] = (rows.r[0] * q - b * rows.r[1]) / det;
+        c[1] = (a * rows.r[1] - p * rows.r[0]) / det;
+    } else {
+        solve_cyclic(rows, c.data());
     }
+    c[n - 1] = c[0];
+}
+
+}  // namespace
+
+// The quadratic coefficients c by the end kind, then on every piece
+//     a1 = delta_i - (c_{i+1} + 2c_i) w/3,   a2 = c_i,   a3 = (c_{i+1} - c_i)/(3w).
+Piecewise build_cubic(const PieceValues& data, const CubicEnds& ends) {
+    const std::size_t n = data.pieces + 1;
+    std::vector<double> c(n);
+    switch (ends.kind) {
+    case EndKind::second:
+    case EndKind::natural:
+        c[0] = ends.kind == EndKind::second ? ends.left * 0.5 : 0.0;
+        c[n - 1] = ends.kind == EndKind::second ? ends.right * 0.5 : 0.0;
+        if (n > 2) {
+            solve_tridiagonal(inner_rows(data), c[0], c[n - 1], c.data() + 1);
+        }
+        break;
+    case EndKind::clamped:
+        solve_clamped(data, ends.left, ends.right, c);
+        break;
+    case EndKind::not_a_knot:
+        if (n >= 4) {
+            solve_not_a_knot(data, c);
+        } else if (n == 3) {
+            // The parabola through the three points: one curvature throughout.
+            const double curvature = (chord(data, 1) - chord(data, 0)) / (data.w[0] + data.w[1]);
+            c.assign(n, curvature);
+        }  // two nodes: the line, c = 0
+        break;
+    case EndKind::periodic:
+        solve_periodic(data, c);
+        break;
+    }
+
+    Piecewise s;
+    s.degree = 3;
+    s.a.resize(COEFFS * data.pieces);
+    for (std::size_t i = 0; i < data.pieces; ++i) {
+        const double w = data.w[i];
+        double* a = s.a.data() + COEFFS * i;
+        a[0] = data.y_left[i];
+        a[1] = (data.y_right[i] - data.y_left[i]) / w - (c[i + 1] + 2 * c[i]) * ONE_THIRD * w;
+        a[2] = c[i];
+        a[3] = (c[i + 1] - c[i]) * ONE_THIRD / w;
+    }
+    return s;
 }

@@ -1,28 +1,23 @@
-// Cubic Hermite spline: on each interval the cubic matching f and f' at both ends.
+// Cubic Hermite spline: on each piece the cubic matching the values and the
+// slopes at both of its ends.
 #include "spline.h"
 
-// With D = f(x_i + h) - f(x_i):
-//     T2 = 3D/h^2 - (2f'(x_i) + f'(x_i + h))/h,
-//     T3 = (f'(x_i) + f'(x_i + h))/h^2 - 2D/h^3,
-// the divisions by h made one at a time. Each row has its own pass.
-void build_hermite_table(const Function& fn, const Grid& grid, CoeffRows table) {
-    const int N = grid.N;
-    const double h = grid.h;
-
-    for (int i = 0; i <= N - 2; ++i) {
-        table[0][i] = f(fn, node_position(i, h, grid.x0));
+// With D = y_right - y_left and the slopes s0, s1 at the two ends:
+//     a2 = 3D/w^2 - (2 s0 + s1)/w,
+//     a3 = (s0 + s1)/w^2 - 2D/w^3,
+// the divisions by w made one at a time.
+Piecewise build_hermite(const PieceValues& data, const double* d_left, const double* d_right) {
+    Piecewise s;
+    s.degree = 3;
+    s.a.resize(COEFFS * data.pieces);
+    for (std::size_t i = 0; i < data.pieces; ++i) {
+        const double w = data.w[i];
+        const double D = data.y_right[i] - data.y_left[i];
+        double* a = s.a.data() + COEFFS * i;
+        a[0] = data.y_left[i];
+        a[1] = d_left[i];
+        a[2] = D / w / w * 3 - (d_left[i] * 2 + d_right[i]) / w;
+        a[3] = (d_left[i] + d_right[i]) / w / w + D / w / w / w * (-2);
     }
-    for (int i = 0; i <= N - 2; ++i) {
-        table[1][i] = df(fn, node_position(i, h, grid.x0));
-    }
-    for (int i = 0; i <= N - 2; ++i) {
-        const double x = node_position(i, h, grid.x0);
-        table[2][i] =
-            (f(fn, x + h) - f(fn, x)) / h / h * 3 - (df(fn, x) * 2 + df(fn, x + h)) / h;
-    }
-    for (int i = 0; i <= N - 2; ++i) {
-        const double x = node_position(i, h, grid.x0);
-        table[3][i] = (df(fn, x) + df(fn, x + h)) / h / h +
-                      (f(fn, x + h) - f(fn, x)) / h / h / h * (-2);
-    }
+    return s;
 }

@@ -1,25 +1,30 @@
-// Parabolic (quadratic) interpolating spline with S'(x_0) = f'(x_0).
+// Parabolic (quadratic) interpolating spline with the slope given at the
+// first node.
 #include "spline.h"
 
-// Slopes by recurrence, b_k = 2(y_k - y_{k-1})/h - b_{k-1}, which keeps S'
-// continuous at node k; then a_k = (b_{k+1} - b_k)/(2h) on all intervals but
-// the last, whose a is chosen so that its parabola ends on f(x_{N-1}).
-// No slope is formed for the last node.
-void build_parabolic_table(const Function& fn, const Grid& grid, CoeffRows table) {
-    const int N = grid.N;
-    const double h = grid.h;
-
-    for (int i = 0; i <= N - 2; ++i) {
-        table[0][i] = f(fn, node_position(i, h, grid.x0));
+// Slopes by recurrence, b_k = 2(y_k - y_{k-1})/w_{k-1} - b_{k-1}, which keeps
+// S' continuous at node k; then a2_k = (b_{k+1} - b_k)/(2 w_k) on all pieces
+// but the last, whose a2 is chosen so that its parabola ends on its right
+// value. No slope is formed for the last node.
+Piecewise build_parabolic(const PieceValues& data, double start_slope) {
+    const std::size_t n = data.pieces;
+    Piecewise s;
+    s.degree = 2;
+    s.a.assign(COEFFS * n, 0.0);
+    double* a = s.a.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        a[COEFFS * i] = data.y_left[i];
     }
-    table[1][0] = df(fn, grid.x0);
-    for (int k = 1; k <= N - 2; ++k) {
-        const double x = node_position(k - 1, h, grid.x0);
-        table[1][k] = (f(fn, x + h) - f(fn, x)) * 2 / h - table[1][k - 1];
+    a[1] = start_slope;
+    for (std::size_t k = 1; k < n; ++k) {
+        a[COEFFS * k + 1] = (data.y_right[k - 1] - data.y_left[k - 1]) * 2 / data.w[k - 1] -
+                            a[COEFFS * (k - 1) + 1];
     }
-    for (int k = 0; k <= N - 3; ++k) {
-        table[2][k] = (table[1][k + 1] - table[1][k]) * 0.5 / h;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        a[COEFFS * k + 2] = (a[COEFFS * (k + 1) + 1] - a[COEFFS * k + 1]) * 0.5 / data.w[k];
     }
-    const double x = node_position(N - 2, h, grid.x0);
-    table[2][N - 2] = (f(fn, x + h) - f(fn, x)) / h / h - table[1][N - 2] / h;
+    const std::size_t last = n - 1;
+    a[COEFFS * last + 2] = (data.y_right[last] - data.y_left[last]) / data.w[last] / data.w[last] -
+                           a[COEFFS * last + 1] / data.w[last];
+    return s;
 }

@@ -1,139 +1,155 @@
-// Shared types of the spline builders: the uniform grid, the coefficient
-// tables and where one grid's builders leave their work, and the three
-// builders, one source file each (cubic.cpp, hermite.cpp, parabolic.cpp).
-// The builders only compute; the report in app/ prints what they left.
+// Shared types of the spline builders: the pieces a spline is made of, the
+// data the builders are given, the coefficients they return, and the one
+// routine that evaluates them. The builders only compute from their data:
+// they never call the function, print or know a capacity; the caller samples
+// the function (check/sampling.h) or reads a table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "function.h"
-
-// Size of every table dimension and work array of the typed grid, hence its
-// largest node count. The order study's refined grids are not bound by it.
+// The largest node count of the typed grid. Only the grid's reader knows it;
+// node sets, tables and the order study's refined grids are not bound by it.
 constexpr int TABLE_CAPACITY = 50;
 
-// The uniform grid. Node positions are never stored: node i is formed as
-// i*h + x0 (node_position). The builders form the right end of interval i
-// as x_i + h and the last node as (N*h + x0) - h, and those exact points fix
-// the printed digits: a tidy-up must not replace them by (i+1)*h + x0.
+// The uniform grid: N nodes from x0 with step h. Node i is formed as
+// i*h + x0 (node_position); nothing accumulates h along the grid.
 struct Grid {
     std::int32_t N;  // node count; the grid has N - 1 intervals
     double x0;       // position of node 0
     double h;        // distance between neighbouring nodes
 };
 
-// Coefficient table of the typed grid: entry [k][i] is the factor of t^k of
-// the piece on interval i, S_i(x) = T[0][i] + T[1][i]*t + T[2][i]*t^2 +
-// T[3][i]*t^3 with t = x - x_i. Only rows 0..3 are used; the table is never
-// cleared, every entry read has been written by its builder first.
-using CoeffTable = double[TABLE_CAPACITY][TABLE_CAPACITY];
-
-// Rows 0..3 of a coefficient table, each with room for the grid's N
-// columns, row k starting `stride` entries after row k-1: a CoeffTable's
-// rows, or rows of any length for a refined grid.
-constexpr int COEFF_ROWS = 4;
-struct CoeffRows {
-    double* first;
-    std::ptrdiff_t stride;
-    double* operator[](int k) const { return first + k * stride; }
-};
-
-inline CoeffRows rows_of(CoeffTable& table) { return {table[0], TABLE_CAPACITY}; }
-
-// The three splines, in the order the program builds and prints them.
-enum Spline { CUBIC, HERMITE, PARABOLIC, SPLINE_COUNT };
-
-// Where the builders of one grid leave their work.
-struct SplineSet {
-    double* c;      // N entries: c_i = S''(x_i)/2 of the cubic spline
-    double* work;   // 3N entries: the sweep's r, P and Q
-    CoeffRows table[SPLINE_COUNT];
-};
-
-// Storage for the typed grid, N <= TABLE_CAPACITY, in fixed arrays.
-struct FixedSplines {
-    double c[TABLE_CAPACITY];
-    double work[3 * TABLE_CAPACITY];
-    CoeffTable table[SPLINE_COUNT];
-
-    SplineSet view() {
-        return {c, work, {rows_of(table[CUBIC]), rows_of(table[HERMITE]),
-                          rows_of(table[PARABOLIC])}};
-    }
-};
-
-// Storage for a grid of any node count, grown as needed and reused.
-struct GrownSplines {
-    std::vector<double> storage;
-
-    // Room for N nodes; the view stays valid until the next call.
-    SplineSet view(int N);
-};
-
 // Position of node i: the index converted to double, times h, plus x0.
-// Nothing accumulates h along the grid.
 inline double node_position(int i, double h, double x0) {
     return static_cast<double>(i) * h + x0;
 }
 
-// Piece `pos` of a table at t = x - x_pos: T0 + T1*t + T2*t^2 + T3*t^3 for
-// the cubic and Hermite tables, T0 + T1*t + T2*t^2 for the parabolic one.
-// The terms are added left to right as written in the bodies; that order
-// fixes the rounding of every value the program prints or draws.
-inline double cubic_piece(const CoeffRows& T, int pos, double t) {
-    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t + t * T[3][pos] * t * t;
-}
-inline double parabolic_piece(const CoeffRows& T, int pos, double t) {
-    return t * T[1][pos] + T[0][pos] + t * T[2][pos] * t;
-}
+// The pieces of a run's splines. Piece i starts at node x[i] and is a
+// polynomial in t = x - x[i]; a point belongs to piece i when
+// x[i] <= point < right_end(i).
+//
+// Wherever the pieces meet, the right end of piece i is the next node and
+// its width the difference of the two. The uniform grid of the built-in
+// sin x keeps the points it has always been computed at (fixed_step = h):
+// the right end of piece i formed as x[i] + h, the width h itself, and its
+// last node formed as (N*h + x0) - h. Those exact points fix the printed
+// digits of every run of sin x: a tidy-up must not replace them.
+struct Knots {
+    std::vector<double> x;    // the nodes, strictly increasing; at least 2
+    double fixed_step = 0.0;  // h on the uniform grid of sin x, else 0
 
-// The function and the three splines at one point x.
-struct PointValues {
-    double F;
-    double S[SPLINE_COUNT];
+    std::size_t pieces() const { return x.size() - 1; }
+    double right_end(std::size_t i) const {
+        return fixed_step > 0.0 ? x[i] + fixed_step : x[i + 1];
+    }
+    double width(std::size_t i) const {
+        return fixed_step > 0.0 ? fixed_step : x[i + 1] - x[i];
+    }
 };
 
-// Evaluates the function and the three tables at x of interval pos, with
-// t = x - x_pos formed from the node. Requires 0 <= pos <= N-2 and the
-// tables filled.
-inline PointValues evaluate_point(const Function& fn, const Grid& grid, const SplineSet& set,
-                                  int pos, double x) {
-    const double t = x - node_position(pos, grid.h, grid.x0);
-    return {f(fn, x),
-            {cubic_piece(set.table[CUBIC], pos, t), cubic_piece(set.table[HERMITE], pos, t),
-             parabolic_piece(set.table[PARABOLIC], pos, t)}};
+// The knots of the uniform grid: nodes i*h + x0. With `formed_ends` (the
+// built-in sin x) the right ends are x_i + h and the last node is
+// (N*h + x0) - h; otherwise every node is i*h + x0 and the pieces meet.
+Knots uniform_knots(const Grid& grid, bool formed_ends);
+
+// The N Chebyshev-Lobatto nodes on [a, b] = [x0, x0 + (N-1)h]:
+// x_k = c + r*sin(pi*(2k - N + 1)/(2N - 2)), c = (a + b)/2, r = (b - a)/2,
+// with x_0 = a and x_{N-1} = b exactly. The sine's argument is odd in k
+// about the middle, so the nodes are symmetric about c to the last bit.
+// Requires N >= 2.
+std::vector<double> chebyshev_nodes(const Grid& grid);
+
+// The three splines, in the order the program builds and prints them.
+enum Spline { CUBIC, HERMITE, PARABOLIC, SPLINE_COUNT };
+
+// Coefficients per piece: a[COEFFS * i + k] is the factor of t^k on piece
+// i. The parabolic spline has degree 2 and leaves a[.. + 3] at 0.
+constexpr int COEFFS = 4;
+struct Piecewise {
+    int degree = 3;
+    std::vector<double> a;
+
+    const double* piece(std::size_t i) const { return a.data() + COEFFS * i; }
+};
+
+// The value of piece i at t = x - x_i: a0 + a1 t + a2 t^2 (+ a3 t^3). The
+// terms are added left to right as written; that order fixes the rounding
+// of every value the program prints or draws.
+inline double piece_value(const Piecewise& s, std::size_t i, double t) {
+    const double* a = s.piece(i);
+    if (s.degree == 3) {
+        return t * a[1] + a[0] + t * a[2] * t + t * a[3] * t * t;
+    }
+    return t * a[1] + a[0] + t * a[2] * t;
 }
 
-// Point j of the K + 1 evenly spaced points of interval pos, both ends
-// included: x_pos + j*(h/K). Requires 0 <= j <= K.
-inline double dense_point(const Grid& grid, int pos, int j, int K) {
-    return node_position(pos, grid.h, grid.x0) + static_cast<double>(j) * (grid.h / K);
+// The slope of piece i at t: a1 + 2 a2 t + 3 a3 t^2.
+inline double piece_slope(const Piecewise& s, std::size_t i, double t) {
+    const double* a = s.piece(i);
+    return a[1] + 2.0 * a[2] * t + 3.0 * a[3] * t * t;
 }
 
-// Cubic spline with S''(x) = d2f(x) at both ends. Solves the tridiagonal
-// system for c_i = S''(x_i)/2 into c[0..N-1], using work[0..3N-1].
-// Requires N >= 2 and h > 0.
-void solve_cubic_sweep(const Function& fn, double* c, int N, double h, double x0, double* work);
+// The piece that holds x: the last i with x[i] <= x, found by bisection,
+// clamped to the first and last piece. Requires knots whose pieces meet.
+std::size_t find_piece(const Knots& knots, double x);
 
-// Fills rows 0..3 of the cubic table over columns 0..N-2 (and row 2 in
-// column N-1) from the c array that solve_cubic_sweep left.
-void build_cubic_table(const Function& fn, const Grid& grid, const double* c, CoeffRows table);
+// The spline's value and slope at any x, on the piece find_piece gives.
+double spline_value(const Piecewise& s, const Knots& knots, double x);
+double spline_slope(const Piecewise& s, const Knots& knots, double x);
 
-// Fills rows 0..3 of the Hermite table over columns 0..N-2: on every interval
-// the cubic that matches f and f' at both of its ends.
-void build_hermite_table(const Function& fn, const Grid& grid, CoeffRows table);
+// What every builder reads, per piece i = 0 .. pieces-1: its width w[i] and
+// the values at its left and right ends. Where the pieces meet, y_right[i]
+// is y_left[i + 1] (a node set passes y and y + 1).
+//
+// y_ahead, for inner node i = 1 .. pieces-1: the value at the far end of the
+// chord that leaves node i to the right, one width beyond the right end of
+// piece i-1. Null where the pieces meet (it is then y_right[i]); the uniform
+// grid of sin x forms it at x_{i-1} + 2h.
+struct PieceValues {
+    std::size_t pieces;
+    const double* w;
+    const double* y_left;
+    const double* y_right;
+    const double* y_ahead = nullptr;
+};
 
-// Fills rows 0..2 of the parabolic table over columns 0..N-2: parabolas
-// through both ends of each interval, slope continuous at the inner nodes and
-// equal to f'(x0) at the first node.
-void build_parabolic_table(const Function& fn, const Grid& grid, CoeffRows table);
+// The cubic spline's end conditions.
+enum class EndKind {
+    second,      // S'' given at both ends (the function's own f'')
+    natural,     // S'' = 0 at both ends
+    clamped,     // S' given at both ends
+    not_a_knot,  // S''' continuous at the second and the next-to-last node
+    periodic,    // S, S' and S'' equal at both ends
+};
 
-// Runs the four builders for `grid` in the program's order: the sweep, then
-// the cubic, Hermite and parabolic tables. Requires N >= 2, h > 0 and `set`
-// with room for N nodes.
-void build_all_splines(const Function& fn, const Grid& grid, SplineSet& set);
+// The kind and the values it needs: S'' at both ends for `second`, S' for
+// `clamped`; the other kinds need none.
+struct CubicEnds {
+    EndKind kind;
+    double left = 0.0;
+    double right = 0.0;
+};
 
-// True when every entry that the builders wrote for `grid` is finite.
-bool tables_finite(const Grid& grid, const SplineSet& set);
+// Cubic interpolating spline of the data with the given ends. Quadratic
+// coefficients c_i = S''(x_i)/2 from a tridiagonal system (cyclic for
+// `periodic`, which requires y_right[pieces-1] == y_left[0]); the other rows
+// follow from them. Requires pieces >= 1 and every width > 0.
+Piecewise build_cubic(const PieceValues& data, const CubicEnds& ends);
+
+// Cubic Hermite spline: on every piece the cubic that matches the values
+// and the slopes d_left[i], d_right[i] at both of its ends.
+Piecewise build_hermite(const PieceValues& data, const double* d_left, const double* d_right);
+
+// Parabolic spline: parabolas through both ends of every piece, the slope
+// continuous at the inner nodes and equal to `start_slope` at the first.
+Piecewise build_parabolic(const PieceValues& data, double start_slope);
+
+// The three splines of one run, in the order of Spline.
+struct SplineSet {
+    Piecewise s[SPLINE_COUNT];
+};
+
+// True when every coefficient of every piece is finite.
+bool coefficients_finite(const SplineSet& set);

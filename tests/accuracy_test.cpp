@@ -1,6 +1,9 @@
-// The sampling sweep: which points it evaluates, what it writes, the means.
+// The sample points: which points the walk of the uniform grid and the list
+// of a node set evaluate, what the run prints for them, the means.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +24,8 @@ std::vector<std::string> values_of(const std::string& out, const std::string& la
     return values;
 }
 
-std::vector<std::string> sample_points(const std::string& out) {
+// The sample points as the run prints them.
+std::vector<std::string> printed_points(const std::string& out) {
     std::vector<std::string> points;
     for (const std::string& v : values_of(out, "F(")) {
         points.push_back(v.substr(0, v.find(')')));
@@ -31,57 +35,136 @@ std::vector<std::string> sample_points(const std::string& out) {
 
 using Points = std::vector<std::string>;
 
-TEST(Sweep, evaluates_midpoints_and_inner_nodes) {
-    const SweepRun s = run_sweep({5, 0.0, 0.5});
-    EXPECT_EQ(sample_points(s.out), (Points{"0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75"}));
-    EXPECT_EQ(s.result.totals.count, 7);
-    // Inner nodes are interpolated exactly by all three splines.
-    const Points errors = values_of(s.out, "S3=");
-    for (const std::size_t node : {1u, 3u, 5u}) {
-        EXPECT_EQ(errors[node], "0");
-        EXPECT_EQ(values_of(s.out, "S3H=")[node], "0");
-        EXPECT_EQ(values_of(s.out, "S2=")[node], "0");
+// ---- The half-step walk of the uniform grid ----------------------------------
+
+TEST(Walk, prints_the_points_it_lands_in_a_piece) {
+    struct Case {
+        Grid grid;
+        Points points;
+    };
+    const Case cases[] = {
+        {{5, 0.0, 0.5}, {"0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75"}},
+        // The accumulated points meant to be 0.3 and 0.4 come out just below
+        // those nodes, so both are evaluated: eight points, not seven.
+        {{5, 0.0, 0.1}, {"0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4"}},
+        {{5, 1.0, 0.5}, {"1.25", "1.5", "1.75", "2", "2.25", "2.5", "2.75"}},
+        {{2, 0.0, 1.0}, {"0.5"}},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(printed_points(printed_run(build_grid_run(k.grid))), k.points)
+            << ::testing::PrintToString(k.grid);
     }
 }
 
-TEST(Sweep, first_block_for_unit_start) {
-    const SweepRun s = run_sweep({5, 0.0, 0.5});
+TEST(Walk, inner_nodes_are_met_exactly_by_all_three_splines) {
+    const BuiltRun run = build_grid_run({5, 0.0, 0.5});
+    ASSERT_EQ(run.samples.points.size(), 7u);
+    for (const std::size_t node : {1u, 3u, 5u}) {
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            EXPECT_EQ(sample_error(run.samples.points[node], s), 0.0) << "spline " << s;
+        }
+    }
+}
+
+TEST(Walk, printed_blocks_and_means) {
+    const std::string out = printed_run(build_grid_run({5, 0.0, 0.5}));
     const std::string first_block =
-        "F(0.25)=0.247404\nS3(0.25)=0.247366\nS3H(0.25)=0.247364\nS2(0.25)=0.244856\n";
-    const std::size_t sweep_start = s.out.find("\n\nF(") + 2;  // after the tables' empty line
-    ASSERT_NE(sweep_start, std::string::npos + 2);
-    EXPECT_EQ(s.out.compare(sweep_start, first_block.size(), first_block), 0) << s.out;
+        "\nF(0.25)=0.247404\nS3(0.25)=0.247366\nS3H(0.25)=0.247364\nS2(0.25)=0.244856\n"
+        "Погрешность: \nS3=3.75084e-05\nS3H=4.01001e-05\nS2=0.00254757\n\nF(0.5)=";
+    EXPECT_NE(out.find(")\n" + first_block), std::string::npos) << out;
+    const std::string means =
+        "\nСредняя погрешность: \nS3e=9.5151e-05\nS3He=6.62693e-05\nS2e=0.00155969\n";
+    ASSERT_GE(out.size(), means.size());
+    EXPECT_EQ(out.substr(out.size() - means.size()), means);
+
+    const std::string shifted = printed_run(build_grid_run({5, 1.0, 0.5}));
+    EXPECT_EQ(values_of(shifted, "F(").front(), "1.25)=0.948985");
 }
 
-TEST(Sweep, accumulated_point_lands_beside_nodes_of_a_tenth_step) {
-    // The accumulated points meant to be 0.3 and 0.4 come out just below
-    // those nodes, so both are evaluated: eight points, not seven.
-    const SweepRun s = run_sweep({5, 0.0, 0.1});
-    EXPECT_EQ(sample_points(s.out),
-              (Points{"0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4"}));
-    EXPECT_EQ(s.result.totals.count, 8);
+TEST(Walk, means_of_a_single_point_are_its_errors) {
+    // Two nodes: only the midpoint is evaluated.
+    const BuiltRun run = build_grid_run({2, 0.0, 1.0});
+    ASSERT_EQ(run.samples.points.size(), 1u);
+    ASSERT_TRUE(run.samples.has_means);
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        EXPECT_EQ(run.samples.means[s], sample_error(run.samples.points[0], s));
+    }
+    const std::string out = printed_run(run);
+    EXPECT_EQ(values_of(out, "S3e="), values_of(out, "S3="));
+    EXPECT_EQ(values_of(out, "S3He="), values_of(out, "S3H="));
+    EXPECT_EQ(values_of(out, "S2e="), values_of(out, "S2="));
 }
 
-TEST(Sweep, shifted_start_shifts_the_samples) {
-    const SweepRun s = run_sweep({5, 1.0, 0.5});
-    const Points points = sample_points(s.out);
-    ASSERT_FALSE(points.empty());
-    EXPECT_EQ(points.front(), "1.25");
-    EXPECT_EQ(values_of(s.out, "F(").front(), "1.25)=0.948985");
+// ---- The sample list of a node set -------------------------------------------
+
+// The midpoint of every piece, and between two midpoints the node they
+// share: 2n - 3 points, each on the piece that holds it.
+TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
+    const std::vector<std::vector<double>> node_sets = {
+        {-1.0, 3.0},
+        {-1.0, -0.3, 0.1, 0.25, 2.0},
+        {0.0, 1e-3, 1.0, 1000.0, 1000.5, 1e6},
+        {-7.5, -7.25, -7.125, -7.0},
+    };
+    for (const std::vector<double>& x : node_sets) {
+        SCOPED_TRACE(::testing::PrintToString(x));
+        const Knots knots{x, 0.0};
+        const std::vector<SamplePlace> places = sample_places(knots, nullptr);
+        ASSERT_EQ(places.size(), 2 * x.size() - 3);
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const std::size_t i = (k + 1) / 2;  // the piece of point k
+            EXPECT_EQ(places[k].piece, i) << "point " << k;
+            EXPECT_EQ(find_piece(knots, places[k].x), i) << "point " << k;
+            if (k % 2 == 0) {
+                // Formed from the nodes, the midpoint is within a rounding
+                // of the larger end.
+                const double end = std::max(std::fabs(x[i]), std::fabs(x[i + 1]));
+                const double ulp = std::nextafter(end, 2 * end) - end;
+                EXPECT_NEAR(places[k].x, x[i] / 2 + x[i + 1] / 2, ulp) << "point " << k;
+                EXPECT_TRUE(x[i] < places[k].x && places[k].x < x[i + 1]) << "point " << k;
+            } else {
+                EXPECT_EQ(places[k].x, x[i]) << "point " << k;
+            }
+        }
+    }
 }
 
-TEST(Sweep, means_are_sums_over_count) {
-    // Two nodes: only the midpoint is evaluated, so each mean is its error.
-    const SweepRun two = run_sweep({2, 0.0, 1.0});
-    EXPECT_EQ(two.result.totals.count, 1);
-    EXPECT_EQ(values_of(two.out, "S3e="), values_of(two.out, "S3="));
-    EXPECT_EQ(values_of(two.out, "S3He="), values_of(two.out, "S3H="));
-    EXPECT_EQ(values_of(two.out, "S2e="), values_of(two.out, "S2="));
+TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
+    const Knots knots{{-1.0, -0.3, 0.1, 0.25, 2.0}, 0.0};
+    const BuiltRun run = build_run(knots, nullptr, sine());
+    ASSERT_EQ(run.samples.points.size(), 7u);
+    double sum[SPLINE_COUNT] = {};
+    for (std::size_t k = 0; k < run.samples.points.size(); ++k) {
+        const SamplePoint& p = run.samples.points[k];
+        EXPECT_EQ(p.F, std::sin(p.x));
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            if (k % 2 == 1) {
+                EXPECT_EQ(p.S[s], p.F) << "inner node, spline " << s;
+            }
+            sum[s] += std::fabs(p.F - p.S[s]);
+        }
+    }
+    ASSERT_TRUE(run.samples.has_means);
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        EXPECT_GT(run.samples.means[s], 0.0);
+        EXPECT_EQ(run.samples.means[s], sum[s] / 7) << "spline " << s;
+    }
+}
 
-    const SweepRun five = run_sweep({5, 0.0, 0.5});
-    EXPECT_EQ(values_of(five.out, "S3e="), Points{"9.5151e-05"});
-    EXPECT_EQ(values_of(five.out, "S3He="), Points{"6.62693e-05"});
-    EXPECT_EQ(values_of(five.out, "S2e="), Points{"0.00155969"});
+// ---- Without a function ------------------------------------------------------
+
+TEST(NoFunction, only_the_splines_are_printed_and_no_means) {
+    const BuiltRun run = build_grid_run({3, 0.0, 1.0});
+    const Samples samples =
+        evaluate_samples(nullptr, run.knots, run.set, sample_places(run.knots, nullptr));
+    EXPECT_FALSE(samples.has_function);
+    EXPECT_FALSE(samples.has_means);
+    const std::string out = capture_stdout([&] { print_run(run.set, samples); });
+    const std::string tail = ")\n\nS3(0.5)=0.479057\nS3H(0.5)=0.478198\nS2(0.5)=0.460368\n\n"
+                             "S3(1)=0.841471\nS3H(1)=0.841471\nS2(1)=0.841471\n\n"
+                             "S3(1.5)=0.990537\nS3H(1.5)=0.99494\nS2(1.5)=1.02916\n\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
 }  // namespace

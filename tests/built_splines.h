@@ -1,13 +1,18 @@
-// The three splines of one grid, built as the driver builds them, and the
-// sweep over them, computed and, where a test wants the text, printed.
+// The three splines of one run, built as the driver builds them, the sample
+// points over them and, where a test wants the text, the printed run.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "accuracy.h"
 #include "capture.h"
 #include "function.h"
 #include "report.h"
+#include "sampling.h"
 #include "spline.h"
 
 // The program's own sin x, as the driver uses it without --function.
@@ -16,39 +21,52 @@ inline const Function& sine() {
     return fn;
 }
 
-// One grid and the storage its builders fill. Tables are reached through
-// the accessors, so that a copy never points into the original.
-struct BuiltSplines {
-    Grid grid;
-    FixedSplines store;
-
-    double* c() { return store.c; }
-    CoeffTable& cubic() { return store.table[CUBIC]; }
-    CoeffTable& hermite() { return store.table[HERMITE]; }
-    CoeffTable& parabolic() { return store.table[PARABOLIC]; }
-    SplineSet set() { return store.view(); }
-};
-
-// Runs the builders for s.grid with `fn` (sin x by default).
-inline void build_splines(BuiltSplines& s, const Function& fn = sine()) {
-    SplineSet set = s.set();
-    build_all_splines(fn, s.grid, set);
+// Readable names for grids in test output: "N=5 x0=0 h=0.5".
+inline void PrintTo(const Grid& grid, std::ostream* os) {
+    *os << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h;
 }
 
-struct SweepRun {
-    std::string out;  // the printed run; empty where it was not wanted
-    SweepResult result;
+// One run: its knots, the three splines on them and the sampled points.
+struct BuiltRun {
+    Knots knots;
+    SplineSet set;
+    Samples samples;
 };
 
-// Builds the splines of `grid`, runs the accuracy sweep over them and, when
-// `keep_output`, prints the whole run as the driver does.
-inline SweepRun run_sweep(const Grid& grid, bool keep_output = true) {
-    BuiltSplines s{grid, {}};
-    build_splines(s);
-    SweepRun run{"", {}};
-    run_accuracy_sweep(sine(), grid, s.set(), run.result);
-    if (keep_output) {
-        run.out = capture_stdout([&] { print_run(grid, s.set(), run.result); });
-    }
+// The splines of `fn` on `knots` with the cubic's ends of `kind`, sampled at
+// the half-step walk of `walk`, or at the node set's midpoints and inner
+// nodes where `walk` is null. Fails the calling test where the builders
+// refuse the function.
+inline BuiltRun build_run(const Knots& knots, const Grid* walk, const Function& fn,
+                          EndKind kind = EndKind::second) {
+    BuiltRun run{knots, {}, {}};
+    const SamplingFault fault = build_function_splines(fn, run.knots, kind, run.set);
+    EXPECT_EQ(fault, SamplingFault::none);
+    run.samples = evaluate_samples(&fn, run.knots, run.set, sample_places(run.knots, walk));
     return run;
+}
+
+// A run on the uniform `grid`, as the driver makes it: the formed points
+// for the built-in sin x, one node array for a typed function.
+inline BuiltRun build_grid_run(const Grid& grid, const Function& fn = sine()) {
+    return build_run(uniform_knots(grid, fn.closed_sin), &grid, fn);
+}
+
+// What print_run writes for `run`.
+inline std::string printed_run(const BuiltRun& run) {
+    return capture_stdout([&] { print_run(run.set, run.samples); });
+}
+
+// What print_coeff_table writes for `s`.
+inline std::string printed_table(const Piecewise& s) {
+    return capture_stdout([&] { print_coeff_table(s); });
+}
+
+// The x of every sample point, in order.
+inline std::vector<double> sample_xs(const Samples& samples) {
+    std::vector<double> xs;
+    for (const SamplePoint& p : samples.points) {
+        xs.push_back(p.x);
+    }
+    return xs;
 }

@@ -49,6 +49,17 @@ TEST(FunctionRun, undefined_or_overflowing_values_are_refused_before_any_output)
         // A constant below the doubles is not a true 0.
         {"1/exp(-800)", {"5", "1", "0.5"}, out_of_range},
         {"x^400", {"3", "100", "1"}, out_of_range},
+        // A division by zero that a later operation turns back into a number.
+        {"atan(1/(x-0.75))", {"5", "0", "0.5"}, "Ошибка: f(x) не определена при x = 0.75\n"},
+        {"exp(-1/(x-0.75))", {"5", "0", "0.5"}, "Ошибка: f(x) не определена при x = 0.75\n"},
+        // On a node, where f' would come out NaN too, f is named.
+        {"atan(1/(x-0.5))", {"5", "0", "0.5"}, "Ошибка: f(x) не определена при x = 0.5\n"},
+        // An overflow that a later operation turns back into a number.
+        {"1/exp(800)", {"5", "0", "0.5"}, out_of_range},
+        // f'' at the first node, which the cubic spline needs: x^4 or x^3
+        // under the root, two derivatives cannot tell.
+        {"sqrt(x^4)", {"5", "0", "0.5"}, "Ошибка: f''(x) не определена при x = 0\n"},
+        {"sqrt(abs(x))", {"5", "-1", "0.5"}, "Ошибка: f'(x) не определена при x = 0\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.function);
@@ -80,6 +91,8 @@ TEST(FunctionRun, a_malformed_expression_is_a_usage_error_naming_its_position) {
         {"x + ", at + "5: ожидалось число, x, pi, e, функция или открывающая скобка, а выражение "
                       "кончилось" + see_help},
         {"1e999", at + "1: число выходит за пределы double: \"1e999\"" + see_help},
+        {"x+\xFF", at + "3: недопустимый символ \"\\xFF\"" + see_help},
+        {"x+\xC3\xA9", at + "3: недопустимый символ \"\xC3\xA9\"" + see_help},
         {std::string(100000, '(') + "x", at + "101: вложенность глубже 100 уровней" + see_help},
     };
     for (const Case& k : cases) {
@@ -95,16 +108,46 @@ TEST(FunctionRun, a_malformed_expression_is_a_usage_error_naming_its_position) {
     }
 }
 
+// The chain rule's infinite factor beside a flat argument: these functions
+// run, and print what their plain forms print (at these dyadic points both
+// forms compute every figure exactly).
+TEST(FunctionRun, a_flat_argument_at_a_branch_point_runs_as_the_plain_form) {
+    struct Case {
+        const char* function;
+        const char* plain;
+        std::vector<std::string> grid;
+    };
+    const Case cases[] = {
+        {"(x^2)^1.5", "abs(x)^3", {"5", "0", "0.5"}},
+        {"(x^2)^1.5", "abs(x)^3", {"9", "-1", "0.25"}},
+        {"sqrt(x^4)", "x^2", {"5", "-1", "0.5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.function);
+        std::vector<std::string> arguments = {"--function", k.function};
+        arguments.insert(arguments.end(), k.grid.begin(), k.grid.end());
+        const RunResult given = run(arguments);
+        arguments[1] = k.plain;
+        const RunResult plain = run(arguments);
+        ASSERT_EQ(plain.exit_status, 0) << plain.err;
+        EXPECT_EQ(given.exit_status, 0);
+        EXPECT_EQ(given.err, "");
+        EXPECT_EQ(given.out, plain.out);
+    }
+}
+
 TEST(FunctionRun, a_typed_function_keeps_the_layout_and_names_itself_in_the_picture) {
     char folder[] = "/tmp/splines-function-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string picture = std::string(folder) + "/runge.svg";
-    const RunResult sine = run({"11", "-1", "0.2"});
+    // Typed functions share one node array, whose sample points the
+    // built-in sin x, formed at x_i + h, may not all have.
+    const RunResult sine = run({"--function", "sin(x)", "11", "-1", "0.2"});
     const RunResult runge =
         run({"--function", "1/(1+25*x^2)", "--plot", picture, "--orders", "11", "-1", "0.2"});
     ASSERT_EQ(runge.exit_status, 0) << runge.err;
     EXPECT_EQ(runge.err, "");
-    // The run's lines, then the study's seven; each line starts as for sin x.
+    // The run's lines, then the study's seven; each line starts as for sin(x).
     const std::string study = runge.out.substr(runge.out.find("\nПорядок точности"));
     const std::string run_part = runge.out.substr(0, runge.out.size() - study.size());
     ASSERT_EQ(std::count(run_part.begin(), run_part.end(), '\n'),

@@ -1,11 +1,12 @@
-// Which grids the sweep can walk to its end, and what it does on every grid
-// that passes the checks.
+// Which grids the sweep can walk to its end, what it does on every grid
+// that passes the checks, and which intervals a node set may have.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "built_splines.h"
 #include "grid_check.h"
@@ -96,13 +97,14 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
         // nearest double, loses less than half of itself), so the walk from
         // x0 + h/2 to x0 + N*h takes fewer than 4N steps.
         const int step_limit = 4 * grid.N;
+        const Knots knots = uniform_knots(grid, true);
         const double grid_end = node_position(grid.N - 2, grid.h, grid.x0) + grid.h;
         int steps = 0;
         int evaluated = 0;
         for (double x = first_sample_point(grid); x <= sweep_end(grid);
              x = next_sample_point(grid, x)) {
             ASSERT_LT(++steps, step_limit) << "the walk does not end";
-            const int pos = find_interval(grid, x);
+            const int pos = find_interval(knots, x);
             if (pos < 0) {
                 continue;
             }
@@ -113,13 +115,11 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
             ASSERT_TRUE(grid.x0 <= x && x < grid_end);
         }
 
-        EXPECT_EQ(run_sweep(grid, false).result.totals.count, evaluated);
-
-        BuiltSplines s{grid, {}};
-        build_splines(s);
-        for (const CoeffTable* T : {&s.cubic(), &s.hermite(), &s.parabolic()}) {
+        const BuiltRun run = build_grid_run(grid);
+        EXPECT_EQ(run.samples.points.size(), std::size_t(evaluated));
+        for (const Piecewise& s : run.set.s) {
             for (int i = 0; i <= grid.N - 2; ++i) {
-                ASSERT_EQ((*T)[0][i], f(sine(), node_position(i, grid.h, grid.x0)));
+                ASSERT_EQ(s.piece(std::size_t(i))[0], f(sine(), node_position(i, grid.h, grid.x0)));
             }
         }
     }
@@ -133,11 +133,13 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
     // rounds onto the right node or beyond, so none falls inside the grid.
     const Grid grid{2, 0x1p20, up(std::ldexp(1.0, -32))};
     ASSERT_TRUE(sweep_can_run(grid));
-    const SweepRun run = run_sweep(grid);
-    EXPECT_EQ(run.result.totals.count, 0);
-    const std::string tail = "Средняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n";
-    ASSERT_GE(run.out.size(), tail.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+    const BuiltRun run = build_grid_run(grid);
+    EXPECT_TRUE(run.samples.points.empty());
+    EXPECT_FALSE(run.samples.has_means);
+    const std::string out = printed_run(run);
+    const std::string tail = ")\n\nСредняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
 }  // namespace
@@ -175,14 +177,11 @@ TEST(StepRange, one_step_each_side_of_the_bounds) {
 
 // What a run prints for `grid`: the three stages and the sweep, once the
 // driver's check that every value is finite has passed.
-std::string printed_run(const Grid& grid) {
-    BuiltSplines s{grid, {}};
-    build_splines(s);
-    SweepResult sweep;
-    run_accuracy_sweep(sine(), grid, s.set(), sweep);
-    EXPECT_TRUE(tables_finite(grid, s.set()) && sweep_finite(sweep))
+std::string printed_grid_run(const Grid& grid) {
+    const BuiltRun run = build_grid_run(grid);
+    EXPECT_TRUE(coefficients_finite(run.set) && samples_finite(run.samples))
         << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h;
-    return capture_stdout([&] { print_run(grid, s.set(), sweep); });
+    return printed_run(run);
 }
 
 // Grids at both ends of the double range, many of them near the step
@@ -217,7 +216,7 @@ TEST(StepRange, extreme_grids_are_refused_or_print_finite_numbers) {
             continue;
         }
         ++accepted;
-        const std::string out = printed_run(grid);
+        const std::string out = printed_grid_run(grid);
         for (const char* bad : {"nan", "inf"}) {
             EXPECT_EQ(out.find(bad), std::string::npos)
                 << bad << " printed for " << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
@@ -226,6 +225,43 @@ TEST(StepRange, extreme_grids_are_refused_or_print_finite_numbers) {
     }
     EXPECT_GT(accepted, 50);
     EXPECT_GT(refused_for_range, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// A node set's intervals against the same bounds as the grid's step; the
+// first interval that fails is named by its left index.
+TEST(NodeSetRange, each_interval_within_the_step_bounds) {
+    struct Case {
+        std::vector<double> x;
+        NodeSetFault fault;
+        std::size_t where;
+    };
+    const double big = 1e308;
+    const Case cases[] = {
+        {{0.0, 1.0}, NodeSetFault::none, 0},
+        {{-3.0, -1.0, 0.5, 2.0, 7.0}, NodeSetFault::none, 0},
+        {{0.0, SMALLEST_STEP, 1.0, 1.0 + LARGEST_STEP}, NodeSetFault::none, 0},
+        {{0.0, 1.0, 1.0, 2.0}, NodeSetFault::not_increasing, 1},
+        {{0.0, 2.0, 1.0}, NodeSetFault::not_increasing, 1},
+        {{-0.0, 0.0}, NodeSetFault::not_increasing, 0},
+        {{0.0, 1.0, 1.0 + 0x1p-52}, NodeSetFault::none, 0},
+        {{0.0, down(SMALLEST_STEP), 1.0}, NodeSetFault::interval_too_short, 0},
+        {{5.0, 6.0, 6.0 + up(LARGEST_STEP)}, NodeSetFault::interval_too_long, 1},
+        // The difference overflows though both nodes are finite.
+        {{-big, big}, NodeSetFault::interval_too_long, 0},
+        // The first fault from the left counts.
+        {{0.0, 1e-200, 0.0, 1e200}, NodeSetFault::interval_too_short, 0},
+    };
+    for (const Case& k : cases) {
+        std::size_t where = 99;
+        EXPECT_EQ(check_node_set(k.x, where), k.fault) << ::testing::PrintToString(k.x);
+        if (k.fault != NodeSetFault::none) {
+            EXPECT_EQ(where, k.where) << ::testing::PrintToString(k.x);
+        }
+    }
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
     }
 }
 
+// A typed number of any length is read in bounded memory: 16 MiB of digits
+// are read under a limit that could not hold them.
+TEST_F(Limits, a_long_typed_number_is_read_in_bounded_memory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    const std::string digits(std::size_t{16} << 20, '0');
+    const RunResult run = run_limited("-v 12000", {}, "5 0 0.5" + digits + "\n");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(run.out == read_file(FIXTURES + "/run_5_0_0.5.txt"));
+}
+
 // Memory that runs out ends with a message and status 3, and what was
 // written before stays written. Where the limit falls differs between
 // machines, so a range of limits is tried: each run must end whole or so.

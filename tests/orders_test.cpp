@@ -1,5 +1,6 @@
 // The order study: its errors against an evaluation of the test's own, the
-// orders that sin x must show, and the printed table.
+// orders that sin x must show on the uniform grid and on a node set, the
+// rows that say why they were not evaluated, and the printed table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,89 +15,26 @@
 
 namespace {
 
-// The study of sin x on `grid`, by default as deep as --orders alone.
+// The study of sin x on the uniform `grid`, by default as deep as --orders alone.
 std::vector<OrderRow> study(const Grid& grid, int row_count = ORDER_STUDY_DEFAULT_ROWS,
                             int workers = order_study_threads()) {
-    std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
-    study_orders(sine(), grid, row_count, rows.data(), workers);
-    return rows;
+    return study_orders(sine(), &grid, uniform_knots(grid, true), EndKind::second, row_count,
+                        workers);
 }
 
 // Two rows alike bit for bit in everything the report and the picture use.
 void expect_same_row(const OrderRow& a, const OrderRow& b) {
     EXPECT_EQ(a.intervals, b.intervals);
-    EXPECT_EQ(a.fault, b.fault);
-    EXPECT_EQ(std::memcmp(&a.grid.h, &b.grid.h, sizeof a.grid.h), 0);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(std::memcmp(&a.h, &b.h, sizeof a.h), 0);
     EXPECT_EQ(std::memcmp(a.largest_error, b.largest_error, sizeof a.largest_error), 0);
-    EXPECT_EQ(a.finite, b.finite);
 }
 
-// What the study of `grid` prints.
-std::string printed_study(const Grid& grid) {
-    const std::vector<OrderRow> rows = study(grid);
-    return capture_stdout([&] { print_order_study(grid, rows.data(), ORDER_STUDY_DEFAULT_ROWS); });
-}
-
-// The test evaluates the pieces by Horner's rule at t = j*h/100 instead of
-// the program's own order of terms at t = x - x_pos: the two differ by a few
-// roundings of values near 1, far below the errors compared (above 1e-9).
-constexpr double EVALUATION_TOLERANCE = 1e-14;
-// The observed orders on the finest rows settle to within this of 4 and 3.
-constexpr double ORDER_TOLERANCE = 0.05;
-
-double horner(const CoeffRows& T, int i, double t, int rows) {
-    double value = 0.0;
-    for (int k = rows - 1; k >= 0; --k) {
-        value = value * t + T[k][i];
-    }
-    return value;
-}
-
-// The largest errors of the three splines on `grid`, of any node count,
-// computed here from the builders' tables.
-std::vector<double> own_largest_errors(const Grid& grid) {
-    GrownSplines storage;
-    SplineSet set = storage.view(grid.N);
-    build_all_splines(sine(), grid, set);
-    std::vector<double> E(3, 0.0);
-    for (int i = 0; i <= grid.N - 2; ++i) {
-        for (int j = 0; j <= 100; ++j) {
-            const double t = grid.h * j / 100;
-            const double F = std::sin(i * grid.h + grid.x0 + t);
-            E[0] = std::max(E[0], std::fabs(F - horner(set.table[CUBIC], i, t, 4)));
-            E[1] = std::max(E[1], std::fabs(F - horner(set.table[HERMITE], i, t, 4)));
-            E[2] = std::max(E[2], std::fabs(F - horner(set.table[PARABOLIC], i, t, 3)));
-        }
-    }
-    return E;
-}
-
-TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
-    for (const Grid& grid : {Grid{5, 0.0, 0.5}, Grid{11, -3.0, 0.6}}) {
-        SCOPED_TRACE(::testing::Message() << "x0=" << grid.x0);
-        const std::vector<OrderRow> rows = study(grid);
-        const double span = (grid.N - 1) * grid.h;
-        for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
-            const int m = order_study_intervals(r);
-            ASSERT_EQ(rows[r].fault, GridFault::none);
-            EXPECT_EQ(rows[r].grid.N, m + 1);
-            EXPECT_EQ(rows[r].grid.x0, grid.x0);
-            EXPECT_DOUBLE_EQ(rows[r].grid.h, span / m);
-            const std::vector<double> E = own_largest_errors(rows[r].grid);
-            for (int spline = 0; spline < 3; ++spline) {
-                EXPECT_GT(rows[r].largest_error[spline], 1e-9);
-                EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
-            }
-        }
-        const double expected[3] = {4.0, 4.0, 3.0};
-        for (int spline = 0; spline < 3; ++spline) {
-            double p = 0.0;
-            ASSERT_TRUE(observed_order(rows[2], rows[3], spline, p));
-            EXPECT_NEAR(p, expected[spline], ORDER_TOLERANCE) << "spline " << spline;
-            EXPECT_NEAR(p, std::log2(rows[2].largest_error[spline] / rows[3].largest_error[spline]),
-                        1e-12);
-        }
-    }
+// What the study of `grid` prints, over the span the run names.
+std::string printed_study(const Grid& grid, const std::vector<OrderRow>& rows) {
+    return capture_stdout([&] {
+        print_order_study(grid.x0, node_position(grid.N - 1, grid.h, grid.x0), rows);
+    });
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -117,61 +55,161 @@ std::vector<std::string> fields_of(const std::string& line) {
     return fields;
 }
 
-TEST(OrderStudy, printed_table_reads_by_people_and_scripts) {
-    const Grid grid{5, 0.0, 0.5};
-    const std::vector<OrderRow> rows = study(grid);
-    const std::vector<std::string> lines = lines_of(printed_study(grid));
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], "Порядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок "
-                        "p = log2(E пред. / E)");
-    EXPECT_EQ(fields_of(lines[2]), (std::vector<std::string>{"интервалы", "шаг", "E_S3", "p_S3",
-                                                             "E_S3H", "p_S3H", "E_S2", "p_S2"}));
-    for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
-        const std::vector<std::string> fields = fields_of(lines[3 + r]);
-        ASSERT_EQ(fields.size(), 8u) << lines[3 + r];
-        EXPECT_EQ(std::stoi(fields[0]), order_study_intervals(r));
-        for (int spline = 0; spline < 3; ++spline) {
-            char E[32];
-            std::snprintf(E, sizeof E, "%.3e", rows[r].largest_error[spline]);
-            EXPECT_EQ(fields[2 + 2 * spline], E);
-            if (r == 0) {
-                EXPECT_EQ(fields[3 + 2 * spline], "-");
-            } else {
-                double p = 0.0;
-                ASSERT_TRUE(observed_order(rows[r - 1], rows[r], spline, p));
-                char order[32];
-                std::snprintf(order, sizeof order, "%.2f", p);
-                EXPECT_EQ(fields[3 + 2 * spline], order);
+// The test evaluates the pieces by Horner's rule at t = j*w/100 instead of
+// the program's own order of terms at t = x - x_pos: the two differ by a few
+// roundings of values near 1, far below the errors compared (above 1e-9).
+constexpr double EVALUATION_TOLERANCE = 1e-14;
+// The observed orders on the finer rows settle to within this of 4 and 3.
+constexpr double ORDER_TOLERANCE = 0.05;
+const double EXPECTED_ORDER[SPLINE_COUNT] = {4.0, 4.0, 3.0};
+
+double horner(const Piecewise& s, std::size_t i, double t) {
+    double value = 0.0;
+    for (int k = s.degree; k >= 0; --k) {
+        value = value * t + s.piece(i)[k];
+    }
+    return value;
+}
+
+// The largest errors of the three splines of sin x on `knots`, computed
+// here from the builders' coefficients.
+std::vector<double> own_largest_errors(const Knots& knots) {
+    SplineSet set;
+    EXPECT_EQ(build_function_splines(sine(), knots, EndKind::second, set), SamplingFault::none);
+    std::vector<double> E(SPLINE_COUNT, 0.0);
+    for (std::size_t i = 0; i < knots.pieces(); ++i) {
+        for (int j = 0; j <= 100; ++j) {
+            const double t = knots.width(i) * j / 100;
+            const double F = std::sin(knots.x[i] + t);
+            for (int s = 0; s < SPLINE_COUNT; ++s) {
+                E[s] = std::max(E[s], std::fabs(F - horner(set.s[s], i, t)));
             }
         }
     }
+    return E;
+}
+
+// The refined grid of row r of the uniform grid's study: 6 * 2^r intervals
+// over the same span.
+Grid refined_grid(const Grid& grid, int r) {
+    const int m = order_study_intervals(r);
+    return Grid{m + 1, grid.x0, (grid.N - 1) * grid.h / m};
+}
+
+void expect_orders_settle(const std::vector<OrderRow>& rows, std::size_t r) {
+    for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+        double p = 0.0;
+        ASSERT_TRUE(observed_order(rows[r - 1], rows[r], spline, p));
+        EXPECT_NEAR(p, EXPECTED_ORDER[spline], ORDER_TOLERANCE) << "spline " << spline;
+        EXPECT_NEAR(p, std::log2(rows[r - 1].largest_error[spline] / rows[r].largest_error[spline]),
+                    1e-12);
+    }
+}
+
+TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
+    for (const Grid& grid : {Grid{5, 0.0, 0.5}, Grid{11, -3.0, 0.6}}) {
+        SCOPED_TRACE(::testing::PrintToString(grid));
+        const std::vector<OrderRow> rows = study(grid);
+        ASSERT_EQ(rows.size(), std::size_t{ORDER_STUDY_DEFAULT_ROWS});
+        for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
+            const Grid refined = refined_grid(grid, r);
+            ASSERT_EQ(rows[r].status, RowStatus::evaluated);
+            EXPECT_EQ(rows[r].intervals, std::size_t(refined.N - 1));
+            EXPECT_DOUBLE_EQ(rows[r].h, refined.h);
+            const std::vector<double> E = own_largest_errors(uniform_knots(refined, true));
+            for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+                EXPECT_GT(rows[r].largest_error[spline], 1e-9);
+                EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
+            }
+        }
+        expect_orders_settle(rows, 3);
+    }
+}
+
+TEST(OrderStudy, printed_table_as_the_readme_shows_it) {
+    const Grid grid{5, 0.0, 0.5};
+    EXPECT_EQ(printed_study(grid, study(grid)),
+              "\n"
+              "Порядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок "
+              "p = log2(E пред. / E)\n"
+              "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"
+              "        6     0.333333  7.644e-05      -  3.201e-05      -  9.384e-04      -\n"
+              "       12     0.166667  4.677e-06   4.03  2.008e-06   3.99  1.150e-04   3.03\n"
+              "       24    0.0833333  2.896e-07   4.01  1.255e-07   4.00  1.431e-05   3.01\n"
+              "       48    0.0416667  1.802e-08   4.01  7.849e-09   4.00  1.787e-06   3.00\n");
 }
 
 TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
     // Refined from 1e-149, every step past the first is below the smallest
     // step the program accepts.
-    const std::string tiny =
-        printed_study(Grid{2, 0.0, 1e-149});
-    const std::vector<std::string> tiny_lines = lines_of(tiny);
-    ASSERT_EQ(tiny_lines.size(), 7u);
-    EXPECT_EQ(fields_of(tiny_lines[3]).size(), 8u);
+    const Grid tiny{2, 0.0, 1e-149};
+    const std::vector<OrderRow> tiny_rows = study(tiny);
+    EXPECT_EQ(tiny_rows[0].status, RowStatus::evaluated);
     for (int r = 1; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
-        EXPECT_EQ(tiny_lines[3 + r], "       " + std::to_string(order_study_intervals(r)) +
-                                         "  сетка не проходит проверки программы");
+        EXPECT_EQ(tiny_rows[r].status, RowStatus::grid_refused) << "row " << r;
     }
+    const std::vector<std::string> tiny_lines = lines_of(printed_study(tiny, tiny_rows));
+    ASSERT_EQ(tiny_lines.size(), 7u);
+    EXPECT_EQ(tiny_lines[3],
+              "        6 1.66667e-150 1.085e-165      - 1.085e-165      - 1.085e-165      -");
+    EXPECT_EQ(tiny_lines[4], "       12  сетка не проходит проверки программы");
+    EXPECT_EQ(tiny_lines[6], "       48  сетка не проходит проверки программы");
 
     // So close to 0 that sin x rounds to x and every spline is exact.
-    const std::vector<std::string> exact =
-        lines_of(printed_study(Grid{50, 0.0, 1e-140}));
-    ASSERT_EQ(exact.size(), 7u);
-    for (int r = 0; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
-        const std::vector<std::string> fields = fields_of(exact[3 + r]);
-        ASSERT_EQ(fields.size(), 8u);
-        for (int spline = 0; spline < 3; ++spline) {
-            EXPECT_EQ(fields[2 + 2 * spline], "0.000e+00");
-            EXPECT_EQ(fields[3 + 2 * spline], "-");
+    const Grid exact{50, 0.0, 1e-140};
+    const std::vector<std::string> exact_lines = lines_of(printed_study(exact, study(exact)));
+    ASSERT_EQ(exact_lines.size(), 7u);
+    EXPECT_EQ(exact_lines[3],
+              "        6 8.16667e-140  0.000e+00      -  0.000e+00      -  0.000e+00      -");
+    EXPECT_EQ(exact_lines[6],
+              "       48 1.02083e-140  0.000e+00      -  0.000e+00      -  0.000e+00      -");
+}
+
+Function parsed(const std::string& text) {
+    Function fn = sine_function();
+    ParseError error{ParseFault::none, 0, ""};
+    EXPECT_TRUE(parse_function(text, fn, error)) << text << " at " << error.position;
+    return fn;
+}
+
+// A refined grid that meets a point where the function is undefined, or
+// values beyond the doubles, gets its row saying so; the study evaluates
+// copies and leaves the run's own record of undefined points as it was.
+TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why_and_leave_the_function_alone) {
+    struct Case {
+        const char* text;
+        Grid grid;
+        std::vector<RowStatus> statuses;
+        const char* line_1;  // what row 1 prints
+    };
+    const RowStatus E = RowStatus::evaluated;
+    const RowStatus O = RowStatus::out_of_range;
+    const RowStatus U = RowStatus::undefined;
+    const Case cases[] = {
+        // Every refined grid of [-1, 0.5] has a node at 0.
+        {"1/x", {3, -1.0, 0.75}, {U, U, U, U}, "       12  f(x) не определена при x = 0"},
+        // The Hermite spline's D/w^3 leaves the doubles from 24 intervals on.
+        {"1e306*sin(x)", {5, 0.0, 0.5}, {E, E, O, O, O},
+         "       12     0.166667 4.677e+300   4.03 2.008e+300   3.99 1.150e+302   3.03"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        const Function fn = parsed(k.text);
+        const int row_count = static_cast<int>(k.statuses.size());
+        const std::vector<OrderRow> rows = study_orders(
+            fn, &k.grid, uniform_knots(k.grid, false), EndKind::second, row_count);
+        EXPECT_FALSE(fn.undefined.seen) << "the study wrote the run's record";
+        for (int r = 0; r < row_count; ++r) {
+            EXPECT_EQ(rows[r].status, k.statuses[r]) << "row " << r;
+            EXPECT_EQ(rows[r].intervals, std::size_t(order_study_intervals(r)));
+            if (rows[r].status == RowStatus::undefined) {
+                EXPECT_EQ(rows[r].where.x, 0.0);
+                EXPECT_EQ(rows[r].where.order, 0);
+            }
         }
+        const std::vector<std::string> lines = lines_of(printed_study(k.grid, rows));
+        ASSERT_EQ(lines.size(), 3u + k.statuses.size());
+        EXPECT_EQ(lines[4], k.line_1);
     }
 }
 
@@ -186,9 +224,10 @@ TEST(DeepOrderStudy, starts_with_the_default_rows_and_matches_an_own_evaluation)
     // 9), the program's errors against the test's own.
     for (int r : {5, 7, 9}) {
         SCOPED_TRACE(::testing::Message() << "row " << r);
-        ASSERT_EQ(deep[r].fault, GridFault::none);
-        EXPECT_EQ(deep[r].grid.N, order_study_intervals(r) + 1);
-        const std::vector<double> E = own_largest_errors(deep[r].grid);
+        ASSERT_EQ(deep[r].status, RowStatus::evaluated);
+        EXPECT_EQ(deep[r].intervals, std::size_t(order_study_intervals(r)));
+        const std::vector<double> E =
+            own_largest_errors(uniform_knots(refined_grid(grid, r), true));
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
             EXPECT_NEAR(deep[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
         }
@@ -221,14 +260,16 @@ TEST(DeepOrderStudy, columns_stay_aligned_for_tiny_and_huge_values) {
         {1e-5, 1e-300, 0.0},  {7.5e-310, 1.0, 1e-300},
     };
     const double steps[] = {1e149, 3.3e-149, 1.0, 5e-7};
-    OrderRow rows[4];
-    for (int r = 0; r < 4; ++r) {
-        rows[r] = OrderRow{order_study_intervals(r + 12), Grid{order_study_intervals(r + 12) + 1, 0.0,
-                                                            steps[r]},
-                           GridFault::none, {errors[r][0], errors[r][1], errors[r][2]}, true};
+    std::vector<OrderRow> rows(4);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].intervals = std::size_t(order_study_intervals(int(r) + 12));
+        rows[r].h = steps[r];
+        rows[r].status = RowStatus::evaluated;
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            rows[r].largest_error[s] = errors[r][s];
+        }
     }
-    const std::vector<std::string> lines = lines_of(
-        capture_stdout([&] { print_order_study(Grid{5, 0.0, 0.5}, rows, 4); }));
+    const std::vector<std::string> lines = lines_of(printed_study(Grid{5, 0.0, 0.5}, rows));
     ASSERT_EQ(lines.size(), 7u);
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(lines[3 + r].size(), 9u + 13 + 3 * 18) << lines[3 + r];
@@ -239,6 +280,45 @@ TEST(DeepOrderStudy, columns_stay_aligned_for_tiny_and_huge_values) {
     EXPECT_EQ(fields_of(lines[5])[3], "-1044");   // back up to 1e-5
     EXPECT_EQ(fields_of(lines[6])[5], "-996.6");  // 1e-300 up to 1
     EXPECT_EQ(fields_of(lines[6])[7], "-");       // an error of zero
+}
+
+// ---- A node set --------------------------------------------------------------
+
+// Row k cuts every interval of the set into 2^k equal parts; its h is the
+// largest interval. The Chebyshev nodes of [0, 3] are widest in the middle.
+TEST(NodeSetStudy, rows_halve_every_interval_and_orders_settle) {
+    const Knots knots{chebyshev_nodes(Grid{7, 0.0, 0.5}), 0.0};
+    double widest = 0.0;
+    for (std::size_t i = 0; i < knots.pieces(); ++i) {
+        widest = std::max(widest, knots.x[i + 1] - knots.x[i]);
+    }
+    constexpr int ROWS = 5;
+    const std::vector<OrderRow> rows =
+        study_orders(sine(), nullptr, knots, EndKind::second, ROWS);
+    ASSERT_EQ(rows.size(), std::size_t{ROWS});
+    for (int r = 0; r < ROWS; ++r) {
+        SCOPED_TRACE(::testing::Message() << "row " << r);
+        ASSERT_EQ(rows[r].status, RowStatus::evaluated);
+        const std::size_t parts = std::size_t{1} << r;
+        EXPECT_EQ(rows[r].intervals, knots.pieces() * parts);
+        EXPECT_DOUBLE_EQ(rows[r].h, widest / double(parts));
+
+        Knots refined;
+        for (std::size_t i = 0; i < knots.pieces(); ++i) {
+            const double w = knots.x[i + 1] - knots.x[i];
+            for (std::size_t j = 0; j < parts; ++j) {
+                refined.x.push_back(knots.x[i] + w * (double(j) / double(parts)));
+            }
+        }
+        refined.x.push_back(knots.x.back());
+        const std::vector<double> E = own_largest_errors(refined);
+        for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+            EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
+        }
+    }
+    expect_orders_settle(rows, ROWS - 1);
+    EXPECT_EQ(lines_of(capture_stdout([&] { print_order_study(0.0, 3.0, rows); }))[4],
+              "       12        0.375  5.701e-05   4.14  5.103e-05   3.93  1.159e-03   1.61");
 }
 
 }  // namespace

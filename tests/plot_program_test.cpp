@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +122,7 @@ TEST_F(PlotRun, a_picture_that_cannot_be_made_stops_the_run_first) {
         {{"--plot", missing, "5", "0", "0.5"}, not_created + missing + no_folder, 3},
         {{"--plot", folder}, not_created + folder + ": это папка\n", 3},
         {{"--plot", folder + "/"}, not_created + folder + "/: это папка\n", 3},
-        {{"--plot", ""}, not_created + ": пустое имя файла\n", 3},
+        {{"--plot", ""}, not_created + "\"\": пустое имя файла\n", 3},
         {{"5", "0", "0.5", "--plot"},
          "Ошибка: нет значения у параметра --plot; справка: splines --help\n", 2},
         // A refused grid is reported first, and no picture is attempted.
@@ -244,14 +245,24 @@ void make_fifo(const std::string& path, long user) {
 std::string shown(const std::string& name) { return name.size() > 60 ? name.substr(0, 60) + "..." : name; }
 
 // Reads a named pipe from before the program opens it until it is closed,
-// as a reader waiting for the picture would.
+// as a reader waiting for the picture would; or, `leaving`, closes it as
+// soon as the picture begins to come, as a reader that has seen enough.
+// The program does not inherit it, so this is the pipe's only reader.
 class PipeReader {
 public:
-    explicit PipeReader(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK)), thread_([this] { drain(); }) {}
+    explicit PipeReader(const std::string& path, bool leaving = false)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), leaving_(leaving),
+          thread_([this] { drain(); }) {}
+    ~PipeReader() {
+        if (thread_.joinable()) {
+            finish();  // a row that failed early
+        }
+    }
     std::string finish() {
         thread_.join();
-        close(fd_);
+        if (fd_ >= 0) {
+            close(fd_);
+        }
         return received_;
     }
 
@@ -260,6 +271,11 @@ private:
         // Before a writer comes, poll waits; once it has gone, read ends.
         char buffer[65536];
         for (pollfd p{fd_, POLLIN, 0}; poll(&p, 1, RUN_TIME_LIMIT_MS) > 0;) {
+            if (leaving_) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
             const ssize_t n = read(fd_, buffer, sizeof buffer);
             if (n > 0) {
                 received_.append(buffer, static_cast<std::size_t>(n));
@@ -269,9 +285,63 @@ private:
         }
     }
     int fd_;
+    bool leaving_;
     std::string received_;
     std::thread thread_;
 };
+
+// Makes the folders of `relative` (a path of folders, each name shorter
+// than the system's limit, the whole maybe longer than a path may be) below
+// `base`, given to `user` when one is named; the descriptor of the last.
+int make_folders_below(const std::string& base, const std::string& relative, long user) {
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (std::size_t at = 0; fd >= 0 && at < relative.size();) {
+        const std::size_t slash = std::min(relative.find('/', at), relative.size());
+        const std::string name = relative.substr(at, slash - at);
+        at = slash + 1;
+        const bool made = mkdirat(fd, name.c_str(), 0755) == 0;
+        const int next = made ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        close(fd);
+        fd = next;
+        if (fd >= 0 && user >= 0 && fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(user)) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    EXPECT_GE(fd, 0) << "folders below " << base;
+    return fd;
+}
+
+// Reads `relative` below `base`, folder by folder: the whole path may be
+// longer than the system lets one name be.
+std::string read_below(const std::string& base, const std::string& relative, struct stat* status = nullptr) {
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (std::size_t at = 0; fd >= 0;) {
+        const std::size_t slash = relative.find('/', at);
+        const std::string name = relative.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        const int next = openat(fd, name.c_str(), slash == std::string::npos ? O_RDONLY : O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        if (slash == std::string::npos) {
+            break;
+        }
+        at = slash + 1;
+    }
+    std::string text;
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << relative.substr(0, 60) << "... below " << base;
+        return text;
+    }
+    if (status != nullptr) {
+        fstat(fd, status);
+    }
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
 
 // Every kind of target, each made in a folder of its own. As root the runs
 // are made as a user without rights, so that refused permissions are met.
@@ -282,6 +352,15 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
     umask(mask);
     const std::string run_out = without_prompts(read_file(FIXTURES + "/run_5_0_0.5.txt"));
     const std::string long_name(255, 'n');
+    // 21 folders and a short name: 4095 bytes, the longest path the system
+    // takes, below a folder that makes it longer than that.
+    std::string deep_folders;
+    for (int k = 0; k < 20; ++k) {
+        deep_folders += std::string(200, 'd') + "/";
+    }
+    deep_folders += std::string(69, 'e') + "/";
+    const std::string deep_path = deep_folders + "p.svg";
+    const std::string deep_listing = std::string(200, 'd') + "\n";
 
     struct stat before {};
     std::unique_ptr<PipeReader> reader;
@@ -295,6 +374,9 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
         std::function<void(const std::string& d, const std::string& plot)> check;
         const char* listing;  // what the row's folder holds afterwards
         bool needs_root = false;
+        bool as_root = false;        // run by root itself, not by the user without rights
+        bool new_session = false;    // run without a controlling terminal
+        bool in_row_folder = false;  // run in "d", `plot` named from there
     };
     const Case cases[] = {
         {"regular file: replaced whole, its mode kept", "pic.svg",
@@ -373,15 +455,76 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
              ASSERT_EQ(chmod(d.c_str(), 0755), 0);
          },
          "open.svg\n"},
-        {"another user's file in a sticky folder", "theirs.svg",
+        // A new file cannot be given to another user but by root: the
+        // file is written where it is, and stays its owner's.
+        {"another user's writable file in a sticky folder: written in place, its owner kept",
+         "theirs.svg",
          [&](const std::string& d) {
              write_text(d + "/theirs.svg", "old\n", 0666, -1);
+             before = status_of(d + "/theirs.svg");
              ASSERT_EQ(chown(d.c_str(), 0, 0), 0);
              ASSERT_EQ(chmod(d.c_str(), 01777), 0);
          },
-         3, ": файл чужой, а папка не даёт заменять чужие файлы\n", nullptr,
-         [&](const std::string&, const std::string& plot) { EXPECT_EQ(read_file(plot), "old\n"); },
+         0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_file(plot)));
+             const struct stat after = status_of(plot);
+             EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by a file of the user's own";
+             EXPECT_EQ(after.st_uid, 0u);
+             EXPECT_EQ(after.st_mode & 07777, 0666u);
+         },
          "theirs.svg\n", true},
+        {"another user's file replaced by root: its owner and group kept", "users.svg",
+         [&](const std::string& d) {
+             write_text(d + "/users.svg", "old\n", 0604, UNPRIVILEGED_USER);
+             before = status_of(d + "/users.svg");
+         },
+         0, nullptr, nullptr,
+         [&](const std::string&, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_file(plot)));
+             const struct stat after = status_of(plot);
+             EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+             EXPECT_EQ(after.st_uid, before.st_uid);
+             EXPECT_EQ(after.st_gid, before.st_gid);
+             EXPECT_EQ(after.st_mode & 07777, 0604u);
+         },
+         "users.svg\n", true, true},
+        {"symbolic links in a loop", "a.svg",
+         [](const std::string& d) {
+             ASSERT_EQ(symlink("b.svg", (d + "/a.svg").c_str()), 0);
+             ASSERT_EQ(symlink("a.svg", (d + "/b.svg").c_str()), 0);
+         },
+         3, ": петля символических ссылок\n", nullptr, [](const std::string&, const std::string&) {},
+         "a.svg\nb.svg\n"},
+        {"new file at a path of 4095 bytes", deep_path,
+         [&](const std::string& d) { close(make_folders_below(d, deep_folders, user)); },
+         0, nullptr, nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             EXPECT_TRUE(is_picture(read_below(d, plot)));
+         },
+         deep_listing.c_str(), false, false, false, true},
+        {"existing file whose full path is longer than a path may be: replaced", deep_path,
+         [&](const std::string& d) {
+             const int below = make_folders_below(d, deep_folders, user);
+             const std::string name = deep_path.substr(deep_folders.size());
+             const int fd = openat(below, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0640);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(write(fd, "old\n", 4), 4);
+             if (user >= 0) {
+                 ASSERT_EQ(fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(user)), 0);
+             }
+             ASSERT_EQ(fstat(fd, &before), 0);
+             close(fd);
+             close(below);
+         },
+         0, nullptr, nullptr,
+         [&](const std::string& d, const std::string& plot) {
+             struct stat after {};
+             EXPECT_TRUE(is_picture(read_below(d, plot, &after)));
+             EXPECT_NE(after.st_ino, before.st_ino);
+             EXPECT_EQ(after.st_mode & 07777, 0640u);
+         },
+         deep_listing.c_str(), false, false, false, true},
         {"named pipe with a reader: written into it", "pipe",
          [&](const std::string& d) {
              make_fifo(d + "/pipe", user);
@@ -400,6 +543,15 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
              EXPECT_TRUE(S_ISFIFO(status_of(plot).st_mode));
          },
          "pipe\n"},
+        // The signal of a pipe that has lost its reader ends a run only
+        // where standard output goes.
+        {"named pipe whose reader leaves early", "pipe",
+         [&](const std::string& d) {
+             make_fifo(d + "/pipe", user);
+             reader = std::make_unique<PipeReader>(d + "/pipe", true);
+         },
+         3, nullptr, ": канал никто не читает\n",
+         [&](const std::string&, const std::string&) { EXPECT_EQ(reader->finish(), ""); }, "pipe\n"},
         // The machine's devices are only opened, and must stay devices.
         {"/dev/null", "/dev/null", [&](const std::string&) { before = status_of("/dev/null"); }, 0,
          nullptr, nullptr,
@@ -420,6 +572,13 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
         {"the file standard output goes to", "/dev/stdout", [](const std::string&) {}, 3,
          ": туда идёт стандартный вывод, он занят самой работой\n", nullptr,
          [](const std::string&, const std::string&) {}, ""},
+        {"/dev/tty of a run without a terminal", "/dev/tty", [](const std::string&) {}, 3,
+         ": нет терминала\n", nullptr, [](const std::string&, const std::string&) {}, "", false,
+         false, true},
+        // Root may write it, but /proc makes no file to replace it with.
+        {"a file of /proc", "/proc/version", [](const std::string&) {}, 3,
+         ": в этой папке нельзя создавать файлы\n", nullptr,
+         [](const std::string&, const std::string&) {}, "", true, true},
     };
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // for that user to reach the rows' folders
     int row = 0;
@@ -434,10 +593,12 @@ TEST_F(PlotRun, each_kind_of_target_gets_the_picture_its_own_way) {
             ASSERT_EQ(chown(d.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(user)), 0);
         }
         k.make(d);
-        const std::string plot = k.plot[0] == '/' ? k.plot : d + "/" + k.plot;
+        const std::string plot = k.plot[0] == '/' || k.in_row_folder ? k.plot : d + "/" + k.plot;
         RunSetup setup;
         setup.arguments = {"--plot", plot, "5", "0", "0.5"};
-        setup.user = user;
+        setup.user = k.as_root ? -1 : user;
+        setup.new_session = k.new_session;
+        setup.working_folder = k.in_row_folder ? d : "";
         const RunResult result = run_program(PROGRAM, setup);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exit_status, k.status);

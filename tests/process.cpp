@@ -136,6 +136,12 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
                                static_cast<rlim_t>(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.new_session && setsid() < 0) {
+            _exit(126);
+        }
+        if (!setup.working_folder.empty() && chdir(setup.working_folder.c_str()) != 0) {
+            _exit(126);
+        }
         if (setup.user >= 0) {
             const auto id = static_cast<uid_t>(setup.user);
             if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(id)) != 0 || setuid(id) != 0) {

@@ -34,6 +34,8 @@ struct RunSetup {
                                        // whose reader has gone
     long file_size_limit = 0;          // RLIMIT_FSIZE in bytes, 0 for none
     long user = -1;  // run as this user and group id (the caller must be root); -1: as the caller
+    bool new_session = false;    // in a session of its own: no controlling terminal
+    std::string working_folder;  // the folder it runs in; empty: the caller's
 };
 
 // Starts `program` as `setup` says. The locale variables (LANG, LC_ALL,

@@ -267,8 +267,6 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"5abc\n", 1, node_count},
         {"+5x 0 0.5\n", 1, node_count},
         {std::string("5\0 0 0.5\n", 9), 1, node_count},
-        // A piece past the bound of a mebibyte is refused unread.
-        {std::string(std::size_t{1} << 20, '0') + "5 0 0.5\n", 1, node_count},
         {"5 1.5.5\n", 2, start},
         // One decimal comma, standing for the full stop, and only in x0 and h.
         {"5,0 0 0.5\n", 1, node_count},
@@ -317,6 +315,53 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
             shown += PROMPTS[p];
         }
         EXPECT_EQ(run.out, shown) << "nothing but the prompts before a refusal";
+    }
+}
+
+// A typed piece past a mebibyte is not kept whole but read on as it comes,
+// and gets the answer of the same number written short: the same run, or
+// the same refusal.
+TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
+    const std::string zeros(std::size_t{1} << 21, '0');
+    const std::string nines(std::size_t{1} << 21, '9');
+    // (2^53 + 1)·2^-105 exactly: halfway between h = 2^-52, which a grid of
+    // 50 nodes from 1 - 2^-50 refuses, and the next double, which it takes.
+    // A tie goes to 2^-52; any digit past it that is not 0, to the other.
+    const std::string halfway =
+        "2.22044604925031332736629621774782981616517665087069677287701097156968899071216583251953125e-16";
+    const std::string grid_50 = "50 " + exact(1 - std::ldexp(1.0, -50)) + " ";
+    struct Case {
+        std::string typed;
+        std::string short_form;
+        int status;
+    };
+    const Case cases[] = {
+        {zeros + "5 0 0.5\n", "5 0 0.5\n", 0},
+        {"5 -" + zeros + " 0.5\n", "5 -0 0.5\n", 0},
+        {"5 0." + zeros + "1 0.5\n", "5 1e-2097153 0.5\n", 0},
+        {"5 0 0.4" + nines + "\n", "5 0 0.5\n", 0},
+        {"5 0 5e-" + zeros + "1\n", "5 0 0.5\n", 0},
+        {"5 0 5" + zeros + "e-2097152\n", "5 0 5\n", 0},
+        {"5 0 0." + zeros + "5\n", "5 0 0.5e-2097152\n", 1},
+        {"5 0 5" + zeros + "\n", "5 0 5e2097152\n", 1},
+        {grid_50 + halfway.substr(0, halfway.size() - 4) + zeros + "1e-16\n",
+         grid_50 + exact(std::nextafter(std::ldexp(1.0, -52), 1.0)) + "\n", 0},
+        {grid_50 + halfway.substr(0, halfway.size() - 4) + zeros + "e-16\n", grid_50 + halfway + "\n",
+         1},
+        // Pieces that are no number, however long.
+        {"1" + zeros + "\n", "11111111111\n", 1},
+        {zeros + "5x 0 0.5\n", "5x 0 0.5\n", 1},
+        {"5 1" + zeros + "e\n", "5 1e\n", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("short form: " + k.short_form);
+        const RunResult typed = run_with_input(PROGRAM, k.typed);
+        const RunResult written_short = run_with_input(PROGRAM, k.short_form);
+        ASSERT_TRUE(typed.ended) << "the program hangs";
+        EXPECT_EQ(written_short.exit_status, k.status);
+        EXPECT_EQ(typed.exit_status, written_short.exit_status);
+        EXPECT_EQ(typed.err, written_short.err);
+        EXPECT_TRUE(typed.out == written_short.out) << typed.out.substr(0, 400);
     }
 }
 

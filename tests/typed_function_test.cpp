@@ -1,13 +1,16 @@
 // Splines of functions the user types: polynomials that the splines must
-// reproduce, and the record of where a function is undefined.
+// reproduce, the record of where a function is undefined, and the one node
+// array that makes neighbouring pieces meet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "accuracy.h"
+#include "built_splines.h"
 #include "function.h"
 #include "spline.h"
 
@@ -44,31 +47,30 @@ TEST(PolynomialExactness, cubics_by_both_cubic_splines_and_quadratics_by_all_thr
     for (const PolynomialCase& k : cases) {
         SCOPED_TRACE(k.text);
         const Function fn = parsed(k.text);
-        FixedSplines store;
-        SplineSet set = store.view();
-        build_all_splines(fn, k.grid, set);
+        const BuiltRun run = build_grid_run(k.grid, fn);
         double largest = 0.0;
-        for (int i = 0; i < k.grid.N; ++i) {
-            largest = std::max(largest, std::fabs(f(fn, node_position(i, k.grid.h, k.grid.x0))));
+        for (const double x : run.knots.x) {
+            largest = std::max(largest, std::fabs(f(fn, x)));
         }
         const double tolerance = ULPS_ALLOWED * std::numeric_limits<double>::epsilon() * largest;
-        for (int pos = 0; pos <= k.grid.N - 2; ++pos) {
+        for (std::size_t pos = 0; pos < run.knots.pieces(); ++pos) {
             for (int j = 0; j <= 10; ++j) {
-                const double x = dense_point(k.grid, pos, j, 10);
-                const PointValues v = evaluate_point(fn, k.grid, set, pos, x);
-                EXPECT_NEAR(v.S[CUBIC], v.F, tolerance) << "S3 at " << x;
-                EXPECT_NEAR(v.S[HERMITE], v.F, tolerance) << "S3H at " << x;
+                const double t = run.knots.width(pos) * j / 10;
+                const double x = run.knots.x[pos] + t;
+                const double F = f(fn, x);
+                EXPECT_NEAR(piece_value(run.set.s[CUBIC], pos, t), F, tolerance) << "S3 at " << x;
+                EXPECT_NEAR(piece_value(run.set.s[HERMITE], pos, t), F, tolerance)
+                    << "S3H at " << x;
                 if (!k.cubic) {
-                    EXPECT_NEAR(v.S[PARABOLIC], v.F, tolerance) << "S2 at " << x;
+                    EXPECT_NEAR(piece_value(run.set.s[PARABOLIC], pos, t), F, tolerance)
+                        << "S2 at " << x;
                 }
             }
         }
         if (k.cubic) {
             // A true cubic is beyond the parabolic spline: it must miss it.
-            SweepResult sweep;
-            run_accuracy_sweep(fn, k.grid, set, sweep);
-            ASSERT_TRUE(sweep.has_means);
-            EXPECT_GT(sweep.means[PARABOLIC], 1e3 * tolerance);
+            ASSERT_TRUE(run.samples.has_means);
+            EXPECT_GT(run.samples.means[PARABOLIC], 1e3 * tolerance);
         }
     }
 }
@@ -98,9 +100,98 @@ TEST(UndefinedRecord, keeps_the_smallest_x_and_ignores_the_built_in_sine) {
     EXPECT_EQ(merged.x, 3.0);
     EXPECT_EQ(merged.order, 0);
 
-    const Function& sine = sine_function();
-    f(sine, 1e308);
+    // The built-in sine is NaN at infinity and records nothing even so.
+    const Function sine = sine_function();
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(f(sine, infinity)));
+    EXPECT_TRUE(std::isnan(jet(sine, infinity).d1));
     EXPECT_FALSE(sine.undefined.seen);
+}
+
+}  // namespace
+
+namespace {
+
+// A typed function takes every point from one node array: the right end of
+// piece i is node i+1 itself. The built-in sin x keeps its formed points,
+// x_i + h, which on 50 nodes of 0.1 from -3 miss node 30 (exactly 0) by
+// 3.6e-16.
+TEST(OneNodeArray, typed_pieces_end_on_the_next_node_and_sin_keeps_its_formed_ends) {
+    const Grid grid{50, -3.0, 0.1};
+    const Knots typed = uniform_knots(grid, false);
+    const Knots formed = uniform_knots(grid, true);
+    EXPECT_EQ(typed.fixed_step, 0.0);
+    EXPECT_EQ(formed.fixed_step, grid.h);
+    ASSERT_EQ(typed.x.size(), 50u);
+    for (std::size_t i = 0; i < typed.pieces(); ++i) {
+        EXPECT_EQ(typed.x[i], node_position(int(i), grid.h, grid.x0));
+        EXPECT_EQ(typed.right_end(i), typed.x[i + 1]) << "piece " << i;
+        EXPECT_EQ(typed.width(i), typed.x[i + 1] - typed.x[i]) << "piece " << i;
+        EXPECT_EQ(formed.right_end(i), formed.x[i] + grid.h) << "piece " << i;
+        EXPECT_EQ(formed.width(i), grid.h) << "piece " << i;
+    }
+    EXPECT_EQ(typed.x.back(), node_position(49, grid.h, grid.x0));
+    EXPECT_EQ(formed.x.back(), (50 * grid.h + grid.x0) - grid.h);
+    EXPECT_EQ(typed.x[30], 0.0);
+    EXPECT_NE(formed.right_end(29), formed.x[30]);
+
+    // The driver makes the same choice.
+    EXPECT_EQ(build_grid_run(grid, parsed("sin(x)")).knots.fixed_step, 0.0);
+    EXPECT_EQ(build_grid_run(grid).knots.fixed_step, grid.h);
+}
+
+// Values near 1 on pieces of 0.1: the rounding of a piece's value and slope
+// at its right end stays far below these.
+constexpr double MEETING_VALUE_TOLERANCE = 1e-14;
+constexpr double MEETING_SLOPE_TOLERANCE = 1e-12;
+
+TEST(OneNodeArray, typed_pieces_meet_at_every_inner_node) {
+    const Function fn = parsed("sin(x)*exp(-x/4)");
+    const BuiltRun run = build_grid_run({50, -3.0, 0.1}, fn);
+    for (std::size_t i = 1; i < run.knots.pieces(); ++i) {
+        const double w = run.knots.width(i - 1);
+        for (const Spline s : {CUBIC, HERMITE, PARABOLIC}) {
+            const Piecewise& p = run.set.s[s];
+            EXPECT_EQ(piece_value(p, i, 0.0), f(fn, run.knots.x[i])) << s << " node " << i;
+            EXPECT_NEAR(piece_value(p, i - 1, w), piece_value(p, i, 0.0), MEETING_VALUE_TOLERANCE)
+                << s << " node " << i;
+            EXPECT_NEAR(piece_slope(p, i - 1, w), piece_slope(p, i, 0.0), MEETING_SLOPE_TOLERANCE)
+                << s << " node " << i;
+        }
+    }
+}
+
+// |x| on 50 nodes of 0.1 from -3 has its kink on node 30, exactly 0. Both
+// pieces beside it take f and f' at that very point: the Hermite piece on
+// [-0.1, 0] ends with slope sign(0) = 0, and the two pieces meet in 0.
+TEST(OneNodeArray, a_kink_on_a_node_is_seen_from_both_sides_at_the_same_point) {
+    const BuiltRun run = build_grid_run({50, -3.0, 0.1}, parsed("abs(x)"));
+    ASSERT_EQ(run.knots.x[30], 0.0);
+    std::vector<std::string> hermite_rows;
+    std::istringstream rows(printed_table(run.set.s[HERMITE]));
+    for (std::string line; std::getline(rows, line);) {
+        hermite_rows.push_back(line);
+    }
+    ASSERT_EQ(hermite_rows.size(), 49u);
+    EXPECT_EQ(hermite_rows[29], "(  0.10  -1.00 -10.00  100.00 )");
+    EXPECT_EQ(hermite_rows[30], "(  0.00   0.00  20.00 -100.00 )");
+    const std::string out = printed_run(run);
+    EXPECT_NE(out.find("\nF(-0.05)=0.05\nS3(-0.05)=0.0341506\nS3H(-0.05)=0.0375\nS2(-0.05)=0.05\n"),
+              std::string::npos);
+    const double w = run.knots.width(29);
+    for (const Spline s : {CUBIC, HERMITE, PARABOLIC}) {
+        EXPECT_EQ(piece_value(run.set.s[s], 30, 0.0), 0.0) << s;
+        EXPECT_NEAR(piece_value(run.set.s[s], 29, w), 0.0, MEETING_VALUE_TOLERANCE) << s;
+    }
+    // S3H and S2 meet to the last bit: their pieces on [-0.1, 0] end on 0
+    // itself, and the Hermite slopes on both sides are f'(0) = sign(0) = 0.
+    EXPECT_EQ(piece_value(run.set.s[HERMITE], 29, w), 0.0);
+    EXPECT_EQ(piece_value(run.set.s[PARABOLIC], 29, w), 0.0);
+    EXPECT_EQ(piece_slope(run.set.s[HERMITE], 30, 0.0), 0.0);
+    EXPECT_NEAR(piece_slope(run.set.s[HERMITE], 29, w), 0.0, MEETING_SLOPE_TOLERANCE);
+    // S2 has slope -1 all the way down to the kink.
+    EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 29, w), -1.0, MEETING_SLOPE_TOLERANCE);
+    EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 30, 0.0), -1.0, MEETING_SLOPE_TOLERANCE);
 }
 
 }  // namespace

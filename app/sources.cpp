@@ -1,0 +1,210 @@
+#include "sources.h"
+
+#include <string>
+
+#include "console.h"
+#include "grid_check.h"
+#include "input_bytes.h"
+#include "messages.h"
+#include "node_file.h"
+#include "report.h"
+
+namespace {
+
+constexpr int EXIT_REFUSED = 1;
+constexpr int EXIT_USAGE = 2;
+
+Message input_fault_reason(InputFault fault) {
+    switch (fault) {
+    case InputFault::none:
+    case InputFault::unreadable:
+        break;
+    case InputFault::empty_name:
+        return Message::FILE_REASON_EMPTY_NAME;
+    case InputFault::no_file:
+        return Message::FILE_REASON_NO_FILE;
+    case InputFault::no_folder:
+        return Message::FILE_REASON_NO_FOLDER;
+    case InputFault::is_folder:
+        return Message::FILE_REASON_IS_FOLDER;
+    case InputFault::no_permission:
+        return Message::FILE_REASON_NO_READ_PERMISSION;
+    case InputFault::name_too_long:
+        return Message::FILE_REASON_NAME_TOO_LONG;
+    case InputFault::out_of_memory:
+        return Message::FILE_REASON_NO_MEMORY;
+    }
+    return Message::FILE_REASON_READ_ERROR;
+}
+
+// Reads the whole of `file`; on a fault writes its refusal.
+bool read_bytes(const char* file, std::string& bytes) {
+    const InputFault fault = read_input_bytes(file, bytes);
+    if (fault == InputFault::none) {
+        return true;
+    }
+    print_error(Message::INPUT_NOT_READ,
+                {file_name_as_typed(file), message_argument(input_fault_reason(fault))});
+    return false;
+}
+
+MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
+
+void refuse_nodes(const char* file, const NodesError& err) {
+    const MessageArgument name = file_name_as_typed(file);
+    switch (err.fault) {
+    case NodesFault::none:
+        return;
+    case NodesFault::not_a_number:
+        print_error(Message::NODES_NOT_A_NUMBER, {name, count(err.line), as_typed(err.piece.c_str())});
+        return;
+    case NodesFault::beyond_doubles:
+        print_error(Message::NODES_BEYOND_DOUBLES,
+                    {name, count(err.line), as_typed(err.piece.c_str())});
+        return;
+    case NodesFault::not_increasing:
+        print_error(Message::NODES_FILE_NOT_INCREASING,
+                    {name, count(err.line), as_typed(err.piece.c_str()), count(err.previous_line)});
+        return;
+    case NodesFault::too_few_nodes:
+        print_error(Message::NODES_TOO_FEW, {name, count(err.count)});
+        return;
+    case NodesFault::line_too_long:
+        print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
+        return;
+    }
+}
+
+// A column as the messages name it: its number, and the header's name for
+// it in quotes where there is one.
+std::string column_text(const TableColumn& column) {
+    if (column.name.empty()) {
+        return std::to_string(column.number);
+    }
+    return std::to_string(column.number) + " \"" + column.name + "\"";
+}
+
+void refuse_table(const char* file, const TableError& err) {
+    const MessageArgument name = file_name_as_typed(file);
+    const MessageArgument line = count(err.line);
+    const MessageArgument column = count(err.column);
+    const MessageArgument field = as_typed(err.field.c_str());
+    switch (err.fault) {
+    case TableFault::none:
+        return;
+    case TableFault::not_a_number:
+        print_error(Message::TABLE_NOT_A_NUMBER, {name, line, field, column});
+        return;
+    case TableFault::beyond_doubles:
+        print_error(Message::TABLE_BEYOND_DOUBLES, {name, line, field, column});
+        return;
+    case TableFault::too_few_fields:
+        print_error(Message::TABLE_TOO_FEW_FIELDS, {name, line, count(err.count), column});
+        return;
+    case TableFault::unknown_column:
+        if (err.line == 0) {
+            print_error(Message::TABLE_NO_HEADER, {name, field});
+        } else {
+            print_error(Message::TABLE_UNKNOWN_COLUMN, {name, line, field});
+        }
+        return;
+    case TableFault::column_beyond_row:
+        print_error(Message::TABLE_COLUMN_BEYOND_ROW, {name, line, column, count(err.count)});
+        return;
+    case TableFault::not_increasing:
+        print_error(Message::TABLE_NOT_INCREASING, {name, count(err.previous_line), line});
+        return;
+    case TableFault::too_few_rows:
+        print_error(Message::TABLE_TOO_FEW_ROWS, {name, count(err.count)});
+        return;
+    case TableFault::empty:
+        print_error(Message::TABLE_EMPTY, {name});
+        return;
+    case TableFault::line_too_long:
+        print_error(Message::TABLE_LINE_TOO_LONG, {name, line});
+        return;
+    case TableFault::unclosed_quote:
+        print_error(Message::TABLE_UNCLOSED_QUOTE, {name, line});
+        return;
+    }
+}
+
+}  // namespace
+
+bool check_nodes(const std::vector<double>& x) {
+    std::size_t where = 0;
+    Message refusal = Message::NODES_TOO_FAR;
+    switch (check_node_set(x, where)) {
+    case NodeSetFault::none:
+        return true;
+    case NodeSetFault::not_increasing:
+        refusal = Message::NODES_NOT_INCREASING;
+        break;
+    case NodeSetFault::interval_too_short:
+        refusal = Message::NODES_TOO_CLOSE;
+        break;
+    case NodeSetFault::interval_too_long:
+        break;
+    }
+    print_error(refusal, {count(where), plain(exact_text(x[where])), count(where + 1),
+                          plain(exact_text(x[where + 1]))});
+    return false;
+}
+
+bool read_node_file(const char* file, std::vector<double>& x) {
+    std::string bytes;
+    if (!read_bytes(file, bytes)) {
+        return false;
+    }
+    NodesError err;
+    if (!read_nodes(bytes, x, err)) {
+        refuse_nodes(file, err);
+        return false;
+    }
+    return check_nodes(x);
+}
+
+bool read_data_file(const CommandLine& line, Table& table, int& status) {
+    status = EXIT_REFUSED;
+    ColumnChoice choice;
+    if (line.columns != nullptr && !parse_column_choice(line.columns, choice)) {
+        print_error(Message::BAD_COLUMNS, {as_typed(line.columns)});
+        status = EXIT_USAGE;
+        return false;
+    }
+    std::string bytes;
+    if (!read_bytes(line.data_file, bytes)) {
+        return false;
+    }
+    TableError err;
+    if (!read_table(bytes, choice, table, err)) {
+        refuse_table(line.data_file, err);
+        return false;
+    }
+    if (line.ends == EndKind::clamped && !table.has_slopes) {
+        print_error(Message::CLAMPED_WITHOUT_SLOPES);
+        status = EXIT_USAGE;
+        return false;
+    }
+    if (line.ends == EndKind::periodic && table.y.front() != table.y.back()) {
+        print_error(Message::TABLE_NOT_PERIODIC,
+                    {file_name_as_typed(line.data_file), plain(exact_text(table.y.front())),
+                     plain(exact_text(table.y.back()))});
+        return false;
+    }
+    return check_nodes(table.x);
+}
+
+void print_data_source(const CommandLine& line, const Table& table) {
+    const MessageArgument name = file_name_as_typed(line.data_file);
+    const MessageArgument x = as_typed(column_text(table.x_column).c_str());
+    const MessageArgument y = as_typed(column_text(table.y_column).c_str());
+    const MessageArgument ends = plain(end_kind_name(line.ends));
+    if (table.has_slopes) {
+        print_message(Message::DATA_SOURCE_GIVEN,
+                      {name, x, y, ends, as_typed(column_text(table.dy_column).c_str())});
+        return;
+    }
+    print_message(Message::DATA_SOURCE_ESTIMATED,
+                  {name, x, y, ends, plain(line.slopes == SlopeRule::monotone ? "monotone" : "parabola")});
+}

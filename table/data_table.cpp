@@ -1,0 +1,414 @@
+#include "data_table.h"
+
+#include <algorithm>
+
+#include "decimal.h"
+#include "text_lines.h"
+
+namespace {
+
+// The most fields a line can hold: one more than its separators.
+constexpr std::size_t MOST_FIELDS = LONGEST_LINE_BYTES + 1;
+
+enum class Kind { comma, semicolon, tab, blanks };
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_separator(Kind kind, char c) {
+    switch (kind) {
+    case Kind::comma:
+        return c == ',';
+    case Kind::semicolon:
+        return c == ';';
+    case Kind::tab:
+        return c == '\t';
+    case Kind::blanks:
+        break;
+    }
+    return is_blank(c);
+}
+
+// Blanks around a field that are not part of it: spaces, and tabs where a
+// tab does not separate.
+bool is_pad(Kind kind, char c) { return c == ' ' || (c == '\t' && kind != Kind::tab); }
+
+// A field of a row. For a field in well-formed quotes `value` is what
+// stands between them, a doubled quote still doubled; else it is `raw`.
+struct Field {
+    std::string_view raw;  // as written, quotes kept, the pads around it dropped
+    std::string_view value;
+    std::size_t line;
+    bool quoted;
+};
+
+// Where the reading stands: in `line`, the line_number-th of the text.
+struct Cursor {
+    std::string_view text;
+    TextLine line{0, 0, 0};
+    std::size_t line_number = 0;
+};
+
+bool fail(TableError& err, TableFault fault, std::size_t line) {
+    err.fault = fault;
+    err.line = line;
+    return false;
+}
+
+// Moves to the line that begins at `begin`; false for one that is too long.
+bool enter_line(Cursor& c, std::size_t begin, TableError& err) {
+    c.line = line_at(c.text, begin);
+    ++c.line_number;
+    return c.line.content_end - c.line.begin <= LONGEST_LINE_BYTES ||
+           fail(err, TableFault::line_too_long, c.line_number);
+}
+
+enum class Found { record, end, fault };
+
+// From the line at `begin` on, passes over blank and comment lines; on
+// Found::record the cursor is in the record's first line and `start` is
+// its first non-blank.
+Found find_record(Cursor& c, std::size_t begin, std::size_t& start, TableError& err) {
+    for (; begin < c.text.size(); begin = c.line.next) {
+        if (!enter_line(c, begin, err)) {
+            return Found::fault;
+        }
+        start = c.line.begin;
+        while (start < c.line.content_end && is_blank(c.text[start])) {
+            ++start;
+        }
+        if (start < c.line.content_end && c.text[start] != '#') {
+            return Found::record;
+        }
+    }
+    return Found::end;
+}
+
+// The separator of a file, from its first record, whose first non-blank is
+// at `start`: the first of ';', tab and ',' that stands in it outside
+// quotes and inside its outer blanks, else runs of blanks. A semicolon file
+// may hold decimal commas, a tab file commas in its names.
+Kind separator_kind(const Cursor& c, std::size_t start) {
+    bool quoted = false;
+    bool semicolon = false;
+    bool tab = false;
+    bool comma = false;
+    for (TextLine line = c.line;; line = line_at(c.text, line.next)) {
+        std::size_t end = line.content_end;
+        while (end > start && is_blank(c.text[end - 1])) {
+            --end;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const char ch = c.text[i];
+            if (ch == '"') {
+                quoted = !quoted;
+            } else if (!quoted) {
+                semicolon = semicolon || ch == ';';
+                tab = tab || ch == '\t';
+                comma = comma || ch == ',';
+            }
+        }
+        if (!quoted || line.next >= c.text.size()) {
+            break;
+        }
+        start = line.next;  // a quoted field runs on into the next line
+    }
+    return semicolon ? Kind::semicolon : tab ? Kind::tab : comma ? Kind::comma : Kind::blanks;
+}
+
+// The end of an unquoted field that begins at p: the next separator or the
+// end of the line's content.
+std::size_t field_end(const Cursor& c, Kind kind, std::size_t p) {
+    while (p < c.line.content_end && !is_separator(kind, c.text[p])) {
+        ++p;
+    }
+    return p;
+}
+
+std::string_view without_trailing_pads(std::string_view text, Kind kind) {
+    std::size_t size = text.size();
+    while (size > 0 && is_pad(kind, text[size - 1])) {
+        --size;
+    }
+    return text.substr(0, size);
+}
+
+// Reads the record whose first non-blank is at `p` into `fields`. A quoted
+// field may run over line ends; the cursor is left in the record's last
+// line. A closing quote followed by more than pads before the separator
+// makes the field unquoted text, read as written.
+bool read_record(Cursor& c, Kind kind, std::size_t p, std::vector<Field>& fields, TableError& err) {
+    const std::string_view t = c.text;
+    fields.clear();
+    for (;;) {
+        while (p < c.line.content_end && is_pad(kind, t[p])) {
+            ++p;
+        }
+        if (kind == Kind::blanks && p == c.line.content_end) {
+            return true;
+        }
+        const std::size_t start = p;
+        Field field{{}, {}, c.line_number, false};
+        if (p < c.line.content_end && t[p] == '"') {
+            std::size_t close = p + 1;
+            for (;;) {
+                const std::size_t in_line =
+                    t.substr(close, c.line.next - close).find('"');
+                if (in_line == std::string_view::npos) {
+                    if (c.line.next >= t.size()) {
+                        return fail(err, TableFault::unclosed_quote, field.line);
+                    }
+                    if (!enter_line(c, c.line.next, err)) {
+                        return false;
+                    }
+                    close = c.line.begin;
+                    continue;
+                }
+                close += in_line;
+                if (close + 1 < t.size() && t[close + 1] == '"') {
+                    close += 2;  // a doubled quote stands for one
+                    continue;
+                }
+                break;
+            }
+            const std::size_t after_quote = close + 1;
+            p = after_quote;
+            while (p < c.line.content_end && is_pad(kind, t[p])) {
+                ++p;
+            }
+            const bool well_formed = p >= c.line.content_end || is_separator(kind, t[p]) ||
+                                     (kind == Kind::blanks && p > after_quote);
+            if (well_formed) {
+                field.raw = t.substr(start, after_quote - start);
+                field.value = t.substr(start + 1, close - start - 1);
+                field.quoted = true;
+            } else {
+                p = field_end(c, kind, p);
+                field.raw = field.value = without_trailing_pads(t.substr(start, p - start), kind);
+            }
+        } else {
+            p = field_end(c, kind, p);
+            field.raw = field.value = without_trailing_pads(t.substr(start, p - start), kind);
+        }
+        fields.push_back(field);
+        if (p >= c.line.content_end) {
+            return true;
+        }
+        if (kind != Kind::blanks) {
+            ++p;  // past the separator
+        }
+    }
+}
+
+// The text of a field, a doubled quote inside quotes read as one.
+std::string text_of(const Field& field) {
+    std::string text;
+    text.reserve(field.value.size());
+    for (std::size_t i = 0; i < field.value.size(); ++i) {
+        text += field.value[i];
+        if (field.quoted && field.value[i] == '"') {
+            ++i;
+        }
+    }
+    return text;
+}
+
+// The 1-based number of `ref` in the data rows; 0 for a name the header
+// lacks. A header with one field fewer than the rows names the columns
+// after the first: the rows then begin with a row name, as R writes them.
+std::size_t column_number(const ColumnRef& ref, const std::vector<std::string>& names, std::size_t shift) {
+    if (ref.number > 0) {
+        return ref.number;
+    }
+    const auto found = std::find(names.begin(), names.end(), ref.name);
+    return found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin()) + 1 + shift;
+}
+
+// Reads the field in `column` (1-based) of a row into value.
+bool read_field(const std::vector<Field>& fields, std::size_t column, bool decimal_comma, double& value,
+                TableError& err) {
+    const Field& field = fields[column - 1];
+    const NumberFault fault = read_decimal(field.value, value, decimal_comma);
+    if (fault == NumberFault::none) {
+        return true;
+    }
+    err.column = column;
+    err.field.assign(field.raw);
+    return fail(err, fault == NumberFault::not_a_number ? TableFault::not_a_number : TableFault::beyond_doubles,
+                field.line);
+}
+
+}  // namespace
+
+bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
+    ColumnRef refs[3];
+    std::size_t count = 0;
+    for (std::size_t begin = 0;;) {
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        std::string_view item = text.substr(begin, comma - begin);
+        while (!item.empty() && is_blank(item.front())) {
+            item.remove_prefix(1);
+        }
+        while (!item.empty() && is_blank(item.back())) {
+            item.remove_suffix(1);
+        }
+        if (item.empty() || count == 3) {
+            return false;
+        }
+        const bool digits = std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+        ColumnRef& ref = refs[count++];
+        if (digits) {
+            for (const char c : item) {
+                const std::size_t digit = static_cast<std::size_t>(c - '0');
+                if (ref.number > (MOST_FIELDS - digit) / 10) {
+                    return false;
+                }
+                ref.number = ref.number * 10 + digit;
+            }
+            if (ref.number == 0) {
+                return false;
+            }
+        } else {
+            ref.name.assign(item);
+        }
+        if (comma == text.size()) {
+            break;
+        }
+        begin = comma + 1;
+    }
+    if (count < 2) {
+        return false;
+    }
+    choice.given = true;
+    choice.x = refs[0];
+    choice.y = refs[1];
+    choice.has_dy = count == 3;
+    choice.dy = choice.has_dy ? refs[2] : ColumnRef{};
+    return true;
+}
+
+bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, TableError& err) {
+    out = Table{};
+    err = TableError{};
+    Cursor c{bytes};
+    std::vector<Field> fields;
+    std::size_t start = 0;
+    Found found = find_record(c, after_byte_order_mark(bytes), start, err);
+    if (found != Found::record) {
+        return found == Found::end ? fail(err, TableFault::empty, 0) : false;
+    }
+    const Kind kind = separator_kind(c, start);
+    const bool decimal_comma = kind == Kind::semicolon;
+    out.separator = kind == Kind::comma ? ',' : kind == Kind::semicolon ? ';' : kind == Kind::tab ? '\t' : ' ';
+    std::size_t row_line = c.line_number;
+    if (!read_record(c, kind, start, fields, err)) {
+        return false;
+    }
+
+    // The header, and the names asked for in it.
+    std::vector<std::string> names;
+    const bool all_numbers = std::all_of(fields.begin(), fields.end(), [&](const Field& field) {
+        double value = 0.0;
+        return read_decimal(field.value, value, decimal_comma) != NumberFault::not_a_number;
+    });
+    std::size_t header_line = 0;
+    if (!all_numbers) {
+        out.has_header = true;
+        header_line = row_line;
+        for (const Field& field : fields) {
+            names.push_back(text_of(field));
+        }
+    }
+    const ColumnRef* const asked[] = {&choice.x, &choice.y, choice.has_dy ? &choice.dy : nullptr};
+    for (const ColumnRef* ref : asked) {
+        if (choice.given && ref != nullptr && ref->number == 0 &&
+            std::find(names.begin(), names.end(), ref->name) == names.end()) {
+            err.field = ref->name;
+            return fail(err, TableFault::unknown_column, header_line);
+        }
+    }
+    if (out.has_header) {
+        found = find_record(c, c.line.next, start, err);
+        if (found != Found::record) {
+            return found == Found::end ? fail(err, TableFault::empty, 0) : false;
+        }
+        row_line = c.line_number;
+        if (!read_record(c, kind, start, fields, err)) {
+            return false;
+        }
+    }
+
+    // The columns, by the first data row.
+    const std::size_t row_fields = fields.size();
+    const std::size_t shift = out.has_header && names.size() + 1 == row_fields ? 1 : 0;
+    TableColumn* const read[] = {&out.x_column, &out.y_column, &out.dy_column};
+    ColumnRef refs[3] = {{1, {}}, {2, {}}, {3, {}}};
+    bool has_dy = row_fields == 3;
+    if (choice.given) {
+        refs[0] = choice.x;
+        refs[1] = choice.y;
+        refs[2] = choice.dy;
+        has_dy = choice.has_dy;
+    }
+    std::size_t needed = 0;
+    for (std::size_t k = 0; k < (has_dy ? 3u : 2u); ++k) {
+        const std::size_t number = column_number(refs[k], names, shift);
+        if (refs[k].number > row_fields) {
+            err.column = number;
+            err.count = row_fields;
+            return fail(err, TableFault::column_beyond_row, row_line);
+        }
+        read[k]->number = number;
+        if (out.has_header && number > shift && number - shift <= names.size()) {
+            read[k]->name = names[number - shift - 1];
+        }
+        needed = std::max(needed, number);
+    }
+    out.has_slopes = has_dy;
+
+    // The rows.
+    std::size_t previous_line = 0;
+    for (;;) {
+        if (fields.size() < needed) {
+            err.column = needed;
+            err.count = fields.size();
+            return fail(err, TableFault::too_few_fields, row_line);
+        }
+        double x = 0.0;
+        double y = 0.0;
+        double dy = 0.0;
+        if (!read_field(fields, out.x_column.number, decimal_comma, x, err) ||
+            !read_field(fields, out.y_column.number, decimal_comma, y, err) ||
+            (has_dy && !read_field(fields, out.dy_column.number, decimal_comma, dy, err))) {
+            return false;
+        }
+        if (!out.x.empty() && !(x > out.x.back())) {
+            err.previous_line = previous_line;
+            err.column = out.x_column.number;
+            err.field.assign(fields[out.x_column.number - 1].raw);
+            return fail(err, TableFault::not_increasing, row_line);
+        }
+        out.x.push_back(x);
+        out.y.push_back(y);
+        if (has_dy) {
+            out.dy.push_back(dy);
+        }
+        previous_line = row_line;
+
+        found = find_record(c, c.line.next, start, err);
+        if (found == Found::fault) {
+            return false;
+        }
+        if (found == Found::end) {
+            break;
+        }
+        row_line = c.line_number;
+        if (!read_record(c, kind, start, fields, err)) {
+            return false;
+        }
+    }
+    if (out.x.size() < 2) {
+        err.count = out.x.size();
+        return fail(err, TableFault::too_few_rows, 0);
+    }
+    return true;
+}

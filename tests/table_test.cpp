@@ -1,0 +1,421 @@
+// Reading numbers from text: the decimal reader against the stream it
+// stands in for, node files, tables of data, and the bytes of a file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data_table.h"
+#include "decimal.h"
+#include "input_bytes.h"
+#include "node_file.h"
+#include "text_lines.h"
+
+namespace {
+
+// ---- The decimal reader -----------------------------------------------------
+
+// What the classic-locale stream makes of a whole text, as the grid values
+// have always been read: read, not a number, or (failed at the end of the
+// text, the value set to the largest double) beyond the doubles.
+NumberFault stream_reads(const std::string& text, double& value) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    value = 0.0;
+    stream >> std::noskipws >> value;
+    const bool at_end = stream.rdbuf()->sgetc() == std::char_traits<char>::eof();
+    if (!stream.fail()) {
+        return at_end ? NumberFault::none : NumberFault::not_a_number;
+    }
+    return at_end && std::fabs(value) == DBL_MAX ? NumberFault::beyond_doubles : NumberFault::not_a_number;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(NumberReader, reads_every_text_as_the_stream_does) {
+    const std::string long_mantissa = "0." + std::string(400, '0') + "17976931348623157" + std::string(300, '9');
+    const std::string pieces[] = {
+        // signs, points and digits
+        "0", "-0", "+0", "7", "+7", "-7", "007", "-007.50", "5.", ".5", "-.5", "+.5", "-5.", "0.1", "0.3",
+        "123456789012345678901234567890", "3.14159265358979323846264338327950288",
+        "0.1000000000000000055511151231257827021181583404541015625",
+        "0.1000000000000000055511151231257827021181583404541015624", long_mantissa,
+        // exponents
+        "1e5", "1E5", "1e+5", "1e-5", "1.e5", ".5e1", "5e0", "5e-0", "1e0000000000000000000000000000005",
+        "1e308", "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "-1.8e308",
+        "1e400", "-1e400", "1e99999999999999999999", "0.0001e312", "123456e303",
+        "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9406564584124654e-324",
+        "2.4703282292062328e-324", "2.4703282292062327e-324", "1e-310", "-1e-310", "3e-324", "2e-324",
+        "1e-400", "-1e-400", "1e-99999999999999999999", "0e99999999999", "0.000e-99999", "1000e-326",
+        // not numbers
+        "", "+", "-", ".", "+.", "-.e1", "e5", "E5", "1e", "1e+", "1e-", "1e5.5", "1.2.3", "1..2", "--1",
+        "+-1", "1-", "1e5x", "1e400x", " 1", "1 ", "\t1", "1\n", "1,5", "1_000", "0x10", "0x1p3", "inf",
+        "-inf", "infinity", "nan", "NaN", "nan(1)", "1d5", "١", "1e5e5", "0.5f", "--", "1e+-5",
+    };
+    for (const std::string& piece : pieces) {
+        double expected = 0.0;
+        const NumberFault expected_fault = stream_reads(piece, expected);
+        double value = -12345.0;
+        const NumberFault fault = read_decimal(piece, value);
+        EXPECT_EQ(fault, expected_fault) << '"' << piece << '"';
+        if (fault != NumberFault::not_a_number && fault == expected_fault) {
+            EXPECT_TRUE(same_bits(value, expected)) << '"' << piece << "\": " << value << " for " << expected;
+        }
+        if (fault == NumberFault::not_a_number) {
+            EXPECT_EQ(value, -12345.0) << '"' << piece << "\": kept";
+        }
+    }
+}
+
+TEST(NumberReader, a_decimal_comma_stands_for_the_point_when_asked) {
+    // The long pair is copied beside the stack's room for short numbers.
+    const std::string long_with_comma = std::string(100, '1') + ",25";
+    const std::string long_with_point = std::string(100, '1') + ".25";
+    struct Case {
+        std::string with_comma;
+        std::string with_point;  // empty: not a number even with the comma
+    };
+    const Case cases[] = {
+        {"0,5", "0.5"}, {"-1,25e2", "-1.25e2"}, {"5,", "5."},      {",5", ".5"},
+        {"1.5", "1.5"}, {long_with_comma, long_with_point},        {"1,5,5", ""},
+        {"1,5.5", ""},  {",", ""},              {"1e2,5", ""},     {"1 ,5", ""},
+    };
+    for (const Case& c : cases) {
+        double value = 0.0;
+        if (c.with_point.empty()) {
+            EXPECT_EQ(read_decimal(c.with_comma, value, true), NumberFault::not_a_number) << c.with_comma;
+            continue;
+        }
+        double expected = 0.0;
+        ASSERT_EQ(stream_reads(c.with_point, expected), NumberFault::none);
+        ASSERT_EQ(read_decimal(c.with_comma, value, true), NumberFault::none) << c.with_comma;
+        EXPECT_TRUE(same_bits(value, expected)) << c.with_comma;
+    }
+    double value = 0.0;
+    EXPECT_EQ(read_decimal("0,5", value), NumberFault::not_a_number) << "no comma unless asked";
+}
+
+// ---- Node files -------------------------------------------------------------
+
+TEST(Nodes, reads_numbers_between_blanks_line_ends_and_comments) {
+    struct Case {
+        std::string bytes;
+        std::vector<double> x;
+    };
+    const Case cases[] = {
+        {"0 1", {0, 1}},
+        {"  -2.5\t-1e-1 # two nodes\r\n\n#0 9\n+.5 7.\r\n1e1", {-2.5, -0.1, 0.5, 7, 10}},
+        {"\xEF\xBB\xBF" "0\n1#x\n#\n2#3\n", {0, 1, 2}},
+        {"0\n1\r", {0, 1}},
+        {"1e-400 5e-324 1e-310", {0, 5e-324, 1e-310}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x;
+        NodesError err;
+        EXPECT_TRUE(read_nodes(c.bytes, x, err)) << c.bytes << ": fault " << static_cast<int>(err.fault);
+        EXPECT_EQ(x, c.x) << c.bytes;
+    }
+}
+
+TEST(Nodes, names_the_first_fault_and_its_lines) {
+    struct Case {
+        std::string bytes;
+        NodesFault fault;
+        std::size_t line;
+        std::size_t previous_line;
+        std::string piece;
+        std::size_t count;
+    };
+    const std::string long_line(LONGEST_LINE_BYTES + 1, ' ');
+    const Case cases[] = {
+        {"0 1 x", NodesFault::not_a_number, 1, 0, "x", 0},
+        {"0\n\n1,5\n2", NodesFault::not_a_number, 3, 0, "1,5", 0},
+        {"0\r\n1\r2\n", NodesFault::not_a_number, 2, 0, "1\r2", 0},
+        {"0 1#\n#2\n 3 inf", NodesFault::not_a_number, 3, 0, "inf", 0},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "0 1", NodesFault::not_a_number, 1, 0, "\xEF\xBB\xBF" "0", 0},
+        {"0\n1e400\n", NodesFault::beyond_doubles, 2, 0, "1e400", 0},
+        {"0\n1\n\n# 5\n0.5", NodesFault::not_increasing, 5, 2, "0.5", 0},
+        {"0 1 1", NodesFault::not_increasing, 1, 1, "1", 0},
+        {"-0\n0", NodesFault::not_increasing, 2, 1, "0", 0},
+        {"", NodesFault::too_few_nodes, 0, 0, "", 0},
+        {"# none\n \t\n", NodesFault::too_few_nodes, 0, 0, "", 0},
+        {"5\n", NodesFault::too_few_nodes, 0, 0, "", 1},
+        {"0\n" + long_line + "\nx", NodesFault::line_too_long, 2, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x;
+        NodesError err;
+        EXPECT_FALSE(read_nodes(c.bytes, x, err)) << c.bytes.substr(0, 40);
+        EXPECT_EQ(err.fault, c.fault) << c.bytes.substr(0, 40);
+        EXPECT_EQ(err.line, c.line) << c.bytes.substr(0, 40);
+        EXPECT_EQ(err.previous_line, c.previous_line) << c.bytes.substr(0, 40);
+        EXPECT_EQ(err.piece, c.piece) << c.bytes.substr(0, 40);
+        EXPECT_EQ(err.count, c.count) << c.bytes.substr(0, 40);
+    }
+}
+
+// A line of LONGEST_LINE_BYTES is taken, its CR LF not counted; one byte
+// more is not. The same for the table reader.
+TEST(Nodes, the_longest_line_is_one_mebibyte) {
+    std::string longest = "0 1";
+    longest.resize(LONGEST_LINE_BYTES, ' ');
+    const std::string bytes = longest + "\r\n2";
+    std::vector<double> x;
+    NodesError nodes_err;
+    EXPECT_TRUE(read_nodes(bytes, x, nodes_err));
+    EXPECT_FALSE(read_nodes(longest + " \r\n2", x, nodes_err));
+    EXPECT_EQ(nodes_err.fault, NodesFault::line_too_long);
+
+    std::string row = "0,1";
+    row.resize(LONGEST_LINE_BYTES, ' ');
+    Table table;
+    TableError table_err;
+    EXPECT_TRUE(read_table(row + "\r\n2,3\r\n", ColumnChoice{}, table, table_err));
+    EXPECT_FALSE(read_table("x,y\n" + row + " \r\n2,3\r\n", ColumnChoice{}, table, table_err));
+    EXPECT_EQ(table_err.fault, TableFault::line_too_long);
+    EXPECT_EQ(table_err.line, 2u);
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+ColumnChoice choice_of(const std::string& text) {
+    ColumnChoice choice;
+    if (!text.empty()) {
+        EXPECT_TRUE(parse_column_choice(text, choice)) << text;
+    }
+    return choice;
+}
+
+TEST(Table, every_layout_reads_to_the_same_nodes) {
+    const std::vector<double> x = {0.5, 1, 2.25};
+    const std::vector<double> y = {1.25, -3, 400};
+    const std::vector<double> dy = {0.125, 2, -1};
+    struct Case {
+        std::string bytes;
+        std::string columns;  // --columns, empty for the default
+        char separator;
+        bool slopes;
+        std::size_t x_number, y_number;
+        std::string x_name, y_name;
+    };
+    const Case cases[] = {
+        {"0.5,1.25\n1,-3\n2.25,4e2\n", "", ',', false, 1, 2, "", ""},
+        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', true, 1, 2, "", ""},
+        {"0,5;1,25\n1;-3\n2.25;4e2\n", "", ';', false, 1, 2, "", ""},
+        {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "", ';', true, 1, 2, "x", "y"},
+        {"x\ty\n0.5\t1.25\n1 \t -3\n2.25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
+        {"temp, K\tp\n0.5\t1.25\n1\t-3\n2.25\t4e2\n", "", '\t', false, 1, 2, "temp, K", "p"},
+        {"  0.5   1.25 \n\n# a comment\n1 -3\n \t \n2.25\t4e2\n", "", ' ', false, 1, 2, "", ""},
+        {"\"x\",\"y\"\n\"0.5\",1.25\n1 , \"-3\" \n2.25,4e2\n", "", ',', false, 1, 2, "x", "y"},
+        {"\"x;1\";\"say \"\"y\"\"\"\n0,5;1,25\n1;-3\n2,25;4e2\n", "", ';', false, 1, 2, "x;1", "say \"y\""},
+        {"\"time\nin s\",y\n0.5,1.25\n1,-3\n2.25,4e2\n", "", ',', false, 1, 2, "time\nin s", "y"},
+        {"\"a b\" \"c\"\n0.5 \"1.25\"\n1 -3\n2.25 4e2\n", "", ' ', false, 1, 2, "a b", "c"},
+        {"\xEF\xBB\xBFx,y\r\n0.5,1.25\r\n\r\n1,-3\r\n2.25,4e2\r\n", "", ',', false, 1, 2, "x", "y"},
+        {"t,temperature,pressure\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "temperature,pressure", ',', false, 2, 3,
+         "temperature", "pressure"},
+        {"t,temperature,pressure,dp\n1,0.5,1.25,0.125\n2,1,-3,2\n3,2.25,4e2,-1\n", "temperature,pressure,dp", ',',
+         true, 2, 3, "temperature", "pressure"},
+        {"a;b;c;d\nnine;0,5;-;1,25\n;1;x;-3\n\"\";2,25;;4e2\n", "2, 4", ';', false, 2, 4, "b", "d"},
+        {"0.5,7,1.25,0.125\n1,7,-3,2\n2.25,7,4e2,-1\n", "1,3,4", ',', true, 1, 3, "", ""},
+        {"0.5 1.25 0.125 9\n1 -3 2 9\n2.25 4e2 -1 9\n", "1,2", ' ', false, 1, 2, "", ""},
+        // R's data sets: a row number first, named or not in the header.
+        {"rownames,time,value\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "time,value", ',', false, 2, 3, "time", "value"},
+        {"\"\",\"time\",\"value\"\n\"1\",0.5,1.25\n\"2\",1,-3\n\"3\",2.25,4e2\n", "2,3", ',', false, 2, 3, "time",
+         "value"},
+        {"time value\n1 0.5 1.25\n2 1 -3\n3 2.25 4e2\n", "time,value", ' ', false, 2, 3, "time", "value"},
+    };
+    for (const Case& c : cases) {
+        Table table;
+        TableError err;
+        ASSERT_TRUE(read_table(c.bytes, choice_of(c.columns), table, err))
+            << c.bytes << ": fault " << static_cast<int>(err.fault) << " in line " << err.line;
+        EXPECT_EQ(table.x, x) << c.bytes;
+        EXPECT_EQ(table.y, y) << c.bytes;
+        EXPECT_EQ(table.has_slopes, c.slopes) << c.bytes;
+        EXPECT_EQ(table.dy, c.slopes ? dy : std::vector<double>{}) << c.bytes;
+        EXPECT_EQ(table.separator, c.separator) << c.bytes;
+        EXPECT_EQ(table.has_header, !c.x_name.empty()) << c.bytes;
+        EXPECT_EQ(table.x_column.number, c.x_number) << c.bytes;
+        EXPECT_EQ(table.y_column.number, c.y_number) << c.bytes;
+        EXPECT_EQ(table.x_column.name, c.x_name) << c.bytes;
+        EXPECT_EQ(table.y_column.name, c.y_name) << c.bytes;
+    }
+}
+
+TEST(Table, names_the_first_fault_its_line_and_field) {
+    struct Case {
+        std::string bytes;
+        std::string columns;
+        TableFault fault;
+        std::size_t line;
+        std::size_t previous_line;
+        std::size_t column;
+        std::size_t count;
+        std::string field;
+    };
+    const std::string long_line(LONGEST_LINE_BYTES + 1, '7');
+    const Case cases[] = {
+        {"x,y\n1,2\n2,abc\n", "", TableFault::not_a_number, 3, 0, 2, 0, "abc"},
+        {"1,2\n2, \"3\"x \n", "", TableFault::not_a_number, 2, 0, 2, 0, "\"3\"x"},
+        {"1,2\n2,\n", "", TableFault::not_a_number, 2, 0, 2, 0, ""},
+        {"1,2\n,5\n", "", TableFault::not_a_number, 2, 0, 1, 0, ""},
+        {"1;2\n2;1,5,5\n", "", TableFault::not_a_number, 2, 0, 2, 0, "1,5,5"},
+        {"1,2\n2,NA\n", "", TableFault::not_a_number, 2, 0, 2, 0, "NA"},
+        {"1,2\n2,inf\n", "", TableFault::not_a_number, 2, 0, 2, 0, "inf"},
+        {"1\t2\n2\t\t3\n", "", TableFault::not_a_number, 2, 0, 2, 0, ""},
+        {"\"x\nunit\",y\n1,2\n2,\"a\nb\"\n", "", TableFault::not_a_number, 4, 0, 2, 0, "\"a\nb\""},
+        {"1,2\n2,-1e400\n", "", TableFault::beyond_doubles, 2, 0, 2, 0, "-1e400"},
+        {"1,2,3\n2,4\n", "", TableFault::too_few_fields, 2, 0, 3, 2, ""},
+        {"a,b,c,d\n1,2,3,4\n2,3\n", "c,b", TableFault::too_few_fields, 3, 0, 3, 2, ""},
+        {"x,y,z,w\n1,2\n", "w,y", TableFault::too_few_fields, 2, 0, 4, 2, ""},
+        {"x,y\n1,2\n", "x,z", TableFault::unknown_column, 1, 0, 0, 0, "z"},
+        {"# c\nx,y\n1,2\n", "x,y,Y", TableFault::unknown_column, 2, 0, 0, 0, "Y"},
+        {"1,2\n3,4\n", "x,y", TableFault::unknown_column, 0, 0, 0, 0, "x"},
+        {"1,2\n3,4\n", "1,3", TableFault::column_beyond_row, 1, 0, 3, 2, ""},
+        {"a b\n1 2 3\n", "3,4", TableFault::column_beyond_row, 2, 0, 4, 3, ""},
+        {"5\n6\n", "", TableFault::column_beyond_row, 1, 0, 2, 1, ""},
+        {"x,y\n1,2\n1,3\n", "", TableFault::not_increasing, 3, 2, 1, 0, "1"},
+        {"1,2\n\n# c\n0.5,3\n", "", TableFault::not_increasing, 4, 1, 1, 0, "0.5"},
+        {"\"a\nb\",y\n1,2\n\"1\",3\n", "", TableFault::not_increasing, 4, 3, 1, 0, "\"1\""},
+        {"x,y\n1,2\n", "", TableFault::too_few_rows, 0, 0, 0, 1, ""},
+        {"", "", TableFault::empty, 0, 0, 0, 0, ""},
+        {"\xEF\xBB\xBF", "", TableFault::empty, 0, 0, 0, 0, ""},
+        {"x,y\n# none\n\r\n", "", TableFault::empty, 0, 0, 0, 0, ""},
+        {"x,y\n1,2\n" + long_line + "\n3,4\n", "", TableFault::line_too_long, 3, 0, 0, 0, ""},
+        {"x,\"y\n" + long_line + "\"\n3,4\n", "", TableFault::line_too_long, 2, 0, 0, 0, ""},
+        {"x,y\n\"1,2\n3,4\n", "", TableFault::unclosed_quote, 2, 0, 0, 0, ""},
+        {"x,y\n1,2\n2,\"3\"\"", "", TableFault::unclosed_quote, 3, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.bytes.substr(0, 40);
+        Table table;
+        TableError err;
+        EXPECT_FALSE(read_table(c.bytes, choice_of(c.columns), table, err)) << shown;
+        EXPECT_EQ(err.fault, c.fault) << shown;
+        EXPECT_EQ(err.line, c.line) << shown;
+        EXPECT_EQ(err.previous_line, c.previous_line) << shown;
+        EXPECT_EQ(err.column, c.column) << shown;
+        EXPECT_EQ(err.count, c.count) << shown;
+        EXPECT_EQ(err.field, c.field) << shown;
+    }
+}
+
+TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        std::size_t x_number;
+        std::string x_name;
+        bool has_dy;
+        std::size_t dy_number;
+        std::string dy_name;
+    };
+    const Case cases[] = {
+        {"2,3", true, 2, "", false, 0, ""},
+        {"1,2,3", true, 1, "", true, 3, ""},
+        {"time, value", true, 0, "time", false, 0, ""},
+        {"x,2,slope", true, 0, "x", true, 0, "slope"},
+        {"007,+2", true, 7, "", false, 0, ""},
+        {"1048577,1", true, 1048577, "", false, 0, ""},
+        {"1048578,1", false, 0, "", false, 0, ""},
+        {"99999999999999999999999,1", false, 0, "", false, 0, ""},
+        {"0,1", false, 0, "", false, 0, ""},
+        {"1", false, 0, "", false, 0, ""},
+        {"", false, 0, "", false, 0, ""},
+        {"1,2,3,4", false, 0, "", false, 0, ""},
+        {"1,,2", false, 0, "", false, 0, ""},
+        {"1,2,", false, 0, "", false, 0, ""},
+        {",1,2", false, 0, "", false, 0, ""},
+        {"1, ", false, 0, "", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ColumnChoice choice;
+        EXPECT_EQ(parse_column_choice(c.text, choice), c.accepted) << c.text;
+        EXPECT_EQ(choice.given, c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(choice.x.number, c.x_number) << c.text;
+            EXPECT_EQ(choice.x.name, c.x_name) << c.text;
+            EXPECT_EQ(choice.has_dy, c.has_dy) << c.text;
+            EXPECT_EQ(choice.dy.number, c.dy_number) << c.text;
+            EXPECT_EQ(choice.dy.name, c.dy_name) << c.text;
+        }
+    }
+}
+
+// ---- The bytes of a file ------------------------------------------------------
+
+class TableInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/splines_input_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::remove((folder + "/pipe").c_str());
+        std::remove((folder + "/data").c_str());
+        std::remove(folder.c_str());
+    }
+    std::string folder;
+};
+
+TEST_F(TableInput, reads_a_file_whole_and_names_why_not) {
+    const std::string contents("1\0 2\r\n\xFF", 7);
+    {
+        std::ofstream data(folder + "/data", std::ios::binary);
+        data << contents;
+    }
+    std::string bytes = "old";
+    EXPECT_EQ(read_input_bytes(folder + "/data", bytes), InputFault::none);
+    EXPECT_EQ(bytes, contents);
+
+    struct Case {
+        std::string path;
+        InputFault fault;
+    };
+    const Case cases[] = {
+        {"", InputFault::empty_name},
+        {folder + "/missing", InputFault::no_file},
+        {"missing_beside_the_tests", InputFault::no_file},
+        {folder + "/missing/data", InputFault::no_folder},
+        {folder + "/data/data", InputFault::no_folder},
+        {folder, InputFault::is_folder},
+        {folder + "/", InputFault::is_folder},
+        {folder + "/" + std::string(5000, 'n'), InputFault::name_too_long},
+    };
+    for (const Case& c : cases) {
+        bytes = "old";
+        EXPECT_EQ(read_input_bytes(c.path, bytes), c.fault) << c.path.substr(0, 60);
+        EXPECT_EQ(bytes, "") << c.path.substr(0, 60);
+    }
+}
+
+TEST_F(TableInput, a_named_pipe_is_read_until_its_writer_closes_it) {
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string contents = std::string(300000, '5') + "\n0 1\n";
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        for (std::size_t i = 0; i < contents.size(); i += 1000) {
+            out << contents.substr(i, 1000) << std::flush;
+        }
+    });
+    std::string bytes;
+    const InputFault fault = read_input_bytes(pipe, bytes);
+    writer.join();
+    EXPECT_EQ(fault, InputFault::none);
+    EXPECT_EQ(bytes, contents);
+}
+
+}  // namespace
