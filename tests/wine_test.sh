@@ -2,7 +2,8 @@
 # Runs the Windows build under Wine with a Russian system locale and compares
 # it with the Unix build: the Cyrillic texts must arrive in code page 866,
 # every line must end in CR LF, and the sample points and printed values
-# must be those of the Unix build. The error lines (S3=, S3H=, S2= and the
+# must be those of the Unix build, on the uniform grid, on nodes of a file
+# and with periodic ends. The error lines (S3=, S3H=, S2= and the
 # means) are left out of that comparison: the Windows runtime's sine may
 # differ from the C library's in the last bit, and only they show it. Then
 # the same under an English system locale, whose OEM code page (437) has no
@@ -107,6 +108,28 @@ check "undefined function exit status 1" test "$status" -eq 1
 check "undefined function: nothing on standard output" test ! -s "$work/out"
 check "undefined function on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = "Ошибка: f(x) не определена при x = -1"
+
+# ---- Nodes of a file and periodic ends ------------------------------------------
+printf '0\n0.3\n0.5\n# a comment\n1.1\n1.6\n2\n' >"$work/nodes.txt"
+(cd "$work" && timeout 300 wine "$windows_path" --nodes nodes.txt </dev/null >"$work/win" 2>"$work/err")
+status=$?
+check "--nodes exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' | values_only >"$work/win.txt"
+"$unix_program" --nodes "$work/nodes.txt" | values_only >"$work/unix.txt"
+check "--nodes: same output as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" --ends=periodic -f "x*(1-x)" 5 0 0.25 </dev/null \
+  >"$work/win" 2>"$work/err"
+status=$?
+check "--ends=periodic exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' >"$work/win.txt"
+"$unix_program" --ends=periodic -f "x*(1-x)" 5 0 0.25 >"$work/unix.txt"
+check "--ends=periodic: the same run as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" --ends=periodic -f "x^2" 3 0 1 </dev/null >"$work/out" 2>"$work/err"
+status=$?
+check "--ends=periodic refusal exit status 1" test "$status" -eq 1
+check "--ends=periodic refusal on standard error in code page 866" \
+  test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
+  "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с точностью 1e-9 от наибольшего |f| в узлах), а f(0) = 0, f(2) = 4"
 
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
