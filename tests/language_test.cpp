@@ -134,6 +134,32 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "--plot", "/nonexistent-folder/run.svg", "5", "0", "0.5"}, {}, "", 3, "",
          "Error: the picture file /nonexistent-folder/run.svg could not be created: there is no "
          "such folder\n"},
+        // Nodes, ends and tables: the options that do not go together, the
+        // files that cannot be read or used, and ends that cannot be periodic.
+        {{"--lang=en", "--data", "t.csv", "--nodes", "n.txt"}, {}, "", 2, "",
+         "Error: --data and --nodes do not go together: the nodes come from the table" + see_help},
+        {{"--ends=loose"}, en, "", 2, "",
+         "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but loose was "
+         "given" + see_help},
+        {{"--lang=en", "--nodes", "/nonexistent-folder/n.txt"}, {}, "", 1, "",
+         "Error: the file /nonexistent-folder/n.txt could not be read: there is no such folder\n"},
+        {{"--lang=en", "--data", ""}, {}, "", 1, "",
+         "Error: the file \"\" could not be read: the file name is empty\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0\n0\n", 1, "",
+         "Error: node file -, line 2: the nodes must strictly increase, but 0 is not greater than "
+         "the node on line 1\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
+         "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
+         "of double: x[0] = 0, x[1] = 1e-151\n"},
+        {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
+         "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
+         "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
+         "Error: table -: --ends=periodic needs the first and the last values of y to be equal, "
+         "but they are 1 and 2\n"},
+        {{"--lang=en", "--ends=periodic", "-f", "x^2", "3", "0", "1"}, {}, "", 1, "",
+         "Error: --ends=periodic needs a function that takes one value at both ends (to within "
+         "1e-9 of the largest |f| at the nodes), but f(0) = 0, f(2) = 4\n"},
     };
     for (const Case& k : cases) {
         std::string where;
@@ -196,6 +222,28 @@ TEST(Language, help_study_and_picture_in_english) {
     }
     std::remove(picture.c_str());
     rmdir(folder);
+}
+
+// The line that names a table's columns, and a study's row where the
+// function is undefined, read as whole English sentences.
+TEST(Language, data_line_and_undefined_study_rows_in_english) {
+    const RunResult data = run({"--lang=en", "--data", "-", "--slopes=monotone"}, {},
+                               "x,y\n0,1\n1,2\n2,0\n");
+    EXPECT_EQ(data.exit_status, 0);
+    EXPECT_EQ(data.out.rfind("*** Splines ***\nParabolic, Cubic, Hermite\n\n"
+                             "Table -: x from column 1 \"x\", y from column 2 \"y\"; ends of S3: "
+                             "not-a-knot; slopes of S3H and S2: estimated by monotone\n",
+                             0),
+              0u)
+        << data.out;
+
+    // 1/x on nodes -1, 0.5 and 2: every refined grid of the study has 0 as a node.
+    const RunResult study = run({"--lang=en", "--orders=2", "-f", "1/x", "3", "-1", "1.5"});
+    EXPECT_EQ(study.exit_status, 0);
+    const std::string rows = "        6  f(x) is undefined at x = 0\n"
+                             "       12  f(x) is undefined at x = 0\n";
+    ASSERT_GE(study.out.size(), rows.size());
+    EXPECT_EQ(study.out.substr(study.out.size() - rows.size()), rows);
 }
 
 }  // namespace

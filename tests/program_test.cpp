@@ -340,6 +340,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
         {"5 -" + zeros + " 0.5\n", "5 -0 0.5\n", 0},
         {"5 0." + zeros + "1 0.5\n", "5 1e-2097153 0.5\n", 0},
         {"5 0 0.4" + nines + "\n", "5 0 0.5\n", 0},
+        {"5 0 0,4" + nines + "\n", "5 0 0,5\n", 0},
+        {"5 -0,4" + nines + " 0.5\n", "5 -0,5 0.5\n", 0},
         {"5 0 5e-" + zeros + "1\n", "5 0 0.5\n", 0},
         {"5 0 5" + zeros + "e-2097152\n", "5 0 5\n", 0},
         {"5 0 0." + zeros + "5\n", "5 0 0.5e-2097152\n", 1},
@@ -352,6 +354,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
         {"1" + zeros + "\n", "11111111111\n", 1},
         {zeros + "5x 0 0.5\n", "5x 0 0.5\n", 1},
         {"5 1" + zeros + "e\n", "5 1e\n", 1},
+        {"5 0 0,4" + nines + ",\n", "5 0 0,4,\n", 1},
+        {"5 0 0,4" + nines + ".\n", "5 0 0,4.\n", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("short form: " + k.short_form);
