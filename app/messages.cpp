@@ -32,10 +32,13 @@ constexpr MessageRow MESSAGES[] = {
      "No sample point fell inside the grid\n"},
     {Message::DATA_SOURCE_ESTIMATED,
      "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: оценка {5}\n",
-     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: estimated by {5}\n"},
+     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: "
+     "estimated by {5}\n"},
     {Message::DATA_SOURCE_GIVEN,
-     "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: столбец {5}\n",
-     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: column {5}\n"},
+     "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: столбец "
+     "{5}\n",
+     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: "
+     "column {5}\n"},
 
     {Message::BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n",
      "Error: the number of nodes must be a whole number from 2 to 50\n"},
@@ -70,14 +73,20 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: узлы должны строго возрастать, а x[{1}] = {2}, x[{3}] = {4}\n",
      "Error: the nodes must strictly increase, but x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NODES_TOO_CLOSE,
-     "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: x[{1}] = {2}, x[{3}] = {4}\n",
-     "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range of double: x[{1}] = {2}, x[{3}] = {4}\n"},
+     "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: x[{1}] "
+     "= {2}, x[{3}] = {4}\n",
+     "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
+     "of double: x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NODES_TOO_FAR,
-     "Ошибка: узлы стоят дальше 1e150 друг от друга, степени h выйдут за пределы double: x[{1}] = {2}, x[{3}] = {4}\n",
-     "Error: nodes stand farther than 1e150 from each other, powers of h would leave the range of double: x[{1}] = {2}, x[{3}] = {4}\n"},
+     "Ошибка: узлы стоят дальше 1e150 друг от друга, степени h выйдут за пределы double: x[{1}] = "
+     "{2}, x[{3}] = {4}\n",
+     "Error: nodes stand farther than 1e150 from each other, powers of h would leave the range "
+     "of double: x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NOT_PERIODIC,
-     "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с точностью 1e-9 от наибольшего |f| в узлах), а f({1}) = {2}, f({3}) = {4}\n",
-     "Error: --ends=periodic needs a function that takes one value at both ends (to within 1e-9 of the largest |f| at the nodes), but f({1}) = {2}, f({3}) = {4}\n"},
+     "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с "
+     "точностью 1e-9 от наибольшего |f| в узлах), а f({1}) = {2}, f({3}) = {4}\n",
+     "Error: --ends=periodic needs a function that takes one value at both ends (to within 1e-9 "
+     "of the largest |f| at the nodes), but f({1}) = {2}, f({3}) = {4}\n"},
 
     {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
      "Error: unknown option {1}; see splines --help\n"},
@@ -105,53 +114,81 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано {1}; справка: splines --help\n",
      "Error: --lang=LANG takes the language en or ru, but {1} was given; see splines --help\n"},
     {Message::NODES_WITH_GRID,
-     "Ошибка: с --nodes узлы берутся из файла, числа сетки N x0 h не нужны; справка: splines --help\n",
-     "Error: with --nodes the nodes come from the file, the grid numbers N x0 h are not wanted; see splines --help\n"},
+     "Ошибка: с --nodes узлы берутся из файла, числа сетки N x0 h не нужны; справка: splines "
+     "--help\n",
+     "Error: with --nodes the nodes come from the file, the grid numbers N x0 h are not needed; "
+     "see splines --help\n"},
     {Message::NODES_WITH_CHEBYSHEV,
-     "Ошибка: --nodes и --chebyshev не сочетаются: узлы либо из файла, либо чебышёвские; справка: splines --help\n",
-     "Error: --nodes and --chebyshev do not go together: the nodes come either from the file or from Chebyshev; see splines --help\n"},
+     "Ошибка: --nodes и --chebyshev не сочетаются: узлы либо из файла, либо чебышёвские; справка: "
+     "splines --help\n",
+     "Error: --nodes and --chebyshev do not go together: the nodes are either the file's or "
+     "Chebyshev's; see splines --help\n"},
     {Message::BAD_ENDS,
-     "Ошибка: у --ends бывают second, natural, clamped, not-a-knot и periodic, а дано {1}; справка: splines --help\n",
-     "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but {1} was given; see splines --help\n"},
+     "Ошибка: у --ends бывают second, natural, clamped, not-a-knot и periodic, а дано {1}; "
+     "справка: splines --help\n",
+     "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but {1} was given; "
+     "see splines --help\n"},
     {Message::BAD_SLOPES,
      "Ошибка: у --slopes бывают parabola и monotone, а дано {1}; справка: splines --help\n",
      "Error: --slopes takes parabola or monotone, but {1} was given; see splines --help\n"},
     {Message::DATA_WITH_FUNCTION,
-     "Ошибка: --data и --function не сочетаются: значения берутся из таблицы; справка: splines --help\n",
-     "Error: --data and --function do not go together: the values come from the table; see splines --help\n"},
+     "Ошибка: --data и --function не сочетаются: значения берутся из таблицы; справка: splines "
+     "--help\n",
+     "Error: --data and --function do not go together: the values come from the table; see "
+     "splines --help\n"},
     {Message::DATA_WITH_NODES,
      "Ошибка: --data и --nodes не сочетаются: узлы берутся из таблицы; справка: splines --help\n",
-     "Error: --data and --nodes do not go together: the nodes come from the table; see splines --help\n"},
+     "Error: --data and --nodes do not go together: the nodes come from the table; see splines "
+     "--help\n"},
     {Message::DATA_WITH_CHEBYSHEV,
-     "Ошибка: --data и --chebyshev не сочетаются: узлы берутся из таблицы; справка: splines --help\n",
-     "Error: --data and --chebyshev do not go together: the nodes come from the table; see splines --help\n"},
+     "Ошибка: --data и --chebyshev не сочетаются: узлы берутся из таблицы; справка: splines "
+     "--help\n",
+     "Error: --data and --chebyshev do not go together: the nodes come from the table; see "
+     "splines --help\n"},
     {Message::DATA_WITH_GRID,
-     "Ошибка: с --data узлы берутся из таблицы, числа сетки N x0 h не нужны; справка: splines --help\n",
-     "Error: with --data the nodes come from the table, the grid numbers N x0 h are not wanted; see splines --help\n"},
+     "Ошибка: с --data узлы берутся из таблицы, числа сетки N x0 h не нужны; справка: splines "
+     "--help\n",
+     "Error: with --data the nodes come from the table, the grid numbers N x0 h are not needed; "
+     "see splines --help\n"},
     {Message::DATA_WITH_ORDERS,
-     "Ошибка: --data и --orders не сочетаются: порядку точности нужна функция, с которой сравнивать сплайны; справка: splines --help\n",
-     "Error: --data and --orders do not go together: the order of accuracy needs a function to compare the splines with; see splines --help\n"},
+     "Ошибка: --data и --orders не сочетаются: порядку точности нужна функция, с которой "
+     "сравнивать сплайны; справка: splines --help\n",
+     "Error: --data and --orders do not go together: the order of accuracy needs a function to "
+     "compare the splines with; see splines --help\n"},
     {Message::SECOND_ENDS_WITH_DATA,
-     "Ошибка: --ends=second берёт f'' на концах, а у таблицы её нет (бывают natural, clamped, not-a-knot, periodic); справка: splines --help\n",
-     "Error: --ends=second takes f'' at the ends, and a table has none (there are natural, clamped, not-a-knot, periodic); see splines --help\n"},
+     "Ошибка: --ends=second берёт f'' на концах, а у таблицы её нет (бывают natural, clamped, "
+     "not-a-knot, periodic); справка: splines --help\n",
+     "Error: --ends=second takes f'' at the ends, and a table has none (natural, clamped, "
+     "not-a-knot and periodic will do); see splines --help\n"},
     {Message::COLUMNS_WITHOUT_DATA,
-     "Ошибка: --columns выбирает столбцы таблицы и бывает только с --data; справка: splines --help\n",
-     "Error: --columns chooses the columns of a table and goes with --data only; see splines --help\n"},
+     "Ошибка: --columns выбирает столбцы таблицы и бывает только с --data; справка: splines "
+     "--help\n",
+     "Error: --columns chooses the columns of a table and goes with --data only; see splines "
+     "--help\n"},
     {Message::SLOPES_WITHOUT_DATA,
-     "Ошибка: --slopes оценивает наклоны по таблице и бывает только с --data; справка: splines --help\n",
-     "Error: --slopes estimates the slopes from a table and goes with --data only; see splines --help\n"},
+     "Ошибка: --slopes оценивает наклоны по таблице и бывает только с --data; справка: splines "
+     "--help\n",
+     "Error: --slopes estimates the slopes from a table and goes with --data only; see splines "
+     "--help\n"},
     {Message::TWO_STANDARD_OUTPUTS,
-     "Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json; справка: splines --help\n",
+     "Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json; справка: "
+     "splines --help\n",
      "Error: only one of --csv and --json can go to standard output (-); see splines --help\n"},
     {Message::STANDARD_OUTPUT_NEEDS_GRID,
-     "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку числами N x0 h, --nodes или --data; справка: splines --help\n",
-     "Error: when --csv or --json writes to standard output (-), there are no prompts: give the grid as the numbers N x0 h, --nodes or --data; see splines --help\n"},
+     "Ошибка: когда --csv или --json пишет в стандартный вывод (-), запросов нет: дайте сетку "
+     "числами N x0 h, --nodes или --data; справка: splines --help\n",
+     "Error: when --csv or --json writes to standard output (-), there are no prompts: give the "
+     "grid as the numbers N x0 h, --nodes or --data; see splines --help\n"},
     {Message::BAD_COLUMNS,
-     "Ошибка: --columns ждёт X,Y или X,Y,DY: номера столбцов с 1 или имена из заголовка, а дано {1}; справка: splines --help\n",
-     "Error: --columns takes X,Y or X,Y,DY: column numbers from 1 or names from the header, but {1} was given; see splines --help\n"},
+     "Ошибка: --columns ждёт X,Y или X,Y,DY: номера столбцов с 1 или имена из заголовка, а дано "
+     "{1}; справка: splines --help\n",
+     "Error: --columns takes X,Y or X,Y,DY: column numbers from 1 or names from the header, but "
+     "{1} was given; see splines --help\n"},
     {Message::CLAMPED_WITHOUT_SLOPES,
-     "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет; справка: splines --help\n",
-     "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the table has none; see splines --help\n"},
+     "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет; "
+     "справка: splines --help\n",
+     "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the "
+     "table has none; see splines --help\n"},
 
     {Message::EXPECTED_OPERAND,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
@@ -233,8 +270,10 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: файл узлов {1}, строка {2}: число \"{3}\" выходит за пределы double\n",
      "Error: node file {1}, line {2}: the number \"{3}\" lies beyond the range of double\n"},
     {Message::NODES_FILE_NOT_INCREASING,
-     "Ошибка: файл узлов {1}, строка {2}: узлы должны строго возрастать, а {3} не больше узла на строке {4}\n",
-     "Error: node file {1}, line {2}: the nodes must strictly increase, but {3} is not greater than the node on line {4}\n"},
+     "Ошибка: файл узлов {1}, строка {2}: узлы должны строго возрастать, а {3} не больше узла на "
+     "строке {4}\n",
+     "Error: node file {1}, line {2}: the nodes must strictly increase, but {3} is not greater "
+     "than the node on line {4}\n"},
     {Message::NODES_TOO_FEW,
      "Ошибка: файл узлов {1}: нужно не меньше 2 узлов, а в нём {2}\n",
      "Error: node file {1}: at least 2 nodes are needed, but it holds {2}\n"},
@@ -246,7 +285,8 @@ constexpr MessageRow MESSAGES[] = {
      "Error: table {1}, line {2}: the field \"{3}\" in column {4} is not a number\n"},
     {Message::TABLE_BEYOND_DOUBLES,
      "Ошибка: таблица {1}, строка {2}: число \"{3}\" в столбце {4} выходит за пределы double\n",
-     "Error: table {1}, line {2}: the number \"{3}\" in column {4} lies beyond the range of double\n"},
+     "Error: table {1}, line {2}: the number \"{3}\" in column {4} lies beyond the range of "
+     "double\n"},
     {Message::TABLE_TOO_FEW_FIELDS,
      "Ошибка: таблица {1}, строка {2}: в строке полей {3}, а нужен столбец {4}\n",
      "Error: table {1}, line {2}: the line has {3} fields, but column {4} is needed\n"},
@@ -275,8 +315,10 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: таблица {1}, строка {2}: кавычка не закрыта до конца файла\n",
      "Error: table {1}, line {2}: a quotation mark is not closed by the end of the file\n"},
     {Message::TABLE_NOT_PERIODIC,
-     "Ошибка: таблица {1}: для --ends=periodic первое и последнее значения y должны совпадать, а они {2} и {3}\n",
-     "Error: table {1}: --ends=periodic needs the first and the last values of y to be equal, but they are {2} and {3}\n"},
+     "Ошибка: таблица {1}: для --ends=periodic первое и последнее значения y должны совпадать, а "
+     "они {2} и {3}\n",
+     "Error: table {1}: --ends=periodic needs the first and the last values of y to be equal, "
+     "but they are {2} and {3}\n"},
 
     {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n",
      "Error: standard output could not be written\n"},
@@ -293,20 +335,27 @@ constexpr MessageRow MESSAGES[] = {
     {Message::FILE_REASON_IS_FOLDER, "это папка", "it is a folder"},
     {Message::FILE_REASON_NO_PERMISSION, "нет прав на запись", "no permission to write it"},
     {Message::FILE_REASON_NO_READ_PERMISSION, "нет прав на чтение", "no permission to read it"},
-    {Message::FILE_REASON_FOLDER_CLOSED, "нет прав на запись в папку", "no permission to write in its folder"},
-    {Message::FILE_REASON_NO_NEW_FILES, "в этой папке нельзя создавать файлы", "no files can be made in this folder"},
-    {Message::FILE_REASON_READ_ONLY, "файловая система только для чтения", "the file system is read-only"},
+    {Message::FILE_REASON_FOLDER_CLOSED, "нет прав на запись в папку",
+     "no permission to write in its folder"},
+    {Message::FILE_REASON_NO_NEW_FILES, "в этой папке нельзя создавать файлы",
+     "no files can be made in this folder"},
+    {Message::FILE_REASON_READ_ONLY, "файловая система только для чтения",
+     "the file system is read-only"},
     {Message::FILE_REASON_NO_SPACE, "нет места на диске", "no space left on the disk"},
-    {Message::FILE_REASON_TOO_LARGE, "превышен предел размера файла", "the file size limit was reached"},
+    {Message::FILE_REASON_TOO_LARGE, "превышен предел размера файла",
+     "the file size limit was reached"},
     {Message::FILE_REASON_NO_READER, "канал никто не читает", "no one reads the pipe"},
     {Message::FILE_REASON_NO_TERMINAL, "нет терминала", "there is no terminal"},
     {Message::FILE_REASON_NO_DEVICE, "нет такого устройства", "there is no such device"},
     {Message::FILE_REASON_IO_ERROR, "ошибка ввода-вывода", "an input/output error"},
-    {Message::FILE_REASON_LINK_LOOP, "петля символических ссылок", "symbolic links that lead round in a loop"},
+    {Message::FILE_REASON_LINK_LOOP, "петля символических ссылок",
+     "symbolic links that lead round in a loop"},
     {Message::FILE_REASON_EMPTY_NAME, "пустое имя файла", "the file name is empty"},
     {Message::FILE_REASON_NAME_TOO_LONG, "слишком длинное имя", "the name is too long"},
-    {Message::FILE_REASON_STANDARD_OUTPUT, "туда идёт стандартный вывод, он занят самой работой", "standard output goes there, and it carries the run itself"},
-    {Message::FILE_REASON_NO_MEMORY, "файл не помещается в память", "the file does not fit in memory"},
+    {Message::FILE_REASON_STANDARD_OUTPUT, "туда идёт стандартный вывод, он занят самой работой",
+     "standard output goes there, and it carries the run itself"},
+    {Message::FILE_REASON_NO_MEMORY, "файл не помещается в память",
+     "the file does not fit in memory"},
     {Message::FILE_REASON_READ_ERROR, "ошибка чтения", "a read error"},
     {Message::OUT_OF_MEMORY, "Ошибка: не хватило памяти, работа прервана\n",
      "Error: out of memory, the run was stopped\n"},
