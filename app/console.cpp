@@ -68,6 +68,9 @@ void set_language(Language language) {
 Language current_language() { return run_language; }
 
 MessageArgument as_typed(const char* text) {
+    if (text[0] == '\0') {
+        return {"\"\"", TextOrigin::program};
+    }
     // A copy with control characters made visible, cut before a UTF-8
     // continuation byte so that no character is split.
     std::string shown;
@@ -84,10 +87,6 @@ MessageArgument as_typed(const char* text) {
         shown += "...";
     }
     return {shown, TextOrigin::user};
-}
-
-MessageArgument file_name_as_typed(const char* name) {
-    return name[0] == '\0' ? MessageArgument{"\"\"", TextOrigin::program} : as_typed(name);
 }
 
 MessageArgument plain(std::string text) { return {std::move(text), TextOrigin::program}; }

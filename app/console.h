@@ -23,12 +23,9 @@ struct MessageArgument {
 };
 
 // The user's own `text` (an argument as typed), shown shortened to about 60
-// bytes with "..." and with control characters as '?'.
+// bytes with "..." and with control characters as '?'; an empty one is
+// shown as a shell takes it, "", not as nothing.
 MessageArgument as_typed(const char* text);
-
-// A file's name as the user typed it, shown as by as_typed; an empty name
-// is shown as "", so that the message still names it.
-MessageArgument file_name_as_typed(const char* name);
 
 // A text the program made itself: a number, a label (ASCII or Windows-1251).
 MessageArgument plain(std::string text);

@@ -163,9 +163,9 @@ void report_picture_fault(Message plain_form, Message reasoned_form, const char*
                           FileFault fault) {
     const std::optional<Message> reason = file_fault_reason(fault);
     if (reason) {
-        print_error(reasoned_form, {file_name_as_typed(path), message_argument(*reason)});
+        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
     } else {
-        print_error(plain_form, {file_name_as_typed(path)});
+        print_error(plain_form, {as_typed(path)});
     }
 }
 

@@ -44,14 +44,14 @@ bool read_bytes(const char* file, std::string& bytes) {
         return true;
     }
     print_error(Message::INPUT_NOT_READ,
-                {file_name_as_typed(file), message_argument(input_fault_reason(fault))});
+                {as_typed(file), message_argument(input_fault_reason(fault))});
     return false;
 }
 
 MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
 
 void refuse_nodes(const char* file, const NodesError& err) {
-    const MessageArgument name = file_name_as_typed(file);
+    const MessageArgument name = as_typed(file);
     switch (err.fault) {
     case NodesFault::none:
         return;
@@ -85,7 +85,7 @@ std::string column_text(const TableColumn& column) {
 }
 
 void refuse_table(const char* file, const TableError& err) {
-    const MessageArgument name = file_name_as_typed(file);
+    const MessageArgument name = as_typed(file);
     const MessageArgument line = count(err.line);
     const MessageArgument column = count(err.column);
     const MessageArgument field = as_typed(err.field.c_str());
@@ -188,7 +188,7 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
     }
     if (line.ends == EndKind::periodic && table.y.front() != table.y.back()) {
         print_error(Message::TABLE_NOT_PERIODIC,
-                    {file_name_as_typed(line.data_file), plain(exact_text(table.y.front())),
+                    {as_typed(line.data_file), plain(exact_text(table.y.front())),
                      plain(exact_text(table.y.back()))});
         return false;
     }
@@ -196,7 +196,7 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
 }
 
 void print_data_source(const CommandLine& line, const Table& table) {
-    const MessageArgument name = file_name_as_typed(line.data_file);
+    const MessageArgument name = as_typed(line.data_file);
     const MessageArgument x = as_typed(column_text(table.x_column).c_str());
     const MessageArgument y = as_typed(column_text(table.y_column).c_str());
     const MessageArgument ends = plain(end_kind_name(line.ends));

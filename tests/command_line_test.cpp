@@ -116,6 +116,7 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"5", "0", "0.5", "--orders=4x"}, 2, "", orders_rows + "4x" + SEE_HELP},
         {{"--orders=2.0", "5", "0", "0.5"}, 2, "", orders_rows + "2.0" + SEE_HELP},
         {{"--orders= 4", "5", "0", "0.5"}, 2, "", orders_rows + " 4" + SEE_HELP},
+        {{"--orders=", "5", "0", "0.5"}, 2, "", orders_rows + "\"\"" + SEE_HELP},
         {{"--bad\x1b[2J"}, 2, "", "Ошибка: неизвестный параметр --bad?[2J" + SEE_HELP},
         {{"5"}, 2, "",
          "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: 1" + SEE_HELP},

@@ -137,8 +137,9 @@ TEST(Messages, placeholders_take_their_arguments_in_either_language) {
           plain(message_text(Message::FILE_REASON_NO_SPACE, Language::english))},
          "Error: the picture could not be written to the file " + std::string(59, 'x') +
              "...: no space left on the disk\n"},
+        // An empty one is shown as a shell takes it.
         {Language::english, Message::PLOT_NOT_CREATED, {as_typed("")},
-         "Error: the picture file  could not be created\n"},
+         "Error: the picture file \"\" could not be created\n"},
         {Language::russian, Message::UNDEFINED_AT, {plain("f''(x)"), plain("1.0000001")},
          "Ошибка: f''(x) не определена при x = 1.0000001\n"},
         {Language::english, Message::UNDEFINED_AT, {plain("f'(x)"), plain("0")},

@@ -112,7 +112,7 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=fr"}, {}, "", 2, "",
          "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано fr; справка: splines --help\n"},
         {{"--lang="}, en, "", 2, "",
-         "Error: --lang=LANG takes the language en or ru, but  was given" + see_help},
+         "Error: --lang=LANG takes the language en or ru, but \"\" was given" + see_help},
         // The expression's faults; the value of -f is not a --lang.
         {{"-f", "2x", "--lang=en", "5", "0", "0.5"}, {}, "", 2, "",
          at + "2: an operator (+ - * / ^), a closing parenthesis or the end of the expression was "
