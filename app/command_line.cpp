@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "messages.h"
 #include "orders.h"
 
 namespace {
@@ -25,6 +24,7 @@ enum class OptionId {
     slopes,
     csv,
     json,
+    lang,
 };
 
 // Whether an option takes a value: none, one as the next argument or after
@@ -53,6 +53,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--json", nullptr, Value::required, OptionId::json},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
+    {"--lang", nullptr, Value::required, OptionId::lang},
 };
 
 // True when `text` is one of the words the C library reads as a number
@@ -75,7 +76,8 @@ bool is_option(const char* argument) {
         return false;
     }
     const char next = argument[1];
-    return !(next == '.' || (next >= '0' && next <= '9') || is_number_word(argument + 1));
+    return !(next == '.' || next == ',' || (next >= '0' && next <= '9') ||
+             is_number_word(argument + 1));
 }
 
 // The table entry that `argument` names, or nullptr. `value` is set to the
@@ -115,6 +117,19 @@ bool read_whole(const char* text, T& value) {
     stream.imbue(std::locale::classic());
     stream >> std::noskipws >> value;
     return !stream.fail() && stream.peek() == std::istringstream::traits_type::eof();
+}
+
+// The language that `name` names: "en" or "ru"; false for any other.
+bool language_named(const char* name, Language& language) {
+    if (std::strcmp(name, "en") == 0) {
+        language = Language::english;
+        return true;
+    }
+    if (std::strcmp(name, "ru") == 0) {
+        language = Language::russian;
+        return true;
+    }
+    return false;
 }
 
 // The row count of --orders=ROWS: a whole decimal number in range.
@@ -169,19 +184,32 @@ DecimalForm decimal_form(const char* text) {
     return nonzero ? DecimalForm::nonzero : DecimalForm::zero;
 }
 
+// `text` with a decimal comma read as the full stop: a text with one comma
+// and no full stop ("0,5", "-2,5e-3") gets the full stop in its place; any
+// other text is left as it is, and is refused or read by its own form.
+std::string with_full_stop(const char* text) {
+    std::string number(text);
+    const std::size_t comma = number.find(',');
+    if (comma != std::string::npos && number.find(',', comma + 1) == std::string::npos &&
+        number.find('.') == std::string::npos) {
+        number[comma] = '.';
+    }
+    return number;
+}
+
 // Reads the step. A positive decimal that the stream refuses although its
 // form is right lies beyond the largest double; one that it reads as 0
 // although a digit is not 0 lies below the smallest. Both are told as such;
 // a step that is no number at all, or negative, gets BAD_STEP.
-const char* read_step(const char* text, double& h) {
+GridRefusal read_step(const char* text, double& h) {
     const bool positive_decimal = text[0] != '-' && decimal_form(text) == DecimalForm::nonzero;
     if (!read_whole(text, h)) {
-        return positive_decimal ? STEP_OUTSIDE_DOUBLES : static_cast<const char*>(BAD_STEP);
+        return positive_decimal ? Message::STEP_OUTSIDE_DOUBLES : Message::BAD_STEP;
     }
     if (h == 0 && positive_decimal) {
-        return STEP_BELOW_DOUBLES;
+        return Message::STEP_BELOW_DOUBLES;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 struct EndName {
@@ -383,46 +411,83 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         case OptionId::json:
             line.json_file = value;
             break;
+        case OptionId::lang: {
+            Language language = Language::russian;
+            if (!language_named(value, language)) {
+                return usage_error(line, UsageError::unknown_language, value);
+            }
+            break;
+        }
         }
     }
     return check_combinations(line);
 }
 
-const char* grid_refusal_text(GridFault fault) {
+Language choose_language(int argc, const char* const* argv, const char* environment) {
+    Language language = Language::russian;
+    if (environment != nullptr) {
+        language_named(environment, language);
+    }
+    // The arguments are walked as parse_command_line walks them, so that the
+    // value of another option ("-f --lang=en") is not taken for --lang.
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0) {
+            break;
+        }
+        const char* value = nullptr;
+        const OptionSpec* option = is_option(argument) ? find_option(argument, value) : nullptr;
+        if (option == nullptr || option->value != Value::required) {
+            continue;
+        }
+        if (value == nullptr) {
+            if (i + 1 >= argc) {
+                break;
+            }
+            value = argv[++i];
+        }
+        if (option->id == OptionId::lang) {
+            language_named(value, language);
+        }
+    }
+    return language;
+}
+
+GridRefusal grid_refusal(GridFault fault) {
     switch (fault) {
     case GridFault::none:
-        return nullptr;
+        return std::nullopt;
     case GridFault::node_count:
-        return BAD_NODE_COUNT;
+        return Message::BAD_NODE_COUNT;
     case GridFault::start:
-        return BAD_START;
+        return Message::BAD_START;
     case GridFault::step:
-        return BAD_STEP;
+        return Message::BAD_STEP;
     case GridFault::end_not_finite:
-        return GRID_END_TOO_FAR;
+        return Message::GRID_END_TOO_FAR;
     case GridFault::step_too_small:
-        return STEP_TOO_SMALL;
+        return Message::STEP_TOO_SMALL;
     case GridFault::step_below_range:
-        return STEP_BELOW_RANGE;
+        return Message::STEP_BELOW_RANGE;
     case GridFault::step_above_range:
         break;
     }
-    return STEP_ABOVE_RANGE;
+    return Message::STEP_ABOVE_RANGE;
 }
 
 namespace {
 
 // The refusal of a text that is not the grid's `value` at all.
-const char* not_the_value(GridValue value) {
+Message not_the_value(GridValue value) {
     switch (value) {
     case GridValue::node_count:
-        return BAD_NODE_COUNT;
+        return Message::BAD_NODE_COUNT;
     case GridValue::start:
-        return BAD_START;
+        return Message::BAD_START;
     case GridValue::step:
         break;
     }
-    return BAD_STEP;
+    return Message::BAD_STEP;
 }
 
 bool is_blank(int c) {
@@ -431,8 +496,9 @@ bool is_blank(int c) {
 
 // A typed piece too long to be kept, reduced while it is read to a short
 // text that reads as the same number: [sign] digits [. digits]
-// [e [sign] digits] for x0 and h, [sign] digits for N; any other piece is
-// no number. What a number reads as depends on its sign, its digits from
+// [e [sign] digits] for x0 and h, the point a full stop or a decimal comma
+// as read_grid_value takes it, [sign] digits for N; any other piece is no
+// number. What a number reads as depends on its sign, its digits from
 // the first that is not 0, and where the decimal point stands among them;
 // leading zeros, trailing zeros and the exponent's leading zeros do not
 // count. Of the digits, the first SIGNIFICANT_DIGITS_KEPT are kept and the
@@ -465,7 +531,7 @@ public:
                 mantissa_digit(c, true);
                 return true;
             }
-            if (c == '.' && !whole_) {
+            if ((c == '.' || c == ',') && !whole_) {
                 part_ = Part::fraction;
                 return true;
             }
@@ -573,7 +639,7 @@ private:
 
 // Reads on past a piece that has grown to TYPED_VALUE_MOST_LENGTH, `piece`
 // holding it so far, by the rule of LongNumber.
-const char* read_long_piece(std::istream& in, GridValue value, std::string& piece, Grid& grid) {
+GridRefusal read_long_piece(std::istream& in, GridValue value, std::string& piece, Grid& grid) {
     using Traits = std::istream::traits_type;
     LongNumber number(value == GridValue::node_count);
     for (const char c : piece) {
@@ -596,29 +662,29 @@ const char* read_long_piece(std::istream& in, GridValue value, std::string& piec
 
 }  // namespace
 
-const char* read_grid_value(GridValue value, const char* text, Grid& grid) {
+GridRefusal read_grid_value(GridValue value, const char* text, Grid& grid) {
     switch (value) {
     case GridValue::node_count:
-        return read_whole(text, grid.N) ? nullptr : not_the_value(value);
+        return read_whole(text, grid.N) ? GridRefusal() : not_the_value(value);
     case GridValue::start:
-        return read_whole(text, grid.x0) ? nullptr : not_the_value(value);
+        return read_whole(with_full_stop(text).c_str(), grid.x0) ? GridRefusal() : not_the_value(value);
     case GridValue::step:
         break;
     }
-    return read_step(text, grid.h);
+    return read_step(with_full_stop(text).c_str(), grid.h);
 }
 
-const char* read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
+GridRefusal read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
     for (const GridValue value : {GridValue::node_count, GridValue::start, GridValue::step}) {
-        const char* refusal = read_grid_value(value, arguments[static_cast<int>(value)], grid);
-        if (refusal != nullptr) {
+        const GridRefusal refusal = read_grid_value(value, arguments[static_cast<int>(value)], grid);
+        if (refusal) {
             return refusal;
         }
     }
-    return grid_refusal_text(check_grid(grid));
+    return grid_refusal(check_grid(grid));
 }
 
-const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {
+GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {
     using Traits = std::istream::traits_type;
     int c = in.peek();
     while (c != Traits::eof() && is_blank(c)) {
@@ -626,7 +692,7 @@ const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
         c = in.peek();
     }
     if (c == Traits::eof()) {
-        return INPUT_ENDED;
+        return Message::INPUT_ENDED;
     }
     std::string piece;
     while (c != Traits::eof() && !is_blank(c)) {

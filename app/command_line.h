@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 
 #include "function.h"
 #include "grid_check.h"
+#include "messages.h"
 #include "sampling.h"
 #include "spline.h"
 
@@ -45,8 +47,8 @@ enum class UsageError {
     slopes_without_data,      // --slopes without --data
     two_standard_outputs,     // more than one of --csv -, --json -
     standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
+    unknown_language,         // --lang=LANG with LANG neither en nor ru
 };
-
 
 struct CommandLine {
     Action action;
@@ -80,11 +82,22 @@ bool output_to_standard_output(const CommandLine& line);
 
 // Reads argv[1..argc-1]. Options come before, between or after the grid
 // arguments; "--" ends them. An argument is an option when it starts with '-'
-// and the next character is neither a digit nor '.', so "-2.5" is a number.
+// and the next character is neither a digit nor '.' nor ',', so "-2.5" is a
+// number. --lang is checked here; choose_language takes its value.
 // --help, -h and --version act at once; a later argument is not looked at.
 // --function's expression is parsed here, so that a malformed one is a
 // usage error found before anything is written.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The language of the run: that of the last --lang=LANG (or --lang LANG)
+// before "--" whose LANG is en or ru, wherever it stands; else that which
+// `environment` (SPLINES_LANG, may be null) names as en or ru; else Russian.
+// An unknown LANG is left for parse_command_line to refuse.
+Language choose_language(int argc, const char* const* argv, const char* environment);
+
+// A refusal of a grid value or of the grid: the message that tells it, or
+// none when it can be used.
+using GridRefusal = std::optional<Message>;
 
 // The three values of the grid, in the order they are given.
 enum class GridValue { node_count = 0, start = 1, step = 2 };
@@ -98,25 +111,27 @@ enum class GridValue { node_count = 0, start = 1, step = 2 };
 constexpr std::size_t TYPED_VALUE_MOST_LENGTH = std::size_t{1} << 20;
 
 // Reads `text` as the grid's `value` into `grid`: it must be wholly a number,
-// N a whole decimal, x0 and h in the classic locale's form, with nothing
-// before or after. Returns nullptr, or the refusal for standard error: that
-// value's own, or for a step written as a decimal beyond the doubles (1e400)
-// or below them (1e-400) the text that says so.
-const char* read_grid_value(GridValue value, const char* text, Grid& grid);
+// N a whole decimal, x0 and h in the classic locale's form or with a
+// decimal comma in place of the full stop (0,5), with nothing before or
+// after. Returns no refusal, or that value's own, or for a step written as
+// a decimal beyond the doubles (1e400) or below them (1e-400) the one that
+// says so.
+GridRefusal read_grid_value(GridValue value, const char* text, Grid& grid);
 
 // Reads the next piece of typed input as the grid's `value`, by the rule of
 // read_grid_value. Pieces are split at blanks and line ends (the classic
 // locale's white space), which are skipped before a piece; the one that ends
-// it is left in `in`. Returns nullptr, the value's refusal, or INPUT_ENDED
-// when the input ends before the piece begins. A piece is refused as soon
-// as it cannot be the value's any more: a zero byte, or past
-// TYPED_VALUE_MOST_LENGTH a character that no number of its form has there.
-const char* read_typed_grid_value(std::istream& in, GridValue value, Grid& grid);
+// it is left in `in`. Returns no refusal, the value's refusal, or
+// INPUT_ENDED when the input ends before the piece begins. A piece is
+// refused as soon as it cannot be the value's any more: a zero byte, or
+// past TYPED_VALUE_MOST_LENGTH a character that no number of its form has
+// there.
+GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid);
 
-// The refusal for standard error that names `fault`; nullptr for none.
-const char* grid_refusal_text(GridFault fault);
+// The refusal that names `fault`; none for GridFault::none.
+GridRefusal grid_refusal(GridFault fault);
 
 // Reads the three grid arguments into `grid` as read_grid_value does, then
-// checks the grid as a whole. Returns nullptr when it can be used, else the
-// refusal for its first fault.
-const char* read_grid_arguments(const char* const (&arguments)[3], Grid& grid);
+// checks the grid as a whole. Returns no refusal when it can be used, else
+// the refusal for its first fault.
+GridRefusal read_grid_arguments(const char* const (&arguments)[3], Grid& grid);

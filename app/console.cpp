@@ -1,140 +1,137 @@
 #include "console.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iostream>
+#include <utility>
 
-#include "platform.h"
+#include "text.h"
 
 namespace {
 
-// The last text converted and what it became: the sweep writes the same
-// header once per sample point, and it is converted only the first time.
-char last_text[MESSAGE_BUFFER_SIZE];
-char last_converted[MESSAGE_BUFFER_SIZE];
+Language run_language = Language::russian;
 
-void write_converted(std::ostream& stream, const char* text) {
-    if (std::strcmp(text, last_text) != 0) {
-        char buffer[MESSAGE_BUFFER_SIZE];
-        convert_for_console(text, buffer, sizeof buffer);
-        if (std::strlen(text) < sizeof last_text) {
-            std::strcpy(last_text, text);
-            std::strcpy(last_converted, buffer);
-        }
-        stream << buffer;
-        return;
-    }
-    stream << last_converted;
-}
+// A message converted for one stream, kept for the next time it is written.
+struct KeptText {
+    bool ready = false;
+    ConsoleText text;
+};
+KeptText kept_output[MESSAGE_COUNT];
+KeptText kept_error[MESSAGE_COUNT];
 
 // Longest part of an argument that a message shows.
 constexpr std::size_t ARGUMENT_SHOWN = 60;
 
-}  // namespace
-
-void print_text(const char* text) { write_converted(std::cout, text); }
-
-void print_text_lines(const char* text) {
-    while (*text != '\0') {
-        const char* end = std::strchr(text, '\n');
-        const std::size_t length = end == nullptr ? std::strlen(text) : static_cast<std::size_t>(end - text) + 1;
-        char line[MESSAGE_BUFFER_SIZE];
-        const std::size_t kept = length < sizeof line ? length : sizeof line - 1;
-        std::memcpy(line, text, kept);
-        line[kept] = '\0';
-        print_text(line);
-        text += length;
-    }
-}
-
-// std::cerr is tied to std::cout: what the program wrote before comes first.
-void print_error_text(const char* text) { write_converted(std::cerr, text); }
-
-void print_error_with_argument(const char* before, const char* argument, const char* after) {
-    // A copy with control characters made visible, cut before a UTF-8
-    // continuation byte so that no character is split. An empty value is
-    // shown as a shell takes it, `""`, not as nothing.
-    if (argument[0] == '\0') {
-        argument = "\"\"";
-    }
-    char shown[ARGUMENT_SHOWN + 4];
-    std::size_t n = 0;
-    for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
-        const unsigned char byte = static_cast<unsigned char>(argument[n]);
-        shown[n] = byte < 0x20 || byte == 0x7F ? '?' : argument[n];
-    }
-    if (argument[n] != '\0') {
-        while (n > 0 && (static_cast<unsigned char>(argument[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-        shown[n++] = '.';
-        shown[n++] = '.';
-        shown[n++] = '.';
-    }
-    shown[n] = '\0';
-
-    char buffer[MESSAGE_BUFFER_SIZE];
-    convert_argument_for_console(shown, buffer, sizeof buffer);
-    print_error_text(before);
-    std::cerr << buffer;
-    print_error_text(after);
-}
-
-namespace {
-
-// The user's own text, control characters made visible and cut before a
-// UTF-8 continuation byte at ARGUMENT_SHOWN bytes, converted for the console.
-std::string shown_argument(const char* argument) {
-    char shown[ARGUMENT_SHOWN + 4];
-    std::size_t n = 0;
-    for (; argument[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
-        const unsigned char byte = static_cast<unsigned char>(argument[n]);
-        shown[n] = byte < 0x20 || byte == 0x7F ? '?' : argument[n];
-    }
-    if (argument[n] != '\0') {
-        while (n > 0 && (static_cast<unsigned char>(argument[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-        shown[n++] = '.';
-        shown[n++] = '.';
-        shown[n++] = '.';
-    }
-    shown[n] = '\0';
-    char buffer[MESSAGE_BUFFER_SIZE];
-    convert_argument_for_console(shown, buffer, sizeof buffer);
-    return buffer;
-}
-
-}  // namespace
-
-namespace {
-
-std::string filled(const char* text, std::initializer_list<std::string> arguments) {
-    char converted[4 * MESSAGE_BUFFER_SIZE];
-    convert_for_console(text, converted, sizeof converted);
-    std::string out;
-    for (const char* p = converted; *p != '\0'; ++p) {
-        if (p[0] == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
-            const std::size_t k = static_cast<std::size_t>(p[1] - '1');
-            if (k < arguments.size()) {
-                out += shown_argument(arguments.begin()[k].c_str());
-            }
-            p += 2;
+// The text of `id` with its placeholders filled, converted for `stream`:
+// each piece of the text and each argument converted from where it comes.
+ConsoleText filled(StandardStream stream, Message id,
+                   std::initializer_list<MessageArgument> arguments) {
+    const char* const pattern = message_text(id, run_language);
+    ConsoleText out;
+    const char* piece = pattern;
+    for (const char* c = pattern; *c != '\0';) {
+        const bool placeholder = c[0] == '{' && c[1] >= '1' && c[1] <= '9' && c[2] == '}';
+        const auto n = placeholder ? static_cast<std::size_t>(c[1] - '1') : 0;
+        if (!placeholder || n >= arguments.size()) {
+            ++c;
             continue;
         }
-        out += *p;
+        append_for_console(stream, std::string_view(piece, static_cast<std::size_t>(c - piece)),
+                           TextOrigin::program, out);
+        const MessageArgument& argument = arguments.begin()[n];
+        append_for_console(stream, argument.text, argument.origin, out);
+        c += 3;
+        piece = c;
     }
+    append_for_console(stream, piece, TextOrigin::program, out);
     return out;
 }
 
-}  // namespace
-
-void print_filled(const char* text, std::initializer_list<std::string> arguments) {
-    std::cout << filled(text, arguments);
+const ConsoleText& kept(StandardStream stream, Message id) {
+    KeptText& slot = (stream == StandardStream::output ? kept_output : kept_error)[static_cast<std::size_t>(id)];
+    if (!slot.ready) {
+        slot.text = filled(stream, id, {});
+        slot.ready = true;
+    }
+    return slot.text;
 }
 
-void print_error_filled(const char* text, std::initializer_list<std::string> arguments) {
-    std::cerr << filled(text, arguments);
+}  // namespace
+
+void set_language(Language language) {
+    run_language = language;
+    for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
+        kept_output[i] = KeptText{};
+        kept_error[i] = KeptText{};
+    }
+}
+
+Language current_language() { return run_language; }
+
+MessageArgument as_typed(const char* text) {
+    if (text[0] == '\0') {
+        return {"\"\"", TextOrigin::program};
+    }
+    // A copy with control characters made visible, cut before a UTF-8
+    // continuation byte so that no character is split.
+    std::string shown;
+    std::size_t n = 0;
+    for (; text[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
+        const auto byte = static_cast<unsigned char>(text[n]);
+        shown += byte < 0x20 || byte == 0x7F ? '?' : text[n];
+    }
+    if (text[n] != '\0') {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+        shown.resize(n);
+        shown += "...";
+    }
+    return {shown, TextOrigin::user};
+}
+
+MessageArgument plain(std::string text) { return {std::move(text), TextOrigin::program}; }
+
+MessageArgument message_argument(Message id) {
+    return {message_text(id, run_language), TextOrigin::program};
+}
+
+void print_text(Message id) { write_console_text(StandardStream::output, kept(StandardStream::output, id)); }
+
+void print_message(Message id, std::initializer_list<MessageArgument> arguments) {
+    write_console_text(StandardStream::output, filled(StandardStream::output, id, arguments));
+}
+
+// std::cerr is tied to std::cout: what the program wrote before comes first.
+void print_error(Message id, std::initializer_list<MessageArgument> arguments) {
+    if (arguments.size() == 0) {
+        write_console_text(StandardStream::error, kept(StandardStream::error, id));
+        return;
+    }
+    write_console_text(StandardStream::error, filled(StandardStream::error, id, arguments));
+}
+
+void keep_error_ready(Message id) { kept(StandardStream::error, id); }
+
+void print_error_without_memory(Message id) {
+    const KeptText& slot = kept_error[static_cast<std::size_t>(id)];
+    if (slot.ready) {
+        write_console_text(StandardStream::error, slot.text);
+        return;
+    }
+    char piece[64];
+    std::size_t length = 0;
+    for (const char* c = message_text(id, run_language); *c != '\0'; ++c) {
+        char utf8[3];
+        const std::size_t n = utf8_of_cp1251(static_cast<unsigned char>(*c), utf8);
+        if (length + n > sizeof piece) {
+            std::cerr.write(piece, static_cast<std::streamsize>(length));
+            length = 0;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            piece[length++] = utf8[k];
+        }
+    }
+    std::cerr.write(piece, static_cast<std::streamsize>(length));
 }
 
 // The C++ stream writes through the C stream's buffer (the two are
@@ -142,7 +139,7 @@ void print_error_filled(const char* text, std::initializer_list<std::string> arg
 bool standard_output_complete() {
     std::cout.flush();
     const bool flushed = std::fflush(stdout) == 0;
-    return flushed && !std::cout.bad() && std::ferror(stdout) == 0;
+    return flushed && !std::cout.bad() && std::ferror(stdout) == 0 && !console_output_failed();
 }
 
 void wait_for_key() {

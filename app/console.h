@@ -1,40 +1,58 @@
-// Console output shared by every stage: the message texts go out through
-// print_text, converted from Windows-1251 to the console's character set.
+// Console output shared by every stage: the messages go out in the run's
+// language, converted from the code page they are held in to the console's
+// character set, whole, whatever their length.
 #pragma once
 
-#include <cstddef>
 #include <initializer_list>
 #include <string>
 
-// Size of the stack buffer that holds one converted message, terminator included.
-constexpr std::size_t MESSAGE_BUFFER_SIZE = 152;
+#include "messages.h"
+#include "platform.h"
 
-// Converts `text` (Windows-1251, zero-terminated, at most
-// MESSAGE_BUFFER_SIZE - 1 bytes) for the console and writes it to the
-// standard output stream. Never writes past its buffer.
-void print_text(const char* text);
+// Sets the language of every message written after it. Called once at
+// start-up, before the first message; until then the language is Russian.
+void set_language(Language language);
 
-// Writes a text of several lines, each at most MESSAGE_BUFFER_SIZE - 1
-// bytes long with its line feed, one print_text per line.
-void print_text_lines(const char* text);
+// The language set by set_language.
+Language current_language();
+
+// A value for a message's placeholder, with where its text comes from.
+struct MessageArgument {
+    std::string text;
+    TextOrigin origin;
+};
+
+// The user's own `text` (an argument as typed), shown shortened to about 60
+// bytes with "..." and with control characters as '?'; an empty one is
+// shown as a shell takes it, "", not as nothing.
+MessageArgument as_typed(const char* text);
+
+// A text the program made itself: a number, a label (ASCII or Windows-1251).
+MessageArgument plain(std::string text);
+
+// The text of message `id` in the run's language.
+MessageArgument message_argument(Message id);
+
+// Writes message `id` to the standard output stream. Texts without
+// placeholders are converted once and kept, so that writing one again (the
+// sweep's header, once per sample point) costs no conversion.
+void print_text(Message id);
+
+// Writes message `id` to the standard output stream, its placeholder {n}
+// replaced by arguments[n-1] (a placeholder without an argument stays).
+void print_message(Message id, std::initializer_list<MessageArgument> arguments);
 
 // The same for a refusal, written to the standard error stream instead.
-void print_error_text(const char* text);
+void print_error(Message id, std::initializer_list<MessageArgument> arguments = {});
 
-// Writes `before`, then the user's own `argument` (as typed, in the
-// system's character set, shortened, with control characters shown as '?'
-// and an empty one as `""`), then `after` to the standard error stream.
-// `before` and `after` are message texts as for print_text.
-void print_error_with_argument(const char* before, const char* argument, const char* after);
+// Converts message `id` for the standard error stream now and keeps it, so
+// that print_error_without_memory(id) writes it as print_error would.
+void keep_error_ready(Message id);
 
-// Writes the message text `text` to the standard error stream with its
-// placeholders {1} .. {9} filled by `arguments`: numbers and names the
-// program formed, or the user's own text as typed (shown as
-// print_error_with_argument shows it).
-void print_error_filled(const char* text, std::initializer_list<std::string> arguments);
-
-// The same to the standard output stream.
-void print_filled(const char* text, std::initializer_list<std::string> arguments);
+// Writes message `id` (one without placeholders) to the standard error
+// stream without taking memory, for when there is none: as kept by
+// keep_error_ready, else in UTF-8, converted a few bytes at a time.
+void print_error_without_memory(Message id);
 
 // Flushes both standard output streams and tells whether everything written
 // to standard output so far reached it.

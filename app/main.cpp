@@ -9,12 +9,12 @@
 #include <locale>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "accuracy.h"
-#include "sampling.h"
 #include "command_line.h"
 #include "console.h"
 #include "data_files.h"
@@ -24,8 +24,10 @@
 #include "orders.h"
 #include "picture_file.h"
 #include "platform.h"
+#include "plot_labels.h"
 #include "progress_line.h"
 #include "report.h"
+#include "sampling.h"
 #include "sources.h"
 #include "spline.h"
 #include "svg_plot.h"
@@ -35,44 +37,44 @@ namespace {
 // Exit statuses; --help lists the same.
 constexpr int EXIT_REFUSED = 1;        // the grid cannot be sampled
 constexpr int EXIT_USAGE = 2;          // the command line cannot be used
-constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output or the picture was lost
+constexpr int EXIT_OUTPUT_FAILED = 3;  // standard output, the picture or a data file was lost
 
 // Ends every run: whatever standard output lost is reported, once, with
 // its own status unless the run has already failed.
 int finish(int status) {
     if (!standard_output_complete()) {
-        print_error_text(OUTPUT_LOST);
+        print_error_without_memory(Message::OUTPUT_LOST);  // kept ready at start-up
         return status == 0 ? EXIT_OUTPUT_FAILED : status;
     }
     return status;
 }
 
-int refuse(const char* refusal) {
-    print_error_text(refusal);
+int refuse(Message refusal) {
+    print_error(refusal);
     return finish(EXIT_REFUSED);
 }
 
 // Reads the grid at the three prompts. std::cin is tied to std::cout, so
 // each prompt is flushed before its read. Each value is checked as soon as
-// it is read, the grid as a whole after the step. Returns nullptr, or the
-// refusal to write.
-const char* read_grid_at_prompts(Grid& grid) {
-    print_text(NODE_COUNT_PROMPT);
-    const char* refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal != nullptr || !node_count_fits(grid.N)) {
-        return refusal != nullptr ? refusal : BAD_NODE_COUNT;
+// it is read, the grid as a whole after the step. Returns no refusal, or
+// the one to write.
+GridRefusal read_grid_at_prompts(Grid& grid) {
+    print_text(Message::NODE_COUNT_PROMPT);
+    GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
+    if (refusal || !node_count_fits(grid.N)) {
+        return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
-    print_text(START_PROMPT);
+    print_text(Message::START_PROMPT);
     refusal = read_typed_grid_value(std::cin, GridValue::start, grid);
-    if (refusal != nullptr) {
+    if (refusal) {
         return refusal;
     }
-    print_text(STEP_PROMPT);
+    print_text(Message::STEP_PROMPT);
     refusal = read_typed_grid_value(std::cin, GridValue::step, grid);
-    if (refusal != nullptr || !step_is_positive(grid.h)) {
-        return refusal != nullptr ? refusal : BAD_STEP;
+    if (refusal || !step_is_positive(grid.h)) {
+        return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal_text(check_grid(grid));
+    return grid_refusal(check_grid(grid));
 }
 
 // Everything a run prints or draws, computed before its first line.
@@ -103,7 +105,7 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
         SamplingFault::none) {
         return RunFault::not_periodic;
     }
-    const ProgressLine line_of_samples(PROGRESS_SAMPLES, is_terminal(stderr));
+    const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
     results.samples = sample_splines(&fn, results.knots, results.splines,
                                      source.walk ? &source.grid : nullptr, line_of_samples.progress());
     const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
@@ -113,23 +115,35 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
 // The order study and the picture, as the command line asks. They evaluate
 // their own copies of the function: a point where the function is undefined
 // or too large for them becomes a row that says so, or a gap in a curve.
-void compute_options(const CommandLine& line, const NodeSource& source, RunResults& results) {
+void compute_options(const CommandLine& line, const NodeSource& source, const Table& table,
+                     RunResults& results) {
     if (line.order_rows > 0) {
-        const ProgressLine line_of_study(PROGRESS_ORDERS, is_terminal(stderr));
+        const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
         results.order_rows =
             study_orders(line.function, source.walk ? &source.grid : nullptr, results.knots,
                          line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
     }
     if (line.plot_file != nullptr) {
         const Function fn = line.function;
-        const bool table = line.action == Action::data_from_file;
-        const PlotData data{table ? nullptr : &fn,
-                            source.grid,
-                            &results.knots,
-                            &results.splines,
-                            &results.samples,
-                            results.order_rows.data(),
-                            static_cast<int>(results.order_rows.size())};
+        PlotData data{&fn,
+                      source.grid,
+                      &results.knots,
+                      &results.splines,
+                      &results.samples,
+                      results.order_rows.data(),
+                      static_cast<int>(results.order_rows.size())};
+        data.texts = plot_texts(current_language());
+        if (line.action == Action::data_from_file) {
+            data.fn = nullptr;
+            data.nodes = PlotNodes::data_file;
+            data.file_name = line.data_file;
+            data.node_values = table.y.data();
+        } else if (line.action == Action::nodes_from_file) {
+            data.nodes = PlotNodes::node_file;
+            data.file_name = line.nodes_file;
+        } else if (line.chebyshev) {
+            data.nodes = PlotNodes::chebyshev;
+        }
         std::ostringstream svg;
         svg.imbue(std::locale::classic());
         write_svg_plot(svg, data);
@@ -142,12 +156,10 @@ void compute_options(const CommandLine& line, const NodeSource& source, RunResul
 int refuse_values(const Function& fn) {
     static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
     if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
-        print_error_text(ERROR_START);
-        std::cerr << ORDER_NAMES[fn.undefined.order];
-        print_error_text(UNDEFINED_AT);
-        std::cerr << exact_text(fn.undefined.x) << "\n";
+        print_error(Message::UNDEFINED_AT,
+                    {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
     } else {
-        print_error_text(OUT_OF_RANGE);
+        print_error(Message::OUT_OF_RANGE);
     }
     return finish(EXIT_REFUSED);
 }
@@ -155,36 +167,23 @@ int refuse_values(const Function& fn) {
 // Periodic ends asked of a function whose values at the two ends differ.
 int refuse_not_periodic(const Function& typed, const Knots& knots) {
     const Function fn = typed;
-    print_error_text(NOT_PERIODIC);
-    print_error_text(NOT_PERIODIC_TOLERANCE);
-    std::cerr << "f(" << exact_text(knots.x.front()) << ") = " << exact_text(f(fn, knots.x.front()))
-              << ", f(" << exact_text(knots.x.back()) << ") = " << exact_text(f(fn, knots.x.back()))
-              << "\n";
+    const double a = knots.x.front();
+    const double b = knots.x.back();
+    print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
+                                        plain(exact_text(b)), plain(exact_text(f(fn, b)))});
     return finish(EXIT_REFUSED);
 }
 
-// Checks the nodes that the run would use: every interval within the steps
-// the arithmetic allows. Returns nullptr or the refusal's text, with the
-// two nodes named in `first` and `second`.
-const char* node_set_refusal(const std::vector<double>& x, std::size_t& where) {
-    switch (check_node_set(x, where)) {
-    case NodeSetFault::none:
-        return nullptr;
-    case NodeSetFault::not_increasing:
-        return NODES_NOT_INCREASING;
-    case NodeSetFault::interval_too_short:
-        return NODES_TOO_CLOSE;
-    case NodeSetFault::interval_too_long:
-        break;
+// Tells that an output file `path` could not be made or written (the
+// message `plain_form`, or `reasoned_form` with the reason for `fault`).
+void report_file_fault(Message plain_form, Message reasoned_form, const char* path,
+                       FileFault fault) {
+    const std::optional<Message> reason = file_fault_reason(fault);
+    if (reason) {
+        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
+    } else {
+        print_error(plain_form, {as_typed(path)});
     }
-    return NODES_TOO_FAR;
-}
-
-int refuse_node_set(const char* refusal, const std::vector<double>& x, std::size_t where) {
-    print_error_text(refusal);
-    std::cerr << "x[" << where << "] = " << exact_text(x[where]) << ", x[" << where + 1
-              << "] = " << exact_text(x[where + 1]) << "\n";
-    return finish(EXIT_REFUSED);
 }
 
 // Reads the nodes of the run that come before any prompt: the grid as
@@ -195,9 +194,9 @@ bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& r
     status = EXIT_REFUSED;
     switch (line.action) {
     case Action::grid_from_arguments: {
-        const char* refusal = read_grid_arguments(line.grid_arguments, source.grid);
-        if (refusal != nullptr) {
-            print_error_text(refusal);
+        const GridRefusal refusal = read_grid_arguments(line.grid_arguments, source.grid);
+        if (refusal) {
+            print_error(*refusal);
             return false;
         }
         return true;
@@ -230,31 +229,34 @@ bool grid_knots(const CommandLine& line, NodeSource& source, Knots& knots) {
     }
     source.walk = false;
     knots.x = chebyshev_nodes(source.grid);
-    std::size_t where = 0;
-    const char* refusal = node_set_refusal(knots.x, where);
-    if (refusal != nullptr) {
-        refuse_node_set(refusal, knots.x, where);
-        return false;
-    }
-    return true;
+    return check_nodes(knots.x);
 }
 
 // An output file the command line names ("-" for standard output), its
 // messages and, for a data file, its writer and the name of its stage.
 struct OutputFile {
     const char* path;
-    const char* not_created;
-    const char* not_written;
+    Message not_created;
+    Message not_created_because;
+    Message not_written;
+    Message not_written_because;
     bool (*write)(const ChunkSink&, const RunRecord&, const Progress&, int);
-    const char* stage;
+    Message stage;
 };
 
 // The picture's file, then the data files in the order they are written.
 constexpr std::size_t OUTPUT_FILES = 3;
 void name_output_files(const CommandLine& line, OutputFile (&files)[OUTPUT_FILES]) {
-    files[0] = {line.plot_file, PLOT_NOT_CREATED, PLOT_NOT_WRITTEN, nullptr, nullptr};
-    files[1] = {line.csv_file, CSV_NOT_CREATED, CSV_NOT_WRITTEN, write_csv, PROGRESS_CSV};
-    files[2] = {line.json_file, JSON_NOT_CREATED, JSON_NOT_WRITTEN, write_json, PROGRESS_JSON};
+    // The picture is made before and written as it is; it has no writer here.
+    files[0] = {line.plot_file,          Message::PLOT_NOT_CREATED,
+                Message::PLOT_NOT_CREATED_BECAUSE, Message::PLOT_NOT_WRITTEN,
+                Message::PLOT_NOT_WRITTEN_BECAUSE, nullptr, Message::END};
+    files[1] = {line.csv_file,          Message::CSV_NOT_CREATED,
+                Message::CSV_NOT_CREATED_BECAUSE, Message::CSV_NOT_WRITTEN,
+                Message::CSV_NOT_WRITTEN_BECAUSE, write_csv, Message::PROGRESS_CSV};
+    files[2] = {line.json_file,          Message::JSON_NOT_CREATED,
+                Message::JSON_NOT_CREATED_BECAUSE, Message::JSON_NOT_WRITTEN,
+                Message::JSON_NOT_WRITTEN_BECAUSE, write_json, Message::PROGRESS_JSON};
 }
 
 // Checks every output file before anything is written: false, with the
@@ -268,7 +270,7 @@ bool output_files_usable(const CommandLine& line) {
         }
         const FileFault fault = check_picture_target(file.path);
         if (fault != FileFault::none) {
-            print_error_with_argument(file.not_created, file.path, file_fault_text(fault));
+            report_file_fault(file.not_created, file.not_created_because, file.path, fault);
             return false;
         }
     }
@@ -315,7 +317,7 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
         file.write(chunk, record, line.progress(), workers);
     });
     if (fault != FileFault::none) {
-        print_error_with_argument(file.not_written, file.path, file_fault_text(fault));
+        report_file_fault(file.not_written, file.not_written_because, file.path, fault);
         return false;
     }
     return true;
@@ -340,11 +342,11 @@ int run_program(const CommandLine& line) {
     }
 
     if (interactive) {
-        print_text(TITLE);
-        print_text(SUBTITLE);
-        const char* refusal = read_grid_at_prompts(source.grid);
-        if (refusal != nullptr) {
-            return refuse(refusal);
+        print_text(Message::TITLE);
+        print_text(Message::SUBTITLE);
+        const GridRefusal refusal = read_grid_at_prompts(source.grid);
+        if (refusal) {
+            return refuse(*refusal);
         }
     }
     if ((interactive || line.action == Action::grid_from_arguments) &&
@@ -358,11 +360,11 @@ int run_program(const CommandLine& line) {
         results->splines = build_data_splines(results->knots, table.y,
                                               table.has_slopes ? &table.dy : nullptr, line.ends,
                                               line.slopes);
-        const ProgressLine line_of_samples(PROGRESS_SAMPLES, is_terminal(stderr));
+        const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
         results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
                                           line_of_samples.progress());
         if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
-            return refuse(OUT_OF_RANGE);
+            return refuse(Message::OUT_OF_RANGE);
         }
     } else {
         switch (compute_report(line, source, *results)) {
@@ -374,19 +376,19 @@ int run_program(const CommandLine& line) {
             return refuse_not_periodic(line.function, results->knots);
         }
     }
-    compute_options(line, source, *results);
+    compute_options(line, source, table, *results);
     // A data file on standard output takes the report's place.
     if (!output_to_standard_output(line)) {
         if (!interactive) {
-            print_text(TITLE);
-            print_text(SUBTITLE);
+            print_text(Message::TITLE);
+            print_text(Message::SUBTITLE);
         }
         if (data) {
             print_data_source(line, table);
         }
         {
             // The report on a terminal shows its own progress.
-            const ProgressLine line_of_report(PROGRESS_REPORT,
+            const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
             print_run(results->splines, results->samples, line_of_report.progress());
         }
@@ -404,7 +406,8 @@ int run_program(const CommandLine& line) {
         const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
                                                      results->picture.size());
         if (fault != FileFault::none) {
-            print_error_with_argument(PLOT_NOT_WRITTEN, line.plot_file, file_fault_text(fault));
+            report_file_fault(Message::PLOT_NOT_WRITTEN, Message::PLOT_NOT_WRITTEN_BECAUSE,
+                              line.plot_file, fault);
             status = EXIT_OUTPUT_FAILED;
         }
     }
@@ -426,122 +429,114 @@ int run_program(const CommandLine& line) {
 // One line naming where the expression went wrong and what was expected
 // or found there.
 void report_parse_error(const ParseError& error) {
-    print_error_text(EXPRESSION_AT);
-    std::cerr << error.position << ": ";
-    const char* found_before = FOUND_BEFORE;
-    const char* found_after = FOUND_AFTER;
+    struct FaultMessages {
+        Message found;   // with what was found there
+        Message at_end;  // where the expression ended instead
+    };
+    FaultMessages messages{Message::EXPECTED_OPERAND, Message::EXPECTED_OPERAND_AT_END};
     switch (error.fault) {
     case ParseFault::expected_operand:
-        print_error_text(EXPECTED_OPERAND);
         break;
     case ParseFault::expected_operator:
-        print_error_text(EXPECTED_OPERATOR);
+        messages = {Message::EXPECTED_OPERATOR, Message::EXPECTED_OPERATOR_AT_END};
         break;
     case ParseFault::expected_open:
-        print_error_text(EXPECTED_OPEN);
+        messages = {Message::EXPECTED_OPEN, Message::EXPECTED_OPEN_AT_END};
         break;
     case ParseFault::expected_close:
-        print_error_text(EXPECTED_CLOSE);
+        messages = {Message::EXPECTED_CLOSE, Message::EXPECTED_CLOSE_AT_END};
         break;
     case ParseFault::unknown_name:
-        found_before = UNKNOWN_NAME;
-        found_after = UNKNOWN_NAME_END;
+        messages = {Message::UNKNOWN_NAME, Message::UNKNOWN_NAME};
         break;
     case ParseFault::stray_character:
-        found_before = STRAY_CHARACTER;
+        messages = {Message::STRAY_CHARACTER, Message::STRAY_CHARACTER};
         break;
     case ParseFault::number_out_of_range:
-        found_before = NUMBER_OUT_OF_RANGE;
+        messages = {Message::NUMBER_OUT_OF_RANGE, Message::NUMBER_OUT_OF_RANGE};
         break;
     case ParseFault::too_deep:
     case ParseFault::none:
-        print_error_text(TOO_DEEP);
-        std::cerr << MAX_NESTING;
-        print_error_text(TOO_DEEP_END);
-        print_error_text(SEE_HELP);
+        print_error(Message::TOO_DEEP,
+                    {plain(std::to_string(error.position)), plain(std::to_string(MAX_NESTING))});
         return;
     }
+    const MessageArgument position = plain(std::to_string(error.position));
     if (error.found.empty()) {
-        print_error_text(FOUND_END);
-        print_error_text(SEE_HELP);
+        print_error(messages.at_end, {position});
         return;
     }
-    print_error_with_argument(found_before, shown_token(error).c_str(), found_after);
-    print_error_text(SEE_HELP);
+    print_error(messages.found, {position, as_typed(shown_token(error).c_str())});
 }
 
 // A usage error told by one whole text.
-int usage_text(const char* text) {
-    print_error_text(text);
-    print_error_text(SEE_HELP);
+int usage_text(Message text) {
+    print_error(text);
     return finish(EXIT_USAGE);
 }
 
 int usage_error(const CommandLine& line) {
     switch (line.error) {
     case UsageError::unknown_option:
-        print_error_with_argument(UNKNOWN_OPTION, line.offending, SEE_HELP);
+        print_error(Message::UNKNOWN_OPTION, {as_typed(line.offending)});
         break;
     case UsageError::missing_value:
-        print_error_with_argument(MISSING_VALUE, line.offending, SEE_HELP);
+        print_error(Message::MISSING_VALUE, {as_typed(line.offending)});
         break;
     case UsageError::unexpected_value:
-        print_error_with_argument(UNEXPECTED_VALUE, line.offending, SEE_HELP);
+        print_error(Message::UNEXPECTED_VALUE, {as_typed(line.offending)});
         break;
     case UsageError::bad_order_rows:
-        print_error_with_argument(BAD_ORDER_ROWS, line.offending, SEE_HELP);
+        print_error(Message::BAD_ORDER_ROWS, {as_typed(line.offending)});
+        break;
+    case UsageError::unknown_language:
+        print_error(Message::UNKNOWN_LANGUAGE, {as_typed(line.offending)});
+        break;
+    case UsageError::bad_ends:
+        print_error(Message::BAD_ENDS, {as_typed(line.offending)});
+        break;
+    case UsageError::bad_slopes:
+        print_error(Message::BAD_SLOPES, {as_typed(line.offending)});
         break;
     case UsageError::bad_function:
         report_parse_error(line.parse_error);
         break;
     case UsageError::plot_to_standard_output:
-        print_error_text(PLOT_TO_STANDARD_OUTPUT);
-        print_error_text(SEE_HELP);
-        break;
+        return usage_text(Message::PLOT_TO_STANDARD_OUTPUT);
     case UsageError::nodes_with_grid:
-        return usage_text(NODES_WITH_GRID);
+        return usage_text(Message::NODES_WITH_GRID);
     case UsageError::nodes_with_chebyshev:
-        return usage_text(NODES_WITH_CHEBYSHEV);
-    case UsageError::bad_ends:
-        print_error_with_argument(BAD_ENDS, line.offending, SEE_HELP);
-        break;
-    case UsageError::bad_slopes:
-        print_error_with_argument(BAD_SLOPES, line.offending, SEE_HELP);
-        break;
+        return usage_text(Message::NODES_WITH_CHEBYSHEV);
     case UsageError::data_with_function:
-        return usage_text(DATA_WITH_FUNCTION);
+        return usage_text(Message::DATA_WITH_FUNCTION);
     case UsageError::data_with_nodes:
-        return usage_text(DATA_WITH_NODES);
+        return usage_text(Message::DATA_WITH_NODES);
     case UsageError::data_with_chebyshev:
-        return usage_text(DATA_WITH_CHEBYSHEV);
+        return usage_text(Message::DATA_WITH_CHEBYSHEV);
     case UsageError::data_with_grid:
-        return usage_text(DATA_WITH_GRID);
+        return usage_text(Message::DATA_WITH_GRID);
     case UsageError::data_with_orders:
-        print_error_text(DATA_WITH_ORDERS);
-        return usage_text(DATA_WITH_ORDERS_REASON);
+        return usage_text(Message::DATA_WITH_ORDERS);
     case UsageError::second_ends_with_data:
-        return usage_text(SECOND_ENDS_WITH_DATA);
+        return usage_text(Message::SECOND_ENDS_WITH_DATA);
     case UsageError::columns_without_data:
-        return usage_text(COLUMNS_WITHOUT_DATA);
+        return usage_text(Message::COLUMNS_WITHOUT_DATA);
     case UsageError::slopes_without_data:
-        return usage_text(SLOPES_WITHOUT_DATA);
+        return usage_text(Message::SLOPES_WITHOUT_DATA);
     case UsageError::two_standard_outputs:
-        return usage_text(TWO_STANDARD_OUTPUTS);
+        return usage_text(Message::TWO_STANDARD_OUTPUTS);
     case UsageError::standard_output_needs_grid:
-        print_error_text(STANDARD_OUTPUT_NEEDS_GRID);
-        return usage_text(STANDARD_OUTPUT_GRID_SOURCES);
+        return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
     case UsageError::grid_argument_count:
     case UsageError::none:
-        print_error_text(GRID_ARGUMENT_COUNT);
-        std::cerr << line.grid_argument_count;
-        print_error_text(SEE_HELP);
+        print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
         break;
     }
     return finish(EXIT_USAGE);
 }
 
 int show_help() {
-    print_text_lines(HELP_TEXT);
+    print_text(Message::HELP_TEXT);
     return finish(EXIT_SUCCESS);
 }
 
@@ -573,16 +568,22 @@ int run_command_line(int argc, char** argv) {
 int main(int argc, char** argv) {
     guard_standard_streams();
     prepare_process_limits();
+    // The language is chosen once, before the first text.
+    set_language(choose_language(argc, argv, std::getenv("SPLINES_LANG")));
     if (!arm_memory_guard()) {
-        print_error_text(OUT_OF_MEMORY);
+        print_error_without_memory(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
     try {
+        // The two messages that may come when memory has run out, made
+        // ready while there is some.
+        keep_error_ready(Message::OUT_OF_MEMORY);
+        keep_error_ready(Message::OUTPUT_LOST);
         return run_command_line(argc, argv);
     } catch (const std::bad_alloc&) {
         // What the run wrote so far stays written; the message needs no
         // memory of its own.
-        print_error_text(OUT_OF_MEMORY);
+        print_error_without_memory(Message::OUT_OF_MEMORY);
         return finish(EXIT_OUTPUT_FAILED);
     }
 }

@@ -1,44 +1,42 @@
 #include "picture_file.h"
 
-#include "messages.h"
-
-const char* file_fault_text(FileFault fault) {
+std::optional<Message> file_fault_reason(FileFault fault) {
     switch (fault) {
     case FileFault::empty_name:
-        return FILE_REASON_EMPTY_NAME;
+        return Message::FILE_REASON_EMPTY_NAME;
     case FileFault::no_folder:
-        return FILE_REASON_NO_FOLDER;
+        return Message::FILE_REASON_NO_FOLDER;
     case FileFault::is_folder:
-        return FILE_REASON_IS_FOLDER;
+        return Message::FILE_REASON_IS_FOLDER;
     case FileFault::no_permission:
-        return FILE_REASON_NO_PERMISSION;
+        return Message::FILE_REASON_NO_PERMISSION;
     case FileFault::folder_closed:
-        return FILE_REASON_FOLDER_CLOSED;
+        return Message::FILE_REASON_FOLDER_CLOSED;
     case FileFault::no_new_files:
-        return FILE_REASON_NO_NEW_FILES;
+        return Message::FILE_REASON_NO_NEW_FILES;
     case FileFault::read_only:
-        return FILE_REASON_READ_ONLY;
+        return Message::FILE_REASON_READ_ONLY;
     case FileFault::no_space:
-        return FILE_REASON_NO_SPACE;
+        return Message::FILE_REASON_NO_SPACE;
     case FileFault::too_large:
-        return FILE_REASON_TOO_LARGE;
+        return Message::FILE_REASON_TOO_LARGE;
     case FileFault::no_reader:
-        return FILE_REASON_NO_READER;
+        return Message::FILE_REASON_NO_READER;
     case FileFault::no_terminal:
-        return FILE_REASON_NO_TERMINAL;
+        return Message::FILE_REASON_NO_TERMINAL;
     case FileFault::no_device:
-        return FILE_REASON_NO_DEVICE;
+        return Message::FILE_REASON_NO_DEVICE;
     case FileFault::io_error:
-        return FILE_REASON_IO_ERROR;
+        return Message::FILE_REASON_IO_ERROR;
     case FileFault::link_loop:
-        return FILE_REASON_LINK_LOOP;
+        return Message::FILE_REASON_LINK_LOOP;
     case FileFault::name_too_long:
-        return FILE_REASON_NAME_TOO_LONG;
+        return Message::FILE_REASON_NAME_TOO_LONG;
     case FileFault::standard_output:
-        return FILE_REASON_STANDARD_OUTPUT;
+        return Message::FILE_REASON_STANDARD_OUTPUT;
     case FileFault::none:
     case FileFault::other:
         break;
     }
-    return FILE_REASON_NONE;
+    return std::nullopt;
 }

@@ -2,9 +2,13 @@
 // them. How the file is written by its kind is the platform layer's.
 #pragma once
 
+#include <optional>
+
+#include "messages.h"
 #include "platform.h"
 
-// The text that follows the file name in a message about `fault`: the
-// reason, then the line feed. The file itself is checked and written by the
-// platform layer (check_picture_target, write_picture_target).
-const char* file_fault_text(FileFault fault);
+// The message that tells the reason for `fault`, to follow the file's name;
+// none where there is no reason to tell (FileFault::other, none). The file
+// itself is checked and written by the platform layer
+// (check_picture_target, write_picture_target).
+std::optional<Message> file_fault_reason(FileFault fault);

@@ -1,22 +1,43 @@
 // The console services the program needs from its platform. One
 // implementation per platform: platform_posix.cpp, and platform_win32.cpp
-// over CharToOemA and _getch.
+// over the Windows code-page and console functions and _getch.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
 
-// Converts the zero-terminated Windows-1251 `text` into the console's
-// character set, writing at most `size` bytes to `out`, zero terminator
-// included (requires size >= 1). Text that does not fit is cut at a whole
-// character.
-void convert_for_console(const char* text, char* out, std::size_t size);
+// The two standard streams that texts go to.
+enum class StandardStream { output, error };
 
-// Converts the user's own `text` (a command-line argument, in the character
-// set the system hands arguments in) for the console, writing at most `size`
-// bytes to `out`, zero terminator included (requires size >= 1).
-void convert_argument_for_console(const char* text, char* out, std::size_t size);
+// Where a text to be shown comes from.
+enum class TextOrigin {
+    program,  // the program's own: held in Windows-1251, ASCII included
+    user,     // the user's own (an argument), in the set the system hands it in
+};
+
+// A text made ready for one standard stream: the bytes of the character set
+// that the stream's reader takes, or, on Windows for a stream that is a
+// console, its characters as UTF-16 (wide). Texts of any length.
+struct ConsoleText {
+    std::string bytes;
+    std::wstring wide;
+};
+
+// Appends `text`, which comes from `origin`, to `out`, converted for
+// `stream`. Texts appended one after another read as one.
+void append_for_console(StandardStream stream, std::string_view text, TextOrigin origin,
+                        ConsoleText& out);
+
+// Writes `text`, made by append_for_console for the same stream, to
+// `stream`, after everything written to either standard stream before.
+void write_console_text(StandardStream stream, const ConsoleText& text);
+
+// True when a text written straight to a console as standard output was
+// lost (the output stream does not see that write, so cannot tell).
+bool console_output_failed();
 
 // Where standard input, output or error is closed, puts a descriptor there
 // that fails every transfer, so the program's own files never take their

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -85,22 +86,28 @@ iconv_t open_locale_converter() {
     return cd;
 }
 
-// Converts into out[0..size-1), leaving it zero-terminated. False when a
-// character has no place in the target set; text that does not fit is cut
-// at a whole character, which counts as done. The converter is kept between
-// texts; one that stopped early is put back to its initial state.
-bool convert_with(iconv_t cd, const char* text, char* out, std::size_t size) {
-    char* in = const_cast<char*>(text);
-    std::size_t in_left = std::strlen(text);
-    char* next = out;
-    std::size_t out_left = size - 1;
-    const bool whole = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1);
-    const bool done = whole || errno == E2BIG;
-    if (!whole) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // forget the half-converted character
+// Appends `text` converted by `cd` to `out`, in pieces of any count. False
+// when a character has no place in the target set; what was appended is
+// then to be dropped. The converter is kept between texts; one that stopped
+// early is put back to its initial state.
+bool convert_with(iconv_t cd, std::string_view text, std::string& out) {
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char piece[256];
+    while (true) {
+        char* next = piece;
+        std::size_t out_left = sizeof piece;
+        const bool whole = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1);
+        const int error = errno;
+        out.append(piece, static_cast<std::size_t>(next - piece));
+        if (whole) {
+            return true;
+        }
+        if (error != E2BIG) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);  // forget the half-converted character
+            return false;
+        }
     }
-    *next = '\0';
-    return done;
 }
 
 // ---- Key wait ------------------------------------------------------------
@@ -740,25 +747,33 @@ FileFault write_replacing(const Target& target, Temporary& temporary,
 
 }  // namespace
 
-void convert_for_console(const char* text, char* out, std::size_t size) {
+void append_for_console(StandardStream, std::string_view text, TextOrigin origin, ConsoleText& out) {
+    // Arguments arrive in the locale's own character set, the console's.
+    if (origin == TextOrigin::user) {
+        out.bytes.append(text);
+        return;
+    }
     // The converter is opened on first use and kept for the run; the locale
     // cannot change while the program runs. A UTF-8 console, and any whose
     // set cannot hold the texts, gets UTF-8 written by the program itself.
     static const iconv_t locale_converter = open_locale_converter();
-    if (locale_converter != NO_CONVERTER && convert_with(locale_converter, text, out, size)) {
+    const std::size_t before = out.bytes.size();
+    if (locale_converter != NO_CONVERTER && convert_with(locale_converter, text, out.bytes)) {
         return;
     }
-    utf8_from_cp1251(text, out, size);
+    out.bytes.resize(before);
+    append_utf8_from_cp1251(text, out.bytes);
 }
 
-void convert_argument_for_console(const char* text, char* out, std::size_t size) {
-    // Arguments arrive in the locale's own character set, the console's.
-    std::size_t n = 0;
-    for (; text[n] != '\0' && n + 1 < size; ++n) {
-        out[n] = text[n];
-    }
-    out[n] = '\0';
+// The output stream writes through the C stream's buffer (the two are
+// synchronised), and std::cerr is tied to std::cout: the order holds.
+void write_console_text(StandardStream stream, const ConsoleText& text) {
+    std::ostream& out = stream == StandardStream::output ? std::cout : std::cerr;
+    out.write(text.bytes.data(), static_cast<std::streamsize>(text.bytes.size()));
 }
+
+// Every text goes through the output stream, which sees its own failures.
+bool console_output_failed() { return false; }
 
 void guard_standard_streams() {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {

@@ -2,10 +2,11 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "console.h"
 
-ProgressLine::ProgressLine(const char* label, bool shown) : label_(label) {
+ProgressLine::ProgressLine(Message label, bool shown) : label_(label) {
     if (shown) {
         progress_.show = show;
         progress_.context = this;
@@ -23,15 +24,16 @@ void ProgressLine::show(void* context, std::size_t done, std::size_t total) {
     }
     line.percent_ = percent;
     std::cerr << '\r';
-    print_error_text(line.label_);
+    print_error(line.label_);
     std::cerr << ' ' << percent << '%';
 }
 
-// The label's texts hold one byte per character, so its length and that of
-// " 100%" cover the line.
+// The label holds one byte per character in either language, so its
+// length and that of " 100%" cover the line.
 ProgressLine::~ProgressLine() {
     if (percent_ < 0) {
         return;
     }
-    std::cerr << '\r' << std::string(std::strlen(label_) + 5, ' ') << '\r';
+    const std::size_t width = std::strlen(message_text(label_, current_language())) + 5;
+    std::cerr << '\r' << std::string(width, ' ') << '\r';
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "messages.h"
 #include "progress.h"
 
 // Stages of fewer units than this (points, intervals, rows) end too soon
@@ -16,7 +17,7 @@ constexpr std::size_t LONG_WORK = 100000;
 // has at least LONG_WORK units.
 class ProgressLine {
 public:
-    ProgressLine(const char* label, bool shown);
+    ProgressLine(Message label, bool shown);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -27,7 +28,7 @@ public:
 private:
     static void show(void* context, std::size_t done, std::size_t total);
 
-    const char* label_;  // a message text
-    int percent_ = -1;   // the percentage on the line; -1 before the first
+    Message label_;     // one byte per character, no placeholder
+    int percent_ = -1;  // the percentage on the line; -1 before the first
     Progress progress_;
 };

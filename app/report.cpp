@@ -7,7 +7,6 @@
 #include <iostream>
 
 #include "console.h"
-#include "messages.h"
 
 std::string exact_text(double x) {
     if (x == 0) {
@@ -26,11 +25,12 @@ std::string exact_text(double x) {
 namespace {
 
 // The header of each spline's matrix.
-const char* const MATRIX_HEADERS[SPLINE_COUNT] = {CUBIC_HEADER, HERMITE_HEADER, PARABOLIC_HEADER};
+const Message MATRIX_HEADERS[SPLINE_COUNT] = {Message::CUBIC_HEADER, Message::HERMITE_HEADER,
+                                              Message::PARABOLIC_HEADER};
 
-// Writes "a, b" with as many significant digits as it takes, from 6 up to
-// 17, for the two ends to read apart.
-void write_span(double a, double b) {
+// "a, b" with as many significant digits as it takes, from 6 up to 17, for
+// the two ends to read apart.
+std::string span_text(double a, double b) {
     char left[40];
     char right[40];
     for (int digits = 6; digits <= 17; ++digits) {
@@ -40,7 +40,7 @@ void write_span(double a, double b) {
             break;
         }
     }
-    std::printf("%s, %s", left, right);
+    return std::string(left) + ", " + right;
 }
 
 // Width of an order's column. Past the rounding floor an order can reach
@@ -66,24 +66,23 @@ void print_row_status(const OrderRow& row) {
     case RowStatus::evaluated:
         return;
     case RowStatus::grid_refused:
-        print_text(ORDERS_REFUSED_ROW);
+        print_text(Message::ORDERS_REFUSED_ROW);
         return;
     case RowStatus::too_large:
-        print_text(ORDERS_TOO_LARGE_ROW);
+        print_text(Message::ORDERS_TOO_LARGE_ROW);
         return;
     case RowStatus::not_periodic:
-        print_text(ORDERS_NOT_PERIODIC_ROW);
+        print_text(Message::ORDERS_NOT_PERIODIC_ROW);
         return;
     case RowStatus::out_of_range:
-        print_text(ORDERS_OUT_OF_RANGE_ROW);
+        print_text(Message::ORDERS_OUT_OF_RANGE_ROW);
         return;
     case RowStatus::undefined:
         break;
     }
     static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
-    std::cout << "  " << ORDER_NAMES[row.where.order];
-    print_text(UNDEFINED_AT);
-    std::cout << exact_text(row.where.x) << "\n";
+    print_message(Message::ORDERS_UNDEFINED_ROW,
+                  {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
 
 }  // namespace
@@ -130,7 +129,7 @@ void print_run(const SplineSet& splines, const Samples& sweep, const Progress& p
                   << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
                   << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
                   << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n";
-        print_text(ERROR_HEADER);
+        print_text(Message::ERROR_HEADER);
         std::cout << "S3=" << sample_error(p, CUBIC) << "\n"
                   << "S3H=" << sample_error(p, HERMITE) << "\n"
                   << "S2=" << sample_error(p, PARABOLIC) << "\n\n";
@@ -140,9 +139,9 @@ void print_run(const SplineSet& splines, const Samples& sweep, const Progress& p
         return;
     }
 
-    print_text(MEAN_ERROR_HEADER);
+    print_text(Message::MEAN_ERROR_HEADER);
     if (!sweep.has_means) {
-        print_text(NO_SAMPLE_POINTS);
+        print_text(Message::NO_SAMPLE_POINTS);
         return;
     }
     std::cout << "S3e=" << sweep.means[CUBIC] << "\n"
@@ -151,10 +150,8 @@ void print_run(const SplineSet& splines, const Samples& sweep, const Progress& p
 }
 
 void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
-    print_text(ORDERS_HEADER);
-    write_span(a, b);
-    print_text(ORDERS_HEADER_END);
-    print_text(ORDERS_COLUMNS);
+    print_message(Message::ORDERS_HEADER, {plain(span_text(a, b))});
+    print_text(Message::ORDERS_COLUMNS);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const OrderRow& row = rows[r];
         std::printf("%9zu", row.intervals);

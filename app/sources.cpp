@@ -1,6 +1,5 @@
 #include "sources.h"
 
-#include <iostream>
 #include <string>
 
 #include "console.h"
@@ -15,27 +14,27 @@ namespace {
 constexpr int EXIT_REFUSED = 1;
 constexpr int EXIT_USAGE = 2;
 
-const char* input_fault_text(InputFault fault) {
+Message input_fault_reason(InputFault fault) {
     switch (fault) {
     case InputFault::none:
     case InputFault::unreadable:
         break;
     case InputFault::empty_name:
-        return INPUT_REASON_EMPTY_NAME;
+        return Message::FILE_REASON_EMPTY_NAME;
     case InputFault::no_file:
-        return INPUT_REASON_NO_FILE;
+        return Message::FILE_REASON_NO_FILE;
     case InputFault::no_folder:
-        return INPUT_REASON_NO_FOLDER;
+        return Message::FILE_REASON_NO_FOLDER;
     case InputFault::is_folder:
-        return INPUT_REASON_IS_FOLDER;
+        return Message::FILE_REASON_IS_FOLDER;
     case InputFault::no_permission:
-        return INPUT_REASON_NO_PERMISSION;
+        return Message::FILE_REASON_NO_READ_PERMISSION;
     case InputFault::name_too_long:
-        return INPUT_REASON_NAME_TOO_LONG;
+        return Message::FILE_REASON_NAME_TOO_LONG;
     case InputFault::out_of_memory:
-        return INPUT_REASON_OUT_OF_MEMORY;
+        return Message::FILE_REASON_NO_MEMORY;
     }
-    return INPUT_REASON_UNREADABLE;
+    return Message::FILE_REASON_READ_ERROR;
 }
 
 // Reads the whole of `file`; on a fault writes its refusal.
@@ -44,94 +43,113 @@ bool read_bytes(const char* file, std::string& bytes) {
     if (fault == InputFault::none) {
         return true;
     }
-    print_error_filled(INPUT_NOT_READ, {file, ""});
-    print_error_text(input_fault_text(fault));
+    print_error(Message::INPUT_NOT_READ,
+                {as_typed(file), message_argument(input_fault_reason(fault))});
     return false;
 }
 
-std::string number_text(std::size_t n) { return std::to_string(n); }
-
-// The name a message gives standard input.
-std::string file_name(const char* file) {
-    return std::string(file) == "-" ? std::string("-") : std::string(file);
-}
+MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
 
 void refuse_nodes(const char* file, const NodesError& err) {
-    const std::string name = file_name(file);
+    const MessageArgument name = as_typed(file);
     switch (err.fault) {
     case NodesFault::none:
         return;
     case NodesFault::not_a_number:
-        print_error_filled(NODES_NOT_A_NUMBER, {name, number_text(err.line), err.piece});
+        print_error(Message::NODES_NOT_A_NUMBER, {name, count(err.line), as_typed(err.piece.c_str())});
         return;
     case NodesFault::beyond_doubles:
-        print_error_filled(NODES_BEYOND_DOUBLES, {name, number_text(err.line), err.piece});
+        print_error(Message::NODES_BEYOND_DOUBLES,
+                    {name, count(err.line), as_typed(err.piece.c_str())});
         return;
     case NodesFault::not_increasing:
-        print_error_filled(NODES_FILE_NOT_INCREASING,
-                           {name, number_text(err.line), err.piece, number_text(err.previous_line)});
+        print_error(Message::NODES_FILE_NOT_INCREASING,
+                    {name, count(err.line), as_typed(err.piece.c_str()), count(err.previous_line)});
         return;
     case NodesFault::too_few_nodes:
-        print_error_filled(NODES_TOO_FEW, {name, number_text(err.count)});
+        print_error(Message::NODES_TOO_FEW, {name, count(err.count)});
         return;
     case NodesFault::line_too_long:
-        print_error_filled(NODES_LINE_TOO_LONG, {name, number_text(err.line)});
+        print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
         return;
     }
 }
 
+// A column as the messages name it: its number, and the header's name for
+// it in quotes where there is one.
 std::string column_text(const TableColumn& column) {
     if (column.name.empty()) {
-        return number_text(column.number);
+        return std::to_string(column.number);
     }
-    return number_text(column.number) + " \"" + column.name + "\"";
+    return std::to_string(column.number) + " \"" + column.name + "\"";
 }
 
 void refuse_table(const char* file, const TableError& err) {
-    const std::string name = file_name(file);
-    const std::string line = number_text(err.line);
-    const std::string column = number_text(err.column);
+    const MessageArgument name = as_typed(file);
+    const MessageArgument line = count(err.line);
+    const MessageArgument column = count(err.column);
+    const MessageArgument field = as_typed(err.field.c_str());
     switch (err.fault) {
     case TableFault::none:
         return;
     case TableFault::not_a_number:
-        print_error_filled(TABLE_NOT_A_NUMBER, {name, line, err.field, column});
+        print_error(Message::TABLE_NOT_A_NUMBER, {name, line, field, column});
         return;
     case TableFault::beyond_doubles:
-        print_error_filled(TABLE_BEYOND_DOUBLES, {name, line, err.field, column});
+        print_error(Message::TABLE_BEYOND_DOUBLES, {name, line, field, column});
         return;
     case TableFault::too_few_fields:
-        print_error_filled(TABLE_TOO_FEW_FIELDS, {name, line, number_text(err.count), column});
+        print_error(Message::TABLE_TOO_FEW_FIELDS, {name, line, count(err.count), column});
         return;
     case TableFault::unknown_column:
         if (err.line == 0) {
-            print_error_filled(TABLE_NO_HEADER, {name, err.field});
+            print_error(Message::TABLE_NO_HEADER, {name, field});
         } else {
-            print_error_filled(TABLE_UNKNOWN_COLUMN, {name, line, err.field});
+            print_error(Message::TABLE_UNKNOWN_COLUMN, {name, line, field});
         }
         return;
     case TableFault::column_beyond_row:
-        print_error_filled(TABLE_COLUMN_BEYOND_ROW, {name, line, column, number_text(err.count)});
+        print_error(Message::TABLE_COLUMN_BEYOND_ROW, {name, line, column, count(err.count)});
         return;
     case TableFault::not_increasing:
-        print_error_filled(TABLE_NOT_INCREASING, {name, number_text(err.previous_line), line});
+        print_error(Message::TABLE_NOT_INCREASING, {name, count(err.previous_line), line});
         return;
     case TableFault::too_few_rows:
-        print_error_filled(TABLE_TOO_FEW_ROWS, {name, number_text(err.count)});
+        print_error(Message::TABLE_TOO_FEW_ROWS, {name, count(err.count)});
         return;
     case TableFault::empty:
-        print_error_filled(TABLE_EMPTY, {name});
+        print_error(Message::TABLE_EMPTY, {name});
         return;
     case TableFault::line_too_long:
-        print_error_filled(TABLE_LINE_TOO_LONG, {name, line});
+        print_error(Message::TABLE_LINE_TOO_LONG, {name, line});
         return;
     case TableFault::unclosed_quote:
-        print_error_filled(TABLE_UNCLOSED_QUOTE, {name, line});
+        print_error(Message::TABLE_UNCLOSED_QUOTE, {name, line});
         return;
     }
 }
 
 }  // namespace
+
+bool check_nodes(const std::vector<double>& x) {
+    std::size_t where = 0;
+    Message refusal = Message::NODES_TOO_FAR;
+    switch (check_node_set(x, where)) {
+    case NodeSetFault::none:
+        return true;
+    case NodeSetFault::not_increasing:
+        refusal = Message::NODES_NOT_INCREASING;
+        break;
+    case NodeSetFault::interval_too_short:
+        refusal = Message::NODES_TOO_CLOSE;
+        break;
+    case NodeSetFault::interval_too_long:
+        break;
+    }
+    print_error(refusal, {count(where), plain(exact_text(x[where])), count(where + 1),
+                          plain(exact_text(x[where + 1]))});
+    return false;
+}
 
 bool read_node_file(const char* file, std::vector<double>& x) {
     std::string bytes;
@@ -143,28 +161,14 @@ bool read_node_file(const char* file, std::vector<double>& x) {
         refuse_nodes(file, err);
         return false;
     }
-    std::size_t where = 0;
-    switch (check_node_set(x, where)) {
-    case NodeSetFault::none:
-        return true;
-    case NodeSetFault::not_increasing:  // the reader has found these already
-    case NodeSetFault::interval_too_short:
-        print_error_text(NODES_TOO_CLOSE);
-        break;
-    case NodeSetFault::interval_too_long:
-        print_error_text(NODES_TOO_FAR);
-        break;
-    }
-    std::cerr << "x[" << where << "] = " << exact_text(x[where]) << ", x[" << where + 1
-              << "] = " << exact_text(x[where + 1]) << "\n";
-    return false;
+    return check_nodes(x);
 }
 
 bool read_data_file(const CommandLine& line, Table& table, int& status) {
     status = EXIT_REFUSED;
     ColumnChoice choice;
     if (line.columns != nullptr && !parse_column_choice(line.columns, choice)) {
-        print_error_with_argument(BAD_COLUMNS, line.columns, SEE_HELP);
+        print_error(Message::BAD_COLUMNS, {as_typed(line.columns)});
         status = EXIT_USAGE;
         return false;
     }
@@ -178,33 +182,29 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
         return false;
     }
     if (line.ends == EndKind::clamped && !table.has_slopes) {
-        print_error_text(CLAMPED_WITHOUT_SLOPES);
-        print_error_text(SEE_HELP);
+        print_error(Message::CLAMPED_WITHOUT_SLOPES);
         status = EXIT_USAGE;
         return false;
     }
     if (line.ends == EndKind::periodic && table.y.front() != table.y.back()) {
-        print_error_filled(TABLE_NOT_PERIODIC, {file_name(line.data_file), exact_text(table.y.front()),
-                                                exact_text(table.y.back())});
+        print_error(Message::TABLE_NOT_PERIODIC,
+                    {as_typed(line.data_file), plain(exact_text(table.y.front())),
+                     plain(exact_text(table.y.back()))});
         return false;
     }
-    std::size_t where = 0;
-    const NodeSetFault fault = check_node_set(table.x, where);
-    if (fault != NodeSetFault::none) {
-        print_error_text(fault == NodeSetFault::interval_too_long ? NODES_TOO_FAR : NODES_TOO_CLOSE);
-        std::cerr << "x[" << where << "] = " << exact_text(table.x[where]) << ", x[" << where + 1
-                  << "] = " << exact_text(table.x[where + 1]) << "\n";
-        return false;
-    }
-    return true;
+    return check_nodes(table.x);
 }
 
 void print_data_source(const CommandLine& line, const Table& table) {
-    const char* slopes = table.has_slopes ? nullptr
-                         : line.slopes == SlopeRule::monotone ? "monotone"
-                                                              : "parabola";
-    print_filled(slopes != nullptr ? DATA_SOURCE_ESTIMATED : DATA_SOURCE_GIVEN,
-                 {file_name(line.data_file), column_text(table.x_column),
-                  column_text(table.y_column), end_kind_name(line.ends),
-                  slopes != nullptr ? slopes : column_text(table.dy_column)});
+    const MessageArgument name = as_typed(line.data_file);
+    const MessageArgument x = as_typed(column_text(table.x_column).c_str());
+    const MessageArgument y = as_typed(column_text(table.y_column).c_str());
+    const MessageArgument ends = plain(end_kind_name(line.ends));
+    if (table.has_slopes) {
+        print_message(Message::DATA_SOURCE_GIVEN,
+                      {name, x, y, ends, as_typed(column_text(table.dy_column).c_str())});
+        return;
+    }
+    print_message(Message::DATA_SOURCE_ESTIMATED,
+                  {name, x, y, ends, plain(line.slopes == SlopeRule::monotone ? "monotone" : "parabola")});
 }

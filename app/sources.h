@@ -8,6 +8,11 @@
 #include "command_line.h"
 #include "data_table.h"
 
+// Checks the nodes a run would use: strictly increasing, every interval
+// within the steps the arithmetic allows. On a fault writes its refusal,
+// which names the two nodes, and returns false.
+bool check_nodes(const std::vector<double>& x);
+
 // Reads the nodes of `file` ("-": standard input) into `x`: at least 2,
 // finite, strictly increasing, every interval within the steps the
 // arithmetic allows. On a fault writes its refusal and returns false.

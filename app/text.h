@@ -1,22 +1,17 @@
 // Message texts are written in the sources as readable UTF-8 and held by the
 // program in Windows-1251, the code page the console conversion starts from.
-// cp1251() makes that conversion while compiling: a character that the code
-// page lacks stops the build instead of reaching the console as garbage.
+// The conversion is made while compiling (messages.cpp): a character that
+// the code page lacks stops the build instead of reaching the console as
+// garbage.
 #pragma once
 
 #include <cstddef>
-
-// A zero-terminated Windows-1251 text in an array as long as its UTF-8
-// source (one byte per character never needs more room than UTF-8).
-template <std::size_t N>
-struct Cp1251Text {
-    char bytes[N];
-    constexpr operator const char*() const { return bytes; }
-};
+#include <string>
+#include <string_view>
 
 namespace text_detail {
 
-// The characters beyond ASCII and А..я that the texts use, with their
+// The characters beyond ASCII and А..я that the texts may use, with their
 // Windows-1251 bytes; the conversion to the console reads the same table.
 struct Cp1251Char {
     unsigned long code;
@@ -52,6 +47,38 @@ constexpr char cp1251_byte(unsigned long code) {
 
 }  // namespace text_detail
 
+// Converts the zero-terminated UTF-8 `utf8` to Windows-1251 into `out`,
+// zero terminator included, and returns the count of bytes written before
+// the terminator. `out` needs no more room than the UTF-8 text and its
+// terminator. Meant for constant evaluation, where a malformed sequence or
+// a character outside the code page is a compile error.
+constexpr std::size_t cp1251_from_utf8(const char* utf8, char* out) {
+    std::size_t o = 0;
+    for (std::size_t i = 0; utf8[i] != '\0';) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out[o++] = utf8[i++];
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0) {
+            throw "a message text is not valid UTF-8";
+        }
+        unsigned long code = lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) {  // the terminator included
+                throw "a message text is not valid UTF-8";
+            }
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        out[o++] = text_detail::cp1251_byte(code);
+        i += length;
+    }
+    out[o] = '\0';
+    return o;
+}
+
 // The Unicode code point of a byte of a text held in Windows-1251, or 0 for
 // a byte above 0x7F that no text uses.
 constexpr unsigned long cp1251_code_point(unsigned char byte) {
@@ -69,63 +96,31 @@ constexpr unsigned long cp1251_code_point(unsigned char byte) {
     return 0;
 }
 
-// Writes a Windows-1251 text as UTF-8 into out[0..size-1), zero-terminated,
-// cut at a whole character where it does not fit; a byte no text uses
-// becomes '?'. For a console that takes UTF-8 this is the whole conversion.
-inline void utf8_from_cp1251(const char* text, char* out, std::size_t size) {
-    std::size_t o = 0;
-    for (; *text != '\0'; ++text) {
-        unsigned long code = cp1251_code_point(static_cast<unsigned char>(*text));
-        code = code == 0 ? '?' : code;
-        char bytes[3];
-        std::size_t length = 0;
-        if (code < 0x80) {
-            bytes[length++] = static_cast<char>(code);
-        } else if (code < 0x800) {
-            bytes[length++] = static_cast<char>(0xC0 | (code >> 6));
-            bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            bytes[length++] = static_cast<char>(0xE0 | (code >> 12));
-            bytes[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
-        }
-        if (o + length + 1 > size) {
-            break;
-        }
-        for (std::size_t k = 0; k < length; ++k) {
-            out[o++] = bytes[k];
-        }
+// Writes the UTF-8 form of the Windows-1251 `byte` to out[0..2] and returns
+// its length; a byte no text uses becomes '?'.
+inline std::size_t utf8_of_cp1251(unsigned char byte, char (&out)[3]) {
+    unsigned long code = cp1251_code_point(byte);
+    code = code == 0 ? '?' : code;
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
     }
-    out[o] = '\0';
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
 }
 
-// Converts the UTF-8 literal `utf8` to Windows-1251. Meant for constexpr
-// variables, where a malformed sequence or a character outside the code
-// page is a compile error.
-template <std::size_t N>
-constexpr Cp1251Text<N> cp1251(const char (&utf8)[N]) {
-    Cp1251Text<N> out{};
-    std::size_t o = 0;
-    for (std::size_t i = 0; i + 1 < N;) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.bytes[o++] = utf8[i++];
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length >= N) {
-            throw "a message text is not valid UTF-8";
-        }
-        unsigned long code = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                throw "a message text is not valid UTF-8";
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        out.bytes[o++] = text_detail::cp1251_byte(code);
-        i += length;
+// Appends the Windows-1251 `text` to `out` as UTF-8. For a console that
+// takes UTF-8 this is the whole conversion.
+inline void append_utf8_from_cp1251(std::string_view text, std::string& out) {
+    for (const char byte : text) {
+        char utf8[3];
+        out.append(utf8, utf8_of_cp1251(static_cast<unsigned char>(byte), utf8));
     }
-    return out;
 }

@@ -1,19 +1,91 @@
-// The picture of a run: the function and the three splines over the grid,
-// and their absolute errors on a logarithmic scale, as a standalone SVG.
+// The picture of a run: the function (or the data) and the three splines,
+// their errors (or how far they part) on a logarithmic scale, and the order
+// study when it ran, as a standalone SVG.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "accuracy.h"
 #include "axis.h"
 #include "orders.h"
 #include "spline.h"
 
+// Every text the picture shows; the defaults are the Russian ones. In a
+// template, {name} stands for a value the picture fills in: {f} the
+// function as the title names it, {N} the node count, {x0} and {h} the
+// typed grid, {a} and {b} the ends of the span, {file} a file's name,
+// {S3} {S3H} {S2} the mean errors, {list} and {count} what a note counts.
+struct PlotTexts {
+    const char* title_grid = "Сплайны функции {f}: N = {N}, x0 = {x0}, h = {h}";
+    const char* title_chebyshev = "Сплайны функции {f}: N = {N}, узлы Чебышёва на [{a}, {b}]";
+    const char* title_node_file = "Сплайны функции {f}: N = {N}, узлы из файла {file}";
+    const char* title_node_input = "Сплайны функции {f}: N = {N}, узлы со стандартного ввода";
+    const char* title_data_file = "Сплайны по данным из файла {file}: N = {N}";
+    const char* title_data_input = "Сплайны по данным со стандартного ввода: N = {N}";
+    const char* builtin_function = "sin x";
+    const char* typed_function = "f(x) = {f}";
+
+    const char* means = "Средняя погрешность: S3e = {S3}, S3He = {S3H}, S2e = {S2}";
+    const char* no_means = "Средняя погрешность: ни одна точка выборки не попала внутрь сетки";
+    const char* data_subtitle =
+        "Функции нет: нижняя панель показывает, насколько сплайны расходятся между собой";
+
+    const char* legend_function = "F = {f}";
+    const char* legend_splines[SPLINE_COUNT] = {"S3 — кубический", "S3H — эрмитов",
+                                                "S2 — параболический"};
+    const char* legend_nodes = "узлы";
+    const char* legend_data = "точки данных";
+    const char* legend_samples = "точки выборки";
+
+    const char* values_title = "Функция и сплайны";
+    const char* values_axis = "F(x), S(x)";
+    const char* data_values_title = "Данные и сплайны";
+    const char* data_values_axis = "y, S(x)";
+    const char* x_axis = "x";
+    const char* errors_title =
+        "Абсолютная погрешность |F − S|, логарифмическая шкала (нули — на нижней границе)";
+    const char* errors_axis = "|F − S|";
+    const char* differences_title = "Насколько расходятся сплайны: |S3H − S3| и |S2 − S3|, "
+                                    "логарифмическая шкала (нули — на нижней границе)";
+    const char* differences_axis = "|S − S3|";
+    const char* study_title = "Наибольшая погрешность E от шага h, логарифмические шкалы";
+    const char* study_axis = "E";
+    const char* step_axis = "h";
+
+    // Notes under the panels; those that follow a mark explain it.
+    const char* samples_note = "— точки, которые печатает отчёт";
+    const char* walk_samples_note =
+        "— точки, которые печатает отчёт; пропуск в их ряду — точка обхода с шагом h/2, "
+        "не попавшая ни в один интервал";
+    const char* cut_note = "— кривая выходит за рамку и продолжается за ней; пределы шкалы "
+                           "выбраны по значениям в узлах и точках выборки";
+    const char* gaps_note =
+        "Разрывы кривых — там, где функция не определена или её значения выходят за пределы double";
+    const char* band_note = "Линия — наибольшее значение в каждом столбце пикселей, заливка — "
+                            "от наименьшего до наибольшего";
+    const char* zero_rows_note =
+        "Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): {list}";
+    const char* missing_rows_note =
+        "Не показаны строки, погрешность которых не вычислена (причина — в отчёте): {count}";
+};
+
+// Where the run's nodes come from, as the title tells it.
+enum class PlotNodes {
+    grid,       // the typed grid, walked in half steps
+    chebyshev,  // the Chebyshev nodes of the typed grid's span
+    node_file,  // --nodes: file_name
+    data_file,  // --data: file_name, fn null, node_values the table's y
+};
+
 // Everything the picture shows. The splines are those the builders made on
 // `knots`; the sample points and means are those the report prints; the
-// rows are those of the order study, none when it did not run. The picture
-// evaluates `fn` itself at its dense points: give it a copy whose record of
-// undefined points may be written.
+// rows are those of the order study, none when it did not run. With a
+// function the picture evaluates `fn` itself at its dense points: give it a
+// copy whose record of undefined points may be written. A table has no
+// function (fn null) and gives its values at the nodes in node_values.
 struct PlotData {
     const Function* fn;
     Grid grid;  // the typed grid, for the title
@@ -22,26 +94,47 @@ struct PlotData {
     const Samples* samples;
     const OrderRow* order_rows = nullptr;
     int order_row_count = 0;
+    PlotNodes nodes = PlotNodes::grid;
+    const char* file_name = nullptr;      // as the user gave it; "-" for standard input
+    const double* node_values = nullptr;  // a table's y, one per node
+    PlotTexts texts{};
 };
 
-// Where things go. Along x the map takes offsets from x0, so that a fine
-// grid far from 0 keeps its resolution; `values` maps function values,
-// `errors` the decimal logarithm of an error, which is drawn no lower than
-// errors.lo (zero errors sit on that floor).
-struct PlotLayout {
+// What the picture puts where, in pixels of its page (y downwards): every
+// text and every mark by its box, the panels' frames, and the lines of the
+// order study that its labels must keep clear of.
+enum class PlotBoxKind { text, mark, frame };
+
+struct PlotBox {
+    PlotBoxKind kind;
+    std::string what;  // the text itself, or the mark's or frame's name
+    double left, top, right, bottom;
+};
+
+struct PlotSegment {
+    double x1, y1, x2, y2;
+};
+
+// The maps take offsets from x_first along x, values in the upper panel
+// and decimal logarithms in the lower one (errors.lo is its floor).
+struct PlotGeometry {
+    double width;
+    double height;
+    double x_first;
     AxisMap x;
     AxisMap values;
     AxisMap errors;
-    int points_per_interval;  // each interval is drawn at this many + 1 points
-    bool finite;              // every value drawn, and every error, is finite
+    std::size_t dense_points;  // points at which each curve was evaluated
+    std::vector<PlotBox> boxes;
+    std::vector<PlotSegment> study_lines;  // reference lines and rows' lines, as drawn
 };
 
-// Lays out the picture of `data`. Requires the tables filled for a grid
-// that the program's checks accept.
-PlotLayout plot_layout(const PlotData& data);
+// Lays out the picture of `data` as write_svg_plot draws it. Requires the
+// tables filled for nodes that the program's checks accept.
+PlotGeometry plot_geometry(const PlotData& data);
 
-// Writes the picture of `data` to `out` as a UTF-8 SVG document of
-// 900 x 700 with a viewBox; with order rows, 900 x 1000, a third panel
-// showing the largest errors against the step on log-log axes. The same requirements as plot_layout. False when
-// a value to be drawn is not finite; what was written is then of no use.
-bool write_svg_plot(std::ostream& out, const PlotData& data);
+// Writes the picture of `data` to `out` as a UTF-8 SVG document 900 pixels
+// wide, as tall as its panels and notes need: 700 for a run without the
+// order study, 1000 with it, when no extra note and legend row are needed.
+// Points where the function is not finite leave gaps; nothing refuses.
+void write_svg_plot(std::ostream& out, const PlotData& data);

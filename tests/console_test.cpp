@@ -1,127 +1,200 @@
-// The message texts and their way to the console.
+// The message texts and their way to the console, in both languages.
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "console.h"
 #include "messages.h"
-#include "platform.h"
 
 namespace {
 
-TEST(Messages, every_text_reaches_the_console_whole) {
+// Runs `body` in `language` and puts Russian back afterwards.
+template <class Body>
+std::string output_in(Language language, Body body) {
+    set_language(language);
+    const std::string out = capture_stdout(body);
+    set_language(Language::russian);
+    return out;
+}
+
+// `text` from Windows-1251 to UTF-8 by the C library's converter.
+std::string utf8_of_cp1251(const char* text) {
+    const iconv_t cd = iconv_open("UTF-8", "CP1251");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out(4 * std::strlen(text) + 1, '\0');
+    char* in = const_cast<char*>(text);
+    std::size_t in_left = std::strlen(text);
+    char* next = &out[0];
+    std::size_t out_left = out.size();
+    EXPECT_NE(iconv(cd, &in, &in_left, &next, &out_left), static_cast<std::size_t>(-1)) << text;
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// Every message of either language comes out whole, however long (the
+// help text takes some 6 KB in UTF-8), as the C library would convert it.
+TEST(Messages, every_text_reaches_the_console_whole_in_both_languages) {
+    for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
+        const auto id = static_cast<Message>(i);
+        SCOPED_TRACE(i);
+        const std::string russian = utf8_of_cp1251(message_text(id, Language::russian));
+        EXPECT_EQ(output_in(Language::russian, [&] { print_text(id); }), russian);
+        const std::string english = message_text(id, Language::english);
+        EXPECT_EQ(output_in(Language::english, [&] { print_text(id); }), english);
+        EXPECT_NE(russian, english);
+    }
+}
+
+TEST(Messages, russian_texts_read_as_written) {
     struct Case {
-        const char* text;
+        Message id;
         const char* shown;
     };
     const Case cases[] = {
-        {TITLE, "*** Сплайны ***\n"},
-        {SUBTITLE, "Параболический, Кубический, Эрмитов\n\n"},
-        {NODE_COUNT_PROMPT, "Введите кол-во узлов: "},
-        {START_PROMPT, "Начальное значение  : "},
-        {STEP_PROMPT, "Введите шаг         : "},
-        {CUBIC_HEADER, "\nКубический сплайн (матрица коэффициентов)\n"},
-        {HERMITE_HEADER, "Эрмитов сплайн (матрица коэффициентов)\n"},
-        {PARABOLIC_HEADER, "Параболический сплайн (матрица коэффициентов)\n"},
-        {ERROR_HEADER, "Погрешность: \n"},
-        {MEAN_ERROR_HEADER, "Средняя погрешность: \n"},
-        {BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n"},
-        {BAD_START, "Ошибка: начальное значение должно быть числом в пределах double\n"},
-        {BAD_STEP, "Ошибка: шаг должен быть числом больше 0\n"},
-        {GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n"},
-        {STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
-        {NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n"},
-        {STEP_BELOW_RANGE,
+        {Message::TITLE, "*** Сплайны ***\n"},
+        {Message::SUBTITLE, "Параболический, Кубический, Эрмитов\n\n"},
+        {Message::NODE_COUNT_PROMPT, "Введите кол-во узлов: "},
+        {Message::START_PROMPT, "Начальное значение  : "},
+        {Message::STEP_PROMPT, "Введите шаг         : "},
+        {Message::CUBIC_HEADER, "\nКубический сплайн (матрица коэффициентов)\n"},
+        {Message::HERMITE_HEADER, "Эрмитов сплайн (матрица коэффициентов)\n"},
+        {Message::PARABOLIC_HEADER, "Параболический сплайн (матрица коэффициентов)\n"},
+        {Message::ERROR_HEADER, "Погрешность: \n"},
+        {Message::MEAN_ERROR_HEADER, "Средняя погрешность: \n"},
+        {Message::BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n"},
+        {Message::BAD_START, "Ошибка: начальное значение должно быть числом в пределах double\n"},
+        {Message::BAD_STEP, "Ошибка: шаг должен быть числом больше 0\n"},
+        {Message::GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n"},
+        {Message::STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
+        {Message::NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n"},
+        {Message::STEP_BELOW_RANGE,
          "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n"},
-        {STEP_ABOVE_RANGE,
+        {Message::STEP_ABOVE_RANGE,
          "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n"},
-        {UNKNOWN_OPTION, "Ошибка: неизвестный параметр "},
-        {MISSING_VALUE, "Ошибка: нет значения у параметра "},
-        {UNEXPECTED_VALUE, "Ошибка: не бывает значения у параметра "},
-        {GRID_ARGUMENT_COUNT, "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: "},
-        {SEE_HELP, "; справка: splines --help\n"},
-        {OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n"},
-        {PLOT_NOT_CREATED, "Ошибка: не удалось создать файл картинки "},
-        {PLOT_NOT_WRITTEN, "Ошибка: не удалось записать картинку в файл "},
-        {ORDERS_HEADER, "\nПорядок точности на отрезке ["},
-        {ORDERS_HEADER_END, "]: наибольшая погрешность E и порядок p = log2(E пред. / E)\n"},
-        {ORDERS_COLUMNS,
+        {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n"},
+        {Message::ORDERS_COLUMNS,
          "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
-        {ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n"},
-        {STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
-        {STEP_BELOW_DOUBLES,
+        {Message::ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n"},
+        {Message::STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
+        {Message::STEP_BELOW_DOUBLES,
          "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n"},
-        {INPUT_ENDED, "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n"},
-        {PLOT_TO_STANDARD_OUTPUT,
-         "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой"},
-        {OUT_OF_MEMORY, "Ошибка: не хватило памяти, работа прервана\n"},
-        {FILE_REASON_NO_FOLDER, ": нет такой папки\n"},
-        {FILE_REASON_IS_FOLDER, ": это папка\n"},
-        {FILE_REASON_NO_PERMISSION, ": нет прав на запись\n"},
-        {FILE_REASON_FOLDER_CLOSED, ": нет прав на запись в папку\n"},
-        {FILE_REASON_NO_SPACE, ": нет места на диске\n"},
-        {FILE_REASON_TOO_LARGE, ": превышен предел размера файла\n"},
-        {FILE_REASON_NO_READER, ": канал никто не читает\n"},
-        {FILE_REASON_NO_NEW_FILES, ": в этой папке нельзя создавать файлы\n"},
-        {FILE_REASON_READ_ONLY, ": файловая система только для чтения\n"},
-        {FILE_REASON_NO_TERMINAL, ": нет терминала\n"},
-        {FILE_REASON_NO_DEVICE, ": нет такого устройства\n"},
-        {FILE_REASON_IO_ERROR, ": ошибка ввода-вывода\n"},
-        {FILE_REASON_LINK_LOOP, ": петля символических ссылок\n"},
-        {FILE_REASON_EMPTY_NAME, ": пустое имя файла\n"},
-        {FILE_REASON_NAME_TOO_LONG, ": слишком длинное имя\n"},
-        {FILE_REASON_STANDARD_OUTPUT, ": туда идёт стандартный вывод, он занят самой работой\n"},
+        {Message::INPUT_ENDED, "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n"},
+        {Message::PLOT_TO_STANDARD_OUTPUT,
+         "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой; "
+         "справка: splines --help\n"},
+        {Message::OUT_OF_MEMORY, "Ошибка: не хватило памяти, работа прервана\n"},
+        {Message::FILE_REASON_NO_FOLDER, "нет такой папки"},
+        {Message::FILE_REASON_IS_FOLDER, "это папка"},
+        {Message::FILE_REASON_NO_PERMISSION, "нет прав на запись"},
+        {Message::FILE_REASON_FOLDER_CLOSED, "нет прав на запись в папку"},
+        {Message::FILE_REASON_NO_SPACE, "нет места на диске"},
+        {Message::FILE_REASON_TOO_LARGE, "превышен предел размера файла"},
+        {Message::FILE_REASON_NO_READER, "канал никто не читает"},
+        {Message::FILE_REASON_NO_NEW_FILES, "в этой папке нельзя создавать файлы"},
+        {Message::FILE_REASON_READ_ONLY, "файловая система только для чтения"},
+        {Message::FILE_REASON_NO_TERMINAL, "нет терминала"},
+        {Message::FILE_REASON_NO_DEVICE, "нет такого устройства"},
+        {Message::FILE_REASON_IO_ERROR, "ошибка ввода-вывода"},
+        {Message::FILE_REASON_LINK_LOOP, "петля символических ссылок"},
+        {Message::FILE_REASON_EMPTY_NAME, "пустое имя файла"},
+        {Message::FILE_REASON_NAME_TOO_LONG, "слишком длинное имя"},
+        {Message::FILE_REASON_STANDARD_OUTPUT, "туда идёт стандартный вывод, он занят самой работой"},
     };
     for (const Case& k : cases) {
-        // One byte per character in the code page the texts are kept in.
-        EXPECT_LT(std::strlen(k.text), MESSAGE_BUFFER_SIZE);
-        EXPECT_EQ(capture_stdout([&] { print_text(k.text); }), k.shown);
+        EXPECT_EQ(output_in(Language::russian, [&] { print_text(k.id); }), k.shown);
     }
 }
 
-// The help text comes out whole: no line is cut by the buffer, though in
-// UTF-8 a Cyrillic letter takes two bytes of it.
-TEST(Messages, every_help_line_fits_the_buffer_in_utf8) {
-    const iconv_t to_utf8 = iconv_open("UTF-8", "CP1251");
-    ASSERT_NE(to_utf8, reinterpret_cast<iconv_t>(-1));
-    std::string whole;
-    const std::string help = static_cast<const char*>(HELP_TEXT);
-    for (std::size_t start = 0; start < help.size();) {
-        const std::size_t end = help.find('\n', start);
-        ASSERT_NE(end, std::string::npos) << "the help text ends in a line feed";
-        const std::string text = help.substr(start, end + 1 - start);
-        start = end + 1;
-        const char* line = text.c_str();
-        char converted[4 * MESSAGE_BUFFER_SIZE];
-        char* in = const_cast<char*>(line);
-        std::size_t in_left = std::strlen(line);
-        char* out = converted;
-        std::size_t out_left = sizeof converted;
-        ASSERT_NE(iconv(to_utf8, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-        const std::string expected(converted, out);
-        EXPECT_LT(expected.size(), MESSAGE_BUFFER_SIZE) << expected;
-        EXPECT_EQ(capture_stdout([&] { print_text(line); }), expected);
-        whole += expected;
+// Each argument takes its placeholder, in the order the language puts them;
+// the user's own text goes out as typed, shortened and with control
+// characters made visible; a message as an argument speaks the run's language.
+TEST(Messages, placeholders_take_their_arguments_in_either_language) {
+    const std::string long_name = "--" + std::string(100, 'a');
+    struct Case {
+        Language language;
+        Message id;
+        std::vector<MessageArgument> arguments;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {Language::russian, Message::UNKNOWN_OPTION, {as_typed("--bad\x1b[2J")},
+         "Ошибка: неизвестный параметр --bad?[2J; справка: splines --help\n"},
+        {Language::english, Message::UNKNOWN_OPTION, {as_typed(long_name.c_str())},
+         "Error: unknown option --" + std::string(58, 'a') + "...; see splines --help\n"},
+        // The user's text is in the locale's own set: UTF-8 passes unchanged,
+        // and a shortened one is cut between characters.
+        {Language::russian, Message::PLOT_NOT_CREATED_BECAUSE,
+         {as_typed("картинка.svg"), message_argument(Message::FILE_REASON_NO_FOLDER)},
+         "Ошибка: не удалось создать файл картинки картинка.svg: нет такой папки\n"},
+        {Language::english, Message::PLOT_NOT_WRITTEN_BECAUSE,
+         {as_typed((std::string(59, 'x') + "ёz").c_str()),
+          plain(message_text(Message::FILE_REASON_NO_SPACE, Language::english))},
+         "Error: the picture could not be written to the file " + std::string(59, 'x') +
+             "...: no space left on the disk\n"},
+        // An empty one is shown as a shell takes it.
+        {Language::english, Message::PLOT_NOT_CREATED, {as_typed("")},
+         "Error: the picture file \"\" could not be created\n"},
+        {Language::russian, Message::UNDEFINED_AT, {plain("f''(x)"), plain("1.0000001")},
+         "Ошибка: f''(x) не определена при x = 1.0000001\n"},
+        {Language::english, Message::UNDEFINED_AT, {plain("f'(x)"), plain("0")},
+         "Error: f'(x) is undefined at x = 0\n"},
+        {Language::russian, Message::TOO_DEEP, {plain("101"), plain("100")},
+         "Ошибка в выражении функции, позиция 101: вложенность глубже 100 уровней; справка: "
+         "splines --help\n"},
+        {Language::english, Message::EXPECTED_CLOSE, {plain("7"), as_typed("]")},
+         "Error in the function's expression at position 7: a closing parenthesis was expected, "
+         "but \"]\" was found; see splines --help\n"},
+        {Language::russian, Message::ORDERS_HEADER, {plain("0, 2")},
+         "\nПорядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок p = log2(E "
+         "пред. / E)\n"},
+        {Language::english, Message::GRID_ARGUMENT_COUNT, {plain("4")},
+         "Error: the grid takes three numbers N x0 h or none; numbers given: 4; see splines "
+         "--help\n"},
+        // A placeholder without its argument stays as written.
+        {Language::english, Message::BAD_ORDER_ROWS, {},
+         "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but {1} was given; see "
+         "splines --help\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.shown);
+        const std::string out = output_in(k.language, [&] {
+            switch (k.arguments.size()) {
+            case 0:
+                print_message(k.id, {});
+                break;
+            case 1:
+                print_message(k.id, {k.arguments[0]});
+                break;
+            default:
+                print_message(k.id, {k.arguments[0], k.arguments[1]});
+                break;
+            }
+        });
+        EXPECT_EQ(out, k.shown);
     }
-    iconv_close(to_utf8);
-    EXPECT_EQ(capture_stdout([] { print_text_lines(HELP_TEXT); }), whole);
 }
 
-TEST(Messages, conversion_stays_inside_its_buffer) {
-    // "*** С" takes 6 bytes in UTF-8; the next letter would need 2 more than
-    // the 7 that leave room for the terminator.
-    char buffer[16];
-    std::memset(buffer, '#', sizeof buffer);
-    convert_for_console(TITLE, buffer, 8);
-    EXPECT_STREQ(buffer, "*** С");
-    EXPECT_EQ(std::string(buffer + 8, 8), std::string(8, '#'));
-
-    convert_for_console(TITLE, buffer, 1);
-    EXPECT_STREQ(buffer, "");
+// A text kept after its first conversion is that of the language it was
+// kept in: setting the language drops it. A message as an argument is taken
+// in the language set.
+TEST(Messages, texts_follow_the_language_set) {
+    EXPECT_EQ(output_in(Language::russian, [] { print_text(Message::ERROR_HEADER); }),
+              "Погрешность: \n");
+    EXPECT_EQ(output_in(Language::english, [] { print_text(Message::ERROR_HEADER); }), "Error: \n");
+    EXPECT_EQ(output_in(Language::russian, [] { print_text(Message::ERROR_HEADER); }),
+              "Погрешность: \n");
+    EXPECT_EQ(output_in(Language::english,
+                        [] {
+                            print_message(Message::PLOT_NOT_CREATED_BECAUSE,
+                                          {as_typed("run"), message_argument(Message::FILE_REASON_IS_FOLDER)});
+                        }),
+              "Error: the picture file run could not be created: it is a folder\n");
 }
 
 }  // namespace

@@ -48,11 +48,10 @@ struct Summary {
     std::map<std::string, std::string> blocks;  // a block's name -> its words
 };
 
-// --help: "Использование: SYNOPSIS", then blocks, each a line "Name:" after an
-// empty line, running to the next empty line.
-Summary help_summary(const std::string& help) {
+// --help: "USAGE: SYNOPSIS", then blocks, each a line "Name:" after an empty
+// line, running to the next empty line.
+Summary help_summary(const std::string& help, const std::string& usage) {
     Summary summary;
-    const std::string usage = "Использование: ";
     std::string block;
     bool after_empty = false;
     for (const std::string& line : split_lines(help)) {
@@ -123,9 +122,9 @@ std::string shown(const std::string& line) {
     return out;
 }
 
-// The manual page: the synopsis under СИНТАКСИС, and the words of every
-// section by its name.
-Summary manual_summary(const std::string& page) {
+// The manual page: the synopsis under the section `synopsis`, and the words
+// of every section by its name.
+Summary manual_summary(const std::string& page, const std::string& synopsis) {
     Summary summary;
     std::string section;
     for (const std::string& line : split_lines(page)) {
@@ -140,59 +139,91 @@ Summary manual_summary(const std::string& page) {
         std::string& text = summary.blocks[section];
         text = words(text + " " + shown(line));
     }
-    summary.synopsis = summary.blocks["СИНТАКСИС"];
+    summary.synopsis = summary.blocks[synopsis];
     return summary;
 }
 
-TEST(ManualPage, tells_what_help_tells) {
-    RunSetup setup;
-    setup.arguments = {"--help"};
-    const RunResult run = run_program(PROGRAM, setup);
-    ASSERT_EQ(run.exit_status, 0);
-    const Summary help = help_summary(run.out);
-    const std::string page = read_file(MANUAL_PAGE);
-    ASSERT_FALSE(page.empty()) << "cannot read " << MANUAL_PAGE;
-    const Summary manual = manual_summary(page);
+// A language's page and help, and the words by which the one finds the
+// other's parts.
+struct PageCase {
+    const char* language;  // the value of --lang
+    const char* page;
+    const char* usage;     // what begins the synopsis line of --help
+    const char* synopsis;  // and its section of the page
+    const char* help_synopsis;
+    std::map<std::string, std::string> sections;  // a block of --help -> the page's section
+    // Words found in the options and in the exit statuses when each block
+    // was read whole: {block, words}.
+    std::pair<std::string, std::string> option_guard;
+    std::pair<std::string, std::string> status_guard;
+};
 
-    EXPECT_NE(page.find("\n.TH SPLINES 1 "), std::string::npos) << "not a page of section 1";
-    EXPECT_NE(page.find("\"splines " SPLINES_VERSION "\""), std::string::npos)
-        << "the page's heading does not name version " SPLINES_VERSION;
-
-    ASSERT_EQ(help.synopsis, "splines [ПАРАМЕТРЫ] [N x0 h]");
-    EXPECT_EQ(manual.synopsis, help.synopsis);
-
-    // Each block of --help and the section of the page that says the same.
+TEST(ManualPage, tells_what_help_tells_in_each_language) {
     // A block that --help gains must be given its section here.
-    const std::map<std::string, std::string> sections = {
-        {"Сетка", "СЕТКА"},
-        {"Параметры", "ПАРАМЕТРЫ"},
-        {"Выражение функции", "ВЫРАЖЕНИЕ ФУНКЦИИ"},
-        {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ"},
+    const PageCase cases[] = {
+        {"ru", RUSSIAN_MANUAL_PAGE, "Использование: ", "СИНТАКСИС", "splines [ПАРАМЕТРЫ] [N x0 h]",
+         {{"Сетка", "СЕТКА"},
+          {"Параметры", "ПАРАМЕТРЫ"},
+          {"Окружение", "ОКРУЖЕНИЕ"},
+          {"Выражение функции", "ВЫРАЖЕНИЕ ФУНКЦИИ"},
+          {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ"}},
+         {"Параметры", "--function=ВЫРАЖЕНИЕ"}, {"Коды завершения", "3 не удалось"}},
+        {"en", MANUAL_PAGE, "Usage: ", "SYNOPSIS", "splines [OPTIONS] [N x0 h]",
+         {{"Grid", "GRID"},
+          {"Options", "OPTIONS"},
+          {"Environment", "ENVIRONMENT"},
+          {"Function expression", "FUNCTION EXPRESSION"},
+          {"Exit statuses", "EXIT STATUS"}},
+         {"Options", "--function=EXPRESSION"}, {"Exit statuses", "3 the picture"}},
     };
-    for (const auto& [block, text] : help.blocks) {
-        ASSERT_EQ(sections.count(block), 1u) << "no section of the page for --help's " << block;
-        ASSERT_NE(text, "") << "nothing found in --help's " << block;
-        ASSERT_EQ(manual.blocks.count(sections.at(block)), 1u) << "the page has no " << sections.at(block);
-        EXPECT_EQ(manual.blocks.at(sections.at(block)), text) << "--help's " << block;
+    for (const PageCase& k : cases) {
+        SCOPED_TRACE(k.page);
+        RunSetup setup;
+        setup.arguments = {"--help", std::string("--lang=") + k.language};
+        const RunResult run = run_program(PROGRAM, setup);
+        ASSERT_EQ(run.exit_status, 0);
+        const Summary help = help_summary(run.out, k.usage);
+        const std::string page = read_file(k.page);
+        ASSERT_FALSE(page.empty()) << "cannot read " << k.page;
+        const Summary manual = manual_summary(page, k.synopsis);
+
+        EXPECT_NE(page.find("\n.TH SPLINES 1 "), std::string::npos) << "not a page of section 1";
+        EXPECT_NE(page.find("\"splines " SPLINES_VERSION "\""), std::string::npos)
+            << "the page's heading does not name version " SPLINES_VERSION;
+
+        ASSERT_EQ(help.synopsis, k.help_synopsis);
+        EXPECT_EQ(manual.synopsis, help.synopsis);
+
+        for (const auto& [block, text] : help.blocks) {
+            ASSERT_EQ(k.sections.count(block), 1u) << "no section of the page for --help's " << block;
+            ASSERT_NE(text, "") << "nothing found in --help's " << block;
+            const std::string& section = k.sections.at(block);
+            ASSERT_EQ(manual.blocks.count(section), 1u) << "the page has no " << section;
+            EXPECT_EQ(manual.blocks.at(section), text) << "--help's " << block;
+        }
+        EXPECT_EQ(help.blocks.size(), k.sections.size());
+        // Guards against a reading of --help that stops short.
+        for (const auto& [block, text] : {k.option_guard, k.status_guard}) {
+            ASSERT_EQ(help.blocks.count(block), 1u) << block;
+            EXPECT_NE(help.blocks.at(block).find(text), std::string::npos) << text;
+        }
     }
-    EXPECT_EQ(help.blocks.size(), sections.size());
-    // Guards against a reading of --help that stops short.
-    EXPECT_NE(help.blocks.at("Параметры").find("--function=ВЫРАЖЕНИЕ"), std::string::npos);
-    EXPECT_NE(help.blocks.at("Коды завершения").find("3 не удалось"), std::string::npos);
 }
 
-// --help fits a terminal of 80 columns.
+// --help fits a terminal of 80 columns in either language.
 TEST(ManualPage, help_lines_fit_80_columns) {
-    RunSetup setup;
-    setup.arguments = {"--help"};
-    const RunResult run = run_program(PROGRAM, setup);
-    ASSERT_EQ(run.exit_status, 0);
-    for (const std::string& line : split_lines(run.out)) {
-        std::size_t columns = 0;
-        for (const char c : line) {
-            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    for (const char* language : {"--lang=ru", "--lang=en"}) {
+        RunSetup setup;
+        setup.arguments = {"--help", language};
+        const RunResult run = run_program(PROGRAM, setup);
+        ASSERT_EQ(run.exit_status, 0);
+        for (const std::string& line : split_lines(run.out)) {
+            std::size_t columns = 0;
+            for (const char c : line) {
+                columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            }
+            EXPECT_LT(columns, 80u) << language << ": " << line;
         }
-        EXPECT_LT(columns, 80u) << line;
     }
 }
 

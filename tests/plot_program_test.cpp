@@ -174,12 +174,14 @@ TEST_F(PlotRun, the_order_study_gets_a_third_panel_only_when_it_ran) {
         std::vector<std::string> grid_and_study;
         int markers;          // per spline; -1 for no panel
         bool zero_errors;     // every error zero: the note, no marker, no reference
+        const char* view_box;
     };
     const Case cases[] = {
-        {{"5", "0", "0.5"}, -1, false},
-        {{"--orders", "5", "0", "0.5"}, 4, false},
-        {{"--orders=7", "11", "-3", "0.6"}, 7, false},
-        {{"--orders", "50", "0", "1e-140"}, 0, true},
+        {{"5", "0", "0.5"}, -1, false, "viewBox=\"0 0 900 700\""},
+        {{"--orders", "5", "0", "0.5"}, 4, false, "viewBox=\"0 0 900 1000\""},
+        {{"--orders=7", "11", "-3", "0.6"}, 7, false, "viewBox=\"0 0 900 1000\""},
+        // The note under the study's panel takes a line more.
+        {{"--orders", "50", "0", "1e-140"}, 0, true, "viewBox=\"0 0 900 1018\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.grid_and_study[0] << " " << k.grid_and_study[1]);
@@ -192,13 +194,12 @@ TEST_F(PlotRun, the_order_study_gets_a_third_panel_only_when_it_ran) {
         const std::string svg = read_file(picture);
         EXPECT_TRUE(xml_parses(picture));
         EXPECT_EQ(svg.find("nan"), std::string::npos);
+        EXPECT_NE(svg.find(k.view_box), std::string::npos);
         if (k.markers < 0) {
-            EXPECT_NE(svg.find("viewBox=\"0 0 900 700\""), std::string::npos);
             EXPECT_EQ(svg.find("orders-panel"), std::string::npos);
             EXPECT_EQ(svg.find("h⁴"), std::string::npos);
             continue;
         }
-        EXPECT_NE(svg.find("viewBox=\"0 0 900 1000\""), std::string::npos);
         EXPECT_EQ(occurrences(svg, "id=\"orders-panel\""), 1u);
         for (const char* spline : {"S3", "S3H", "S2"}) {
             EXPECT_EQ(occurrences(svg, std::string("class=\"row-") + spline + "\""),
@@ -210,6 +211,32 @@ TEST_F(PlotRun, the_order_study_gets_a_third_panel_only_when_it_ran) {
         EXPECT_EQ(occurrences(svg, ">h³</text>"), references);
         EXPECT_EQ(occurrences(svg, "Не показаны строки с погрешностью, равной нулю"),
                   k.zero_errors ? 1u : 0u);
+    }
+}
+
+// The picture evaluates the function where the run does not: a pole that
+// a dense point hits, or that sends the curve far beyond the printed
+// values, leaves a gap or a cut in the picture, never a refusal.
+TEST_F(PlotRun, the_picture_never_refuses_a_run) {
+    const std::string picture = folder + "/run.svg";
+    const std::vector<std::vector<std::string>> runs = {
+        {"-f", "1/(x-0.0125)", "5", "0", "0.5"},
+        {"-f", "tan(x)", "--orders", "11", "1", "0.1"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[1]);
+        const RunResult without_picture = run(arguments);
+        std::vector<std::string> with_picture = arguments;
+        with_picture.insert(with_picture.begin(), {"--plot", picture});
+        const RunResult result = run(with_picture);
+        EXPECT_EQ(without_picture.exit_status, 0) << without_picture.err;
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, without_picture.out);
+        EXPECT_TRUE(xml_parses(picture));
+        const std::string svg = read_file(picture);
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+        EXPECT_EQ(svg.find("inf"), std::string::npos);
     }
 }
 

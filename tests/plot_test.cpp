@@ -1,17 +1,29 @@
-// The picture's geometry: ticks, the coordinate mapping, and curves that
-// map back onto the values they were drawn from.
+// The picture's geometry: ticks, the coordinate mapping, curves that map
+// back onto the values they were drawn from, and the boxes of every text and
+// mark, held against each other, the frames and the page.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <locale>
+#include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "axis.h"
-#include "built_splines.h"
+#include "curves.h"
+#include "function.h"
+#include "orders.h"
+#include "sampling.h"
 #include "svg_plot.h"
 
 namespace {
@@ -96,49 +108,296 @@ TEST(AxisMap, maps_the_ends_and_comes_back) {
     }
 }
 
-// ---- The drawn curves ----------------------------------------------------------
+// ---- Curves reduced and cut ------------------------------------------------------
 
-// A drawn grid. It holds no pointer into itself: the picture's data are
-// put together from its members each time they are wanted.
-struct Picture {
-    BuiltSplines s;
-    SweepResult sweep;
-    std::string svg;
+TEST(Curves, a_reduced_curve_keeps_every_column_extremes) {
+    // 200 000 points of a fast wiggle over 788 columns.
+    const double span = 3.0;
+    CurveReducer reducer(false, span);
+    std::vector<double> least(CURVE_COLUMNS, INFINITY), largest(CURVE_COLUMNS, -INFINITY);
+    const int count = 200000;
+    for (int k = 0; k <= count; ++k) {
+        const double x = span * k / count;
+        const double v = std::sin(900 * x) + x;
+        reducer.add(x, v);
+        const std::size_t c = static_cast<std::size_t>(curve_column(x, span));
+        least[c] = std::min(least[c], v);
+        largest[c] = std::max(largest[c], v);
+    }
+    const std::vector<CurveVertex>& kept = reducer.finish();
+    EXPECT_LE(kept.size(), static_cast<std::size_t>(4 * CURVE_COLUMNS));
+    std::vector<double> kept_least(CURVE_COLUMNS, INFINITY), kept_largest(CURVE_COLUMNS, -INFINITY);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k].starts, k == 0);
+        ASSERT_TRUE(k == 0 || kept[k].x > kept[k - 1].x) << "out of order at " << k;
+        const std::size_t c = static_cast<std::size_t>(curve_column(kept[k].x, span));
+        kept_least[c] = std::min(kept_least[c], kept[k].v);
+        kept_largest[c] = std::max(kept_largest[c], kept[k].v);
+    }
+    EXPECT_EQ(kept_least, least);
+    EXPECT_EQ(kept_largest, largest);
+}
 
-    PlotLayout layout() {
-        const SplineSet set = s.set();
-        return plot_layout(PlotData{&sine(), s.grid, &set, &sweep});
+// Stretches of a path ("M" each) and their points.
+std::vector<std::vector<std::pair<double, double>>> stretches(const std::string& d) {
+    std::vector<std::vector<std::pair<double, double>>> all;
+    std::istringstream in(d);
+    in.imbue(std::locale::classic());
+    std::string piece;
+    while (in >> piece) {
+        if (piece[0] == 'M') {
+            all.emplace_back();
+            piece.erase(0, 1);
+        }
+        if (piece == "z") {
+            continue;
+        }
+        const std::size_t comma = piece.find(',');
+        all.back().emplace_back(std::stod(piece.substr(0, comma)), std::stod(piece.substr(comma + 1)));
+    }
+    return all;
+}
+
+TEST(Curves, leaving_the_range_cuts_at_the_frame_and_a_jump_draws_nothing_across) {
+    // x in [0, 1] onto pixels 0..100, values [-1, 1] onto 100..0.
+    const ValueWindow window{-1, 1, 0, 100, 0, 100, 1};
+    struct Case {
+        const char* what;
+        std::function<double(double)> curve;
+        bool exact;        // the clipper may evaluate the curve
+        int stretches;     // drawn pieces
+        int cuts_top, cuts_bottom;
+        bool gentle;       // shallow enough to check every drawn point against
+    };
+    const Case cases[] = {
+        // A pole at 0.5: up out of the top, back in from the bottom.
+        {"pole", [](double x) { return 0.05 / (0.5 - x); }, true, 2, 1, 1, true},
+        // Steep but continuous: across the whole range between two points.
+        {"steep line", [](double x) { return 400 * (x - 0.5); }, true, 1, 1, 1, false},
+        {"steep line, straight", [](double x) { return 400 * (x - 0.5); }, false, 1, 1, 1, false},
+        // In from the bottom, out of the top, back in, out of the bottom.
+        {"hump", [](double x) { return 3 * std::sin(3.14159 * x) - 1.5; }, true, 2, 2, 2, true},
+        {"inside", [](double x) { return 0.5 * std::sin(6 * x); }, true, 1, 0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<CurveVertex> vertices;
+        for (int j = 0; j <= 100; ++j) {
+            const double x = (j + 0.3) / 101.0;
+            vertices.push_back({x, k.curve(x), j == 0});
+        }
+        const ClippedCurve clipped =
+            clip_curve(vertices, window, k.exact ? k.curve : std::function<double(double)>());
+        const auto drawn = stretches(clipped.path);
+        EXPECT_EQ(static_cast<int>(drawn.size()), k.stretches) << clipped.path;
+        int top = 0, bottom = 0;
+        for (const CurveCut& cut : clipped.cuts) {
+            (cut.top ? top : bottom) += 1;
+        }
+        EXPECT_EQ(top, k.cuts_top);
+        EXPECT_EQ(bottom, k.cuts_bottom);
+        for (const auto& stretch : drawn) {
+            for (const auto& [px, py] : stretch) {
+                ASSERT_TRUE(py >= -0.005 && py <= 100.005) << py;
+                // Drawn where the curve is: at most a pixel off it.
+                const double v = k.curve(px / 100);
+                const double expected = std::min(100.0, std::max(0.0, 50 - 50 * v));
+                if (k.gentle) {
+                    EXPECT_NEAR(py, expected, 1.0) << "at px " << px;
+                }
+            }
+        }
+        // Across the pole nothing is drawn from one side to the other.
+        if (std::string(k.what) == "pole") {
+            EXPECT_LT(drawn[0].back().first, 50.0);
+            EXPECT_GT(drawn[1].front().first, 50.0);
+        }
+    }
+}
+
+// ---- Drawn runs ------------------------------------------------------------------
+
+// Passenger-miles flown on US airlines, 1937-1960 (R's data set `airmiles`).
+const double AIRMILES[][2] = {
+    {1937, 412},   {1938, 480},   {1939, 683},   {1940, 1052},  {1941, 1385},  {1942, 1418},
+    {1943, 1634},  {1944, 2178},  {1945, 3362},  {1946, 5948},  {1947, 6109},  {1948, 5981},
+    {1949, 6753},  {1950, 8003},  {1951, 10566}, {1952, 12528}, {1953, 14760}, {1954, 16769},
+    {1955, 19819}, {1956, 22362}, {1957, 25340}, {1958, 25343}, {1959, 29269}, {1960, 30514},
+};
+
+struct DrawnRun {
+    const char* what;
+    const char* expression;  // nullptr: the built-in sin x
+    Grid grid;
+    PlotNodes nodes;
+    int study_rows;
+};
+
+// A run as the program draws it. PlotData points into it: it stays where
+// it was made.
+struct Drawn {
+    Function fn = sine_function();
+    Function picture_fn = sine_function();  // the picture's own copy
+    Grid grid{};
+    PlotNodes nodes = PlotNodes::grid;
+    Knots knots;
+    std::vector<double> y;  // a table's values
+    SplineSet set;
+    Samples samples;
+    std::vector<OrderRow> rows;
+    PlotTexts texts;
+
+    PlotData data() {
+        PlotData d{nodes == PlotNodes::data_file ? nullptr : &picture_fn, grid, &knots, &set, &samples,
+                   rows.data(), static_cast<int>(rows.size())};
+        d.nodes = nodes;
+        d.file_name = "../shared/data/airmiles.csv";
+        d.node_values = y.empty() ? nullptr : y.data();
+        d.texts = texts;
+        return d;
+    }
+    std::string svg() {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        write_svg_plot(out, data());
+        return out.str();
     }
 };
 
-Picture draw(const Grid& grid) {
-    Picture p{{grid, {}}, {}, ""};
-    build_splines(p.s);
-    const SplineSet set = p.s.set();
-    run_accuracy_sweep(sine(), grid, set, p.sweep);
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    EXPECT_TRUE(write_svg_plot(out, PlotData{&sine(), grid, &set, &p.sweep}));
-    p.svg = out.str();
-    return p;
+// The slope at each node of the parabola through it and its neighbours;
+// at the ends, of the parabola through the first or last three nodes.
+std::vector<double> parabola_slopes(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::size_t n = x.size();
+    std::vector<double> d(n);
+    const auto chord = [&](std::size_t i) { return (y[i + 1] - y[i]) / (x[i + 1] - x[i]); };
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double h0 = x[i] - x[i - 1], h1 = x[i + 1] - x[i];
+        d[i] = (h1 * chord(i - 1) + h0 * chord(i)) / (h0 + h1);
+    }
+    const double h0 = x[1] - x[0], h1 = x[2] - x[1];
+    d[0] = ((2 * h0 + h1) * chord(0) - h0 * chord(1)) / (h0 + h1);
+    const double g0 = x[n - 2] - x[n - 3], g1 = x[n - 1] - x[n - 2];
+    d[n - 1] = ((2 * g1 + g0) * chord(n - 2) - g1 * chord(n - 3)) / (g0 + g1);
+    return d;
 }
 
-// The points of the polyline with the given id, as pixel pairs.
-std::vector<std::pair<double, double>> polyline(const std::string& svg, const std::string& id) {
-    std::vector<std::pair<double, double>> points;
-    const std::size_t at = svg.find("<polyline id=\"" + id + "\"");
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no curve " << id;
-        return points;
+void build_table(Drawn& d) {
+    for (const auto& row : AIRMILES) {
+        d.knots.x.push_back(row[0]);
+        d.y.push_back(row[1]);
     }
-    const std::size_t start = svg.find("points=\"", at) + 8;
-    std::istringstream in(svg.substr(start, svg.find('"', start) - start));
-    double px = 0, py = 0;
-    char comma = 0;
-    while (in >> px >> comma >> py) {
-        points.emplace_back(px, py);
+    const std::size_t pieces = d.knots.pieces();
+    std::vector<double> w(pieces);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        w[i] = d.knots.width(i);
     }
-    return points;
+    const PieceValues values{pieces, w.data(), d.y.data(), d.y.data() + 1};
+    const std::vector<double> slopes = parabola_slopes(d.knots.x, d.y);
+    d.set.s[CUBIC] = build_cubic(values, CubicEnds{EndKind::not_a_knot});
+    d.set.s[HERMITE] = build_hermite(values, slopes.data(), slopes.data() + 1);
+    d.set.s[PARABOLIC] = build_parabolic(values, slopes[0]);
+    d.samples = evaluate_samples(nullptr, d.knots, d.set, sample_places(d.knots, nullptr));
+}
+
+std::unique_ptr<Drawn> draw(const DrawnRun& run) {
+    auto d = std::make_unique<Drawn>();
+    d->grid = run.grid;
+    d->nodes = run.nodes;
+    if (run.nodes == PlotNodes::data_file) {
+        build_table(*d);
+        return d;
+    }
+    if (run.expression != nullptr) {
+        ParseError error{};
+        EXPECT_TRUE(parse_function(run.expression, d->fn, error)) << run.expression;
+    }
+    d->picture_fn = d->fn;
+    if (run.nodes == PlotNodes::grid) {
+        d->knots = uniform_knots(run.grid, d->fn.closed_sin);
+    } else if (run.nodes == PlotNodes::chebyshev) {
+        d->knots.x = chebyshev_nodes(run.grid);
+    } else {  // a node file: run.grid.N nodes crowding towards x0
+        for (int k = 0; k < run.grid.N; ++k) {
+            const double share = static_cast<double>(k) / (run.grid.N - 1);
+            d->knots.x.push_back(run.grid.x0 + run.grid.h * share * share);
+        }
+    }
+    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
+    const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
+    d->samples = evaluate_samples(&d->fn, d->knots, d->set, sample_places(d->knots, walk));
+    EXPECT_TRUE(samples_finite(d->samples));
+    EXPECT_FALSE(d->fn.undefined.seen) << "the run itself would be refused";
+    if (run.study_rows > 0) {
+        d->rows = study_orders(d->fn, walk, d->knots, EndKind::second, run.study_rows, 2);
+    }
+    return d;
+}
+
+const DrawnRun RUNS[] = {
+    {"sin x, 5 nodes", nullptr, {5, 0.0, 0.5}, PlotNodes::grid, 0},
+    {"sin x, 50 nodes", nullptr, {50, 0.0, 0.1}, PlotNodes::grid, 0},
+    {"sin x with the study", nullptr, {5, 0.0, 0.5}, PlotNodes::grid, 4},
+    {"sin x, every error zero", nullptr, {50, 0.0, 1e-140}, PlotNodes::grid, 4},
+    {"sin x far from 0", nullptr, {3, 1e15, 0.3}, PlotNodes::grid, 0},
+    {"Runge's function, 16 rows", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::grid, 16},
+    {"sqrt from 0.001, 16 rows", "sqrt(x)", {5, 0.001, 0.5}, PlotNodes::grid, 16},
+    {"tan across pi/2", "tan(x)", {11, 1.0, 0.1}, PlotNodes::grid, 4},
+    {"a cubic", "x^3 - 2*x^2 + x - 1", {5, -1.0, 0.5}, PlotNodes::grid, 6},
+    {"a long expression",
+     "sin(x)+cos(2*x)*exp(-x/3)+log(1+x^2)-atan(x/2)+sqrt(1+x^2)*tanh(x)-x^3/100",
+     {20, -2.0, 0.3}, PlotNodes::grid, 4},
+    {"a pole on a dense point", "1/(x-0.0125)", {5, 0.0, 0.5}, PlotNodes::grid, 0},
+    {"values near the top of the doubles", "exp(x)", {5, 700.0, 0.5}, PlotNodes::grid, 0},
+    {"Chebyshev nodes", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::chebyshev, 4},
+    {"5000 uneven nodes", "sin(3*x)", {5000, 0.0, 4.0}, PlotNodes::node_file, 0},
+    {"a table of data", nullptr, {}, PlotNodes::data_file, 0},
+};
+
+bool meets(const PlotBox& a, const PlotBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool inside(const PlotBox& inner, const PlotBox& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// True when the segment meets the box.
+bool crosses(const PlotSegment& s, const PlotBox& b) {
+    for (int k = 0; k <= 200; ++k) {
+        const double x = s.x1 + (s.x2 - s.x1) * k / 200, y = s.y1 + (s.y2 - s.y1) * k / 200;
+        if (x > b.left && x < b.right && y > b.top && y < b.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string described(const PlotBox& b) {
+    std::ostringstream text;
+    text << '"' << b.what << "\" [" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
+    return text.str();
+}
+
+// xmllint is Debian's libxml2-utils; CI installs it and insists on it.
+bool parses_as_xml(const std::string& svg) {
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
+        if (std::getenv("SPLINES_REQUIRE_XMLLINT") != nullptr) {
+            ADD_FAILURE() << "xmllint is not installed";
+        }
+        return true;
+    }
+    char name[] = "/tmp/splines-picture-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return false;
+    }
+    const bool written = write(fd, svg.data(), svg.size()) == static_cast<ssize_t>(svg.size());
+    close(fd);
+    const bool parsed = written && std::system(("xmllint --noout '" + std::string(name) + "'").c_str()) == 0;
+    std::remove(name);
+    return parsed;
 }
 
 std::size_t count_of(const std::string& text, const std::string& what) {
@@ -147,6 +406,127 @@ std::size_t count_of(const std::string& text, const std::string& what) {
         ++n;
     }
     return n;
+}
+
+// With SPLINES_PICTURES naming a folder, the pictures of the table are left
+// there to be looked at in a browser, named after their rows.
+void leave_for_viewing(const std::string& what, const std::string& svg) {
+    const char* folder = std::getenv("SPLINES_PICTURES");
+    if (folder == nullptr) {
+        return;
+    }
+    std::string name = what;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '/' || c == ','; }, '_');
+    std::FILE* file = std::fopen((std::string(folder) + "/" + name + ".svg").c_str(), "w");
+    ASSERT_NE(file, nullptr) << folder;
+    std::fwrite(svg.data(), 1, svg.size(), file);
+    std::fclose(file);
+}
+
+TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) {
+    for (const DrawnRun& run : RUNS) {
+        SCOPED_TRACE(run.what);
+        const std::unique_ptr<Drawn> d = draw(run);
+        const PlotGeometry g = plot_geometry(d->data());
+        const PlotBox page{PlotBoxKind::frame, "page", 2, 2, g.width - 2, g.height - 2};
+        std::vector<const PlotBox*> texts, marks, frames;
+        std::set<std::string> names;
+        for (const PlotBox& b : g.boxes) {
+            (b.kind == PlotBoxKind::text ? texts : b.kind == PlotBoxKind::mark ? marks : frames).push_back(&b);
+            names.insert(b.what);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const PlotBox& t = *texts[i];
+            EXPECT_TRUE(inside(t, page)) << described(t) << " leaves the page";
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(meets(t, *texts[j])) << described(t) << " meets " << described(*texts[j]);
+            }
+            for (const PlotBox* m : marks) {
+                EXPECT_FALSE(meets(t, *m)) << described(t) << " meets the mark " << described(*m);
+            }
+            for (const PlotBox* f : frames) {
+                EXPECT_TRUE(!meets(t, *f) || inside(t, *f)) << described(t) << " crosses " << described(*f);
+            }
+        }
+        // The reference labels: in clear space, beside a line.
+        int references = 0;
+        for (const PlotBox* t : texts) {
+            if (t->what != "h⁴" && t->what != "h³") {
+                continue;
+            }
+            ++references;
+            bool beside = false;
+            const PlotBox near{PlotBoxKind::text, "", t->left - 10, t->top - 10, t->right + 10, t->bottom + 10};
+            for (const PlotSegment& line : g.study_lines) {
+                EXPECT_FALSE(crosses(line, *t)) << described(*t) << " lies on a line";
+                beside = beside || crosses(line, near);
+            }
+            EXPECT_TRUE(beside) << described(*t) << " is far from every line";
+        }
+        const bool zero_errors = run.grid.h == 1e-140;
+        EXPECT_EQ(references, run.study_rows > 0 && !zero_errors ? 2 : 0);
+        // Every mark the panels use is in the legend or before a note.
+        const std::pair<const char*, const char*> explanations[] = {
+            {"node", "legend-node"}, {"sample", "legend-sample"}, {"sample", "note-sample"},
+            {"row", "legend-row"}, {"cut", "note-cut"}};
+        for (const auto& [mark, explained] : explanations) {
+            if (names.count(mark) > 0) {
+                EXPECT_EQ(names.count(explained), 1u) << mark << " unexplained by " << explained;
+            }
+        }
+        EXPECT_EQ(names.count("legend-node"), 1u);
+        EXPECT_EQ(names.count("legend-sample"), 1u);
+        const std::string svg = d->svg();
+        leave_for_viewing(run.what, svg);
+        EXPECT_EQ(count_of(svg, "class=\"legend-row-"), run.study_rows > 0 && !zero_errors ? 3u : 0u);
+        EXPECT_TRUE(parses_as_xml(svg));
+        for (const char* bad : {"nan", "inf"}) {
+            EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+        }
+    }
+}
+
+TEST(PictureLayout, every_text_comes_from_the_texts_given) {
+    // Every text replaced by a Latin one: no Cyrillic byte may stay.
+    PlotTexts latin;
+    const char* const FIXED = "Latin";
+    for (const char** text : {&latin.title_grid, &latin.title_chebyshev, &latin.title_node_file,
+                              &latin.title_node_input, &latin.title_data_file, &latin.title_data_input,
+                              &latin.means, &latin.no_means, &latin.data_subtitle, &latin.legend_nodes,
+                              &latin.legend_data, &latin.legend_samples, &latin.values_title,
+                              &latin.data_values_title, &latin.errors_title, &latin.differences_title,
+                              &latin.study_title, &latin.samples_note, &latin.walk_samples_note,
+                              &latin.cut_note, &latin.gaps_note, &latin.band_note, &latin.zero_rows_note,
+                              &latin.missing_rows_note}) {
+        *text = FIXED;
+    }
+    for (const char*& text : latin.legend_splines) {
+        text = FIXED;
+    }
+    for (const DrawnRun& run : {DrawnRun{"tan with the study", "tan(x)", {11, 1.0, 0.1}, PlotNodes::grid, 4},
+                           DrawnRun{"every error zero", nullptr, {50, 0.0, 1e-140}, PlotNodes::grid, 4},
+                           DrawnRun{"a pole on a dense point", "1/(x-0.0125)", {5, 0.0, 0.5}, PlotNodes::grid, 0},
+                           DrawnRun{"a table", nullptr, {}, PlotNodes::data_file, 0}}) {
+        SCOPED_TRACE(run.what);
+        const std::unique_ptr<Drawn> d = draw(run);
+        d->texts = latin;
+        const std::string svg = d->svg();
+        const std::size_t cyrillic = svg.find_first_of("\xD0\xD1");
+        EXPECT_EQ(cyrillic, std::string::npos) << svg.substr(cyrillic == std::string::npos ? 0 : cyrillic, 40);
+    }
+}
+
+// ---- What the curves show ----------------------------------------------------------
+
+// The path data of the element with the given id.
+std::string path_of(const std::string& svg, const std::string& id) {
+    const std::size_t at = svg.find("id=\"" + id + "\"");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no curve " << id;
+        return "";
+    }
+    const std::size_t start = svg.find(" d=\"", at) + 4;
+    return svg.substr(start, svg.find('"', start) - start);
 }
 
 struct PicturedGrid {
@@ -164,23 +544,22 @@ const PicturedGrid PICTURED_GRIDS[] = {
 TEST(Picture, the_function_curve_maps_back_onto_sin_x) {
     for (const auto& [grid, resolved] : PICTURED_GRIDS) {
         SCOPED_TRACE(::testing::Message() << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h);
-        Picture p = draw(grid);
-        const PlotLayout layout = p.layout();
-        const auto points = polyline(p.svg, "curve-F");
-        EXPECT_GE(layout.points_per_interval, 32);
-        ASSERT_EQ(points.size(),
-                  static_cast<std::size_t>(layout.points_per_interval * (grid.N - 1) + 1));
+        const std::unique_ptr<Drawn> d = draw({"", nullptr, grid, PlotNodes::grid, 0});
+        const PlotGeometry g = plot_geometry(d->data());
+        const auto drawn = stretches(path_of(d->svg(), "curve-F"));
+        ASSERT_EQ(drawn.size(), 1u) << "sin x has no gap";
+        // Every dense point, drawn whole: 32 or more per interval.
+        EXPECT_EQ(drawn[0].size(), g.dense_points);
+        EXPECT_GE(g.dense_points, static_cast<std::size_t>(32 * (grid.N - 1) + 1));
         // Coordinates are written to 0.01 pixel: half of that in y, and in
         // x times a slope of at most 1 per value unit.
         const double pixel = 0.006;
-        const double tolerance = pixel * (layout.values.hi - layout.values.lo) / 248 +
-                                 pixel * layout.x.hi / 788;
+        const double tolerance = pixel * (g.values.hi - g.values.lo) / std::fabs(g.values.pixel_hi - g.values.pixel_lo) +
+                                 pixel * g.x.hi / (g.x.pixel_hi - g.x.pixel_lo);
         std::set<long> rows;
-        for (const auto& [px, py] : points) {
-            const double x = grid.x0 + from_pixel(layout.x, px);
-            const double y = from_pixel(layout.values, py);
-            ASSERT_NEAR(y, std::sin(x), tolerance) << "at x = " << x;
-            ASSERT_TRUE(px >= 92 - 0.01 && px <= 880 + 0.01);
+        for (const auto& [px, py] : drawn[0]) {
+            const double x = g.x_first + from_pixel(g.x, px);
+            ASSERT_NEAR(from_pixel(g.values, py), std::sin(x), tolerance) << "at x = " << x;
             rows.insert(std::lround(py));
         }
         // Not drawn flat: the curve crosses most of the panel's height.
@@ -190,26 +569,215 @@ TEST(Picture, the_function_curve_maps_back_onto_sin_x) {
     }
 }
 
-TEST(Picture, holds_every_curve_and_no_nan) {
+TEST(Picture, marks_every_node_and_every_printed_point) {
     for (const auto& [grid, resolved] : PICTURED_GRIDS) {
         SCOPED_TRACE(::testing::Message() << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h);
-        const Picture p = draw(grid);
-        for (const char* id : {"curve-F", "curve-S3", "curve-S3H", "curve-S2", "error-S3",
-                               "error-S3H", "error-S2"}) {
-            EXPECT_EQ(count_of(p.svg, std::string("id=\"") + id + "\""), 1u) << id;
+        const std::unique_ptr<Drawn> d = draw({"", nullptr, grid, PlotNodes::grid, 0});
+        const std::string svg = d->svg();
+        EXPECT_EQ(count_of(svg, "class=\"node\""), static_cast<std::size_t>(grid.N));
+        EXPECT_EQ(count_of(svg, "class=\"sample\""), d->samples.points.size());
+        for (const char* id : {"curve-F", "curve-S3", "curve-S3H", "curve-S2", "error-S3", "error-S3H", "error-S2"}) {
+            EXPECT_EQ(count_of(svg, std::string("id=\"") + id + "\""), 1u) << id;
         }
-        for (const char* id : {"error-S3", "error-S3H", "error-S2"}) {
-            for (const auto& point : polyline(p.svg, id)) {
-                ASSERT_TRUE(point.second >= 412 - 0.01 && point.second <= 642 + 0.01) << id;
+        EXPECT_NE(svg.find("viewBox=\"0 0 900 700\""), std::string::npos);
+    }
+}
+
+TEST(Picture, the_error_envelope_keeps_each_level_at_every_node) {
+    // At 50 nodes every node has an error of exactly zero beside errors of
+    // 1e-8 (S3, S3H) and 1e-5 (S2): the envelope stays at those levels,
+    // and only the band beneath it reaches the floor.
+    const std::unique_ptr<Drawn> d = draw({"", nullptr, {50, 0.0, 0.1}, PlotNodes::grid, 0});
+    const PlotGeometry g = plot_geometry(d->data());
+    const std::string svg = d->svg();
+    const struct {
+        const char* id;
+        double lowest;  // the envelope's lowest decade, a node's
+    } levels[] = {{"S3", -11}, {"S3H", -12}, {"S2", -8}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.id);
+        double lowest = INFINITY;
+        for (const auto& stretch : stretches(path_of(svg, std::string("error-") + level.id))) {
+            EXPECT_GE(stretch.size(), static_cast<std::size_t>(CURVE_COLUMNS - 1));
+            for (const auto& point : stretch) {
+                lowest = std::min(lowest, from_pixel(g.errors, point.second));
             }
         }
-        EXPECT_EQ(count_of(p.svg, "class=\"node\""), static_cast<std::size_t>(grid.N));
-        EXPECT_EQ(count_of(p.svg, "class=\"sample\""), static_cast<std::size_t>(p.sweep.count));
-        for (const char* bad : {"nan", "NaN", "inf"}) {
-            EXPECT_EQ(p.svg.find(bad), std::string::npos) << bad;
+        EXPECT_GT(lowest, level.lowest);
+        double band_lowest = INFINITY;
+        for (const auto& stretch : stretches(path_of(svg, std::string("band-") + level.id))) {
+            for (const auto& point : stretch) {
+                band_lowest = std::min(band_lowest, from_pixel(g.errors, point.second));
+            }
         }
-        EXPECT_NE(p.svg.find("viewBox=\"0 0 900 700\""), std::string::npos);
-        EXPECT_NE(p.svg.find("S3 — кубический"), std::string::npos);
+        EXPECT_NEAR(band_lowest, g.errors.lo, 1e-3) << "the zeros at the nodes";
+    }
+}
+
+TEST(Picture, a_pole_between_the_nodes_does_not_decide_the_range) {
+    const std::unique_ptr<Drawn> d = draw({"", "tan(x)", {11, 1.0, 0.1}, PlotNodes::grid, 0});
+    const PlotGeometry g = plot_geometry(d->data());
+    const std::string svg = d->svg();
+    // The printed values reach 48 (tan 1.55) and -34 (tan 1.6); the range
+    // holds them and at most one span of theirs beyond, with its margin.
+    double lo = INFINITY, hi = -INFINITY;
+    for (const SamplePoint& p : d->samples.points) {
+        for (const double v : {p.F, p.S[0], p.S[1], p.S[2]}) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    EXPECT_LE(g.values.lo, lo);
+    EXPECT_GE(g.values.hi, hi);
+    EXPECT_LE(g.values.hi - g.values.lo, 3.2 * (hi - lo));
+    // F leaves through the top where tan x reaches the range's top, just
+    // before pi/2, and comes back from the bottom where it has risen to
+    // the range's foot, just after it; a mark at each says so.
+    const double pi = std::acos(-1.0);
+    const double leaves = to_pixel(g.x, std::atan(g.values.hi) - g.x_first);
+    const double returns = to_pixel(g.x, pi + std::atan(g.values.lo) - g.x_first);
+    const auto drawn = stretches(path_of(svg, "curve-F"));
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].back().first, leaves, 0.02);
+    EXPECT_NEAR(drawn[0].back().second, g.values.pixel_hi, 0.01);
+    EXPECT_NEAR(drawn[1].front().first, returns, 0.02);
+    EXPECT_NEAR(drawn[1].front().second, g.values.pixel_lo, 0.01);
+    std::vector<double> cuts;
+    for (const PlotBox& b : g.boxes) {
+        if (b.what == "cut") {
+            cuts.push_back((b.left + b.right) / 2);
+        }
+    }
+    ASSERT_EQ(cuts.size(), 2u) << "the splines stay inside";
+    EXPECT_NEAR(cuts[0], leaves, 0.02);
+    EXPECT_NEAR(cuts[1], returns, 0.02);
+    EXPECT_NE(svg.find(PlotTexts{}.cut_note), std::string::npos);
+    EXPECT_EQ(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+}
+
+TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
+    // A dense point falls on the pole at 0.0125 exactly; the run prints no
+    // value there and the picture leaves the gap.
+    const std::unique_ptr<Drawn> d = draw({"", "1/(x-0.0125)", {5, 0.0, 0.5}, PlotNodes::grid, 0});
+    const std::string svg = d->svg();
+    EXPECT_EQ(stretches(path_of(svg, "curve-F")).size(), 2u);
+    EXPECT_EQ(stretches(path_of(svg, "error-S3")).size(), 2u);
+    EXPECT_EQ(stretches(path_of(svg, "curve-S3")).size(), 1u) << "the splines are defined there";
+    EXPECT_NE(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+}
+
+TEST(Picture, nodes_and_data_points_at_their_places) {
+    struct Case {
+        DrawnRun run;
+        const char* title;  // a part of it
+        const char* note;   // the one under the printed points
+    };
+    const PlotTexts texts;
+    const Case cases[] = {
+        {{"walk without holes", nullptr, {5, 0.0, 0.5}, PlotNodes::grid, 0}, "N = 5, x0 = 0, h = 0.5",
+         texts.samples_note},
+        {{"walk with holes", nullptr, {50, 0.0, 0.1}, PlotNodes::grid, 0}, "N = 50, x0 = 0, h = 0.1",
+         texts.walk_samples_note},
+        {{"Chebyshev", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::chebyshev, 0},
+         "N = 11, узлы Чебышёва на [-1, 1]", texts.samples_note},
+        {{"a table", nullptr, {}, PlotNodes::data_file, 0},
+         "Сплайны по данным из файла ../shared/data/airmiles.csv: N = 24", texts.samples_note},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.run.what);
+        const std::unique_ptr<Drawn> d = draw(k.run);
+        const PlotGeometry g = plot_geometry(d->data());
+        const std::string svg = d->svg();
+        EXPECT_NE(svg.find(k.title), std::string::npos);
+        EXPECT_NE(svg.find(std::string(">") + k.note + "</text>"), std::string::npos);
+        // Each node's circle maps back onto the node and its value.
+        const std::regex circle("class=\"node\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
+        std::size_t i = 0;
+        for (auto m = std::sregex_iterator(svg.begin(), svg.end(), circle); m != std::sregex_iterator(); ++m, ++i) {
+            ASSERT_LT(i, d->knots.x.size());
+            const double x = d->knots.x[i];
+            const double y = d->y.empty() ? f(d->fn, x) : d->y[i];
+            const double px = std::stod((*m)[1]), py = std::stod((*m)[2]);
+            EXPECT_NEAR(g.x_first + from_pixel(g.x, px), x, 0.006 * (g.x.hi - g.x.lo) / (g.x.pixel_hi - g.x.pixel_lo));
+            EXPECT_NEAR(from_pixel(g.values, py), y,
+                        0.006 * (g.values.hi - g.values.lo) / std::fabs(g.values.pixel_hi - g.values.pixel_lo));
+        }
+        EXPECT_EQ(i, d->knots.x.size());
+        const bool table = k.run.nodes == PlotNodes::data_file;
+        EXPECT_EQ(count_of(svg, "id=\"curve-F\""), table ? 0u : 1u);
+        for (const char* id : {"difference-S3H", "difference-S2"}) {
+            EXPECT_EQ(count_of(svg, std::string("id=\"") + id + "\""), table ? 1u : 0u) << id;
+        }
+        EXPECT_EQ(count_of(svg, "id=\"error-"), table ? 0u : 3u);
+    }
+}
+
+TEST(Picture, a_file_name_is_shown_whatever_its_bytes) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"data & <more>.csv", "data &amp; &lt;more&gt;.csv"},
+        {"тест.csv", "тест.csv"},
+        {"bad\xFF\x01.csv", "bad\\xFF\\x01.csv"},
+        {"surrogate\xED\xA0\x80.csv", "surrogate\\xED\\xA0\\x80.csv"},
+        {"overlong\xC0\xAF.csv", "overlong\\xC0\\xAF.csv"},
+        {"-", "со стандартного ввода"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.shown);
+        const std::unique_ptr<Drawn> d = draw({"", nullptr, {}, PlotNodes::data_file, 0});
+        PlotData data = d->data();
+        data.file_name = k.name;
+        std::ostringstream out;
+        write_svg_plot(out, data);
+        EXPECT_NE(out.str().find(k.shown), std::string::npos);
+        EXPECT_TRUE(parses_as_xml(out.str()));
+    }
+}
+
+TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
+    // A table from -8.5e307 to 8.5e307: the difference of its extremes is
+    // near the largest double, and a range with margins around it would
+    // not be one; the axis keeps to what it can hold and cuts the rest.
+    Drawn d;
+    d.nodes = PlotNodes::data_file;
+    d.knots.x = {0.0, 10.0, 20.0};
+    d.y = {-8.5e307, 8.5e307, 1.0};
+    const double w[] = {10.0, 10.0};
+    const double slopes[] = {0.0, 0.0, 0.0};
+    const PieceValues values{2, w, d.y.data(), d.y.data() + 1};
+    d.set.s[CUBIC] = build_hermite(values, slopes, slopes + 1);
+    d.set.s[HERMITE] = d.set.s[CUBIC];
+    d.set.s[PARABOLIC] = build_hermite(values, slopes, slopes + 1);
+    d.samples = evaluate_samples(nullptr, d.knots, d.set, sample_places(d.knots, nullptr));
+    const std::string svg = d.svg();
+    EXPECT_TRUE(parses_as_xml(svg));
+    for (const char* bad : {"nan", "inf"}) {
+        EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+    }
+    EXPECT_GT(count_of(svg, "class=\"cut\""), 0u);
+}
+
+TEST(Picture, a_million_nodes_make_a_small_picture) {
+    const std::size_t n = 1000000;
+    Drawn d;
+    d.nodes = PlotNodes::node_file;
+    d.knots.x.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        d.knots.x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
+    }
+    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
+    d.samples = evaluate_samples(&d.fn, d.knots, d.set, sample_places(d.knots, nullptr));
+    const std::string svg = d.svg();
+    EXPECT_LE(svg.size(), std::size_t{2} << 20);
+    // At most one mark per pixel column; two dense points per piece.
+    EXPECT_LE(count_of(svg, "class=\"node\""), static_cast<std::size_t>(CURVE_COLUMNS + 1));
+    EXPECT_LE(count_of(svg, "class=\"sample\""), static_cast<std::size_t>(CURVE_COLUMNS + 1));
+    EXPECT_LE(plot_geometry(d.data()).dense_points, 2 * n + 1);
+    for (const char* id : {"curve-F", "curve-S3", "curve-S3H", "curve-S2", "error-S3", "error-S3H", "error-S2"}) {
+        EXPECT_LE(stretches(path_of(svg, id))[0].size(), static_cast<std::size_t>(4 * CURVE_COLUMNS)) << id;
     }
 }
 

@@ -49,7 +49,9 @@ TEST(Program, numbers_may_come_one_per_line_or_one_line) {
     const RunResult one_line = run_with_input(PROGRAM, "5 0 0.5\n");
     for (const std::string& input :
          {std::string("  5\n0\n\n  +5e-1\n"), std::string("+5\t0.0\r\n0.5"),
-          std::string(999, '0') + "5 0 5e-1\n"}) {
+          std::string(999, '0') + "5 0 5e-1\n",
+          // A decimal comma reads as the full stop.
+          std::string("5 0 0,5\n"), std::string("5 0,0 ,5\n"), std::string("5 +0,000 5,0e-1\n")}) {
         SCOPED_TRACE(input.substr(0, 40));
         const RunResult run = run_with_input(PROGRAM, input);
         EXPECT_EQ(run.exit_status, 0);
@@ -266,7 +268,12 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"+5x 0 0.5\n", 1, node_count},
         {std::string("5\0 0 0.5\n", 9), 1, node_count},
         {"5 1.5.5\n", 2, start},
-        {"5 0,5 0.5\n", 2, start},
+        // One decimal comma, standing for the full stop, and only in x0 and h.
+        {"5,0 0 0.5\n", 1, node_count},
+        {"5 0,5.5 0.5\n", 2, start},
+        {"5 0,5,5 0.5\n", 2, start},
+        {"5 0 0,,5\n", 3, step},
+        {"5 0 -0,5\n", 3, step},
         {"5 -inf 0.5\n", 2, start},
         {"5 0 0.5x\n", 3, step},
         {"5 0 0.5.5\n", 3, step},
@@ -333,6 +340,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
         {"5 -" + zeros + " 0.5\n", "5 -0 0.5\n", 0},
         {"5 0." + zeros + "1 0.5\n", "5 1e-2097153 0.5\n", 0},
         {"5 0 0.4" + nines + "\n", "5 0 0.5\n", 0},
+        {"5 0 0,4" + nines + "\n", "5 0 0,5\n", 0},
+        {"5 -0,4" + nines + " 0.5\n", "5 -0,5 0.5\n", 0},
         {"5 0 5e-" + zeros + "1\n", "5 0 0.5\n", 0},
         {"5 0 5" + zeros + "e-2097152\n", "5 0 5\n", 0},
         {"5 0 0." + zeros + "5\n", "5 0 0.5e-2097152\n", 1},
@@ -345,6 +354,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
         {"1" + zeros + "\n", "11111111111\n", 1},
         {zeros + "5x 0 0.5\n", "5x 0 0.5\n", 1},
         {"5 1" + zeros + "e\n", "5 1e\n", 1},
+        {"5 0 0,4" + nines + ",\n", "5 0 0,4,\n", 1},
+        {"5 0 0,4" + nines + ".\n", "5 0 0,4.\n", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("short form: " + k.short_form);

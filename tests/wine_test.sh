@@ -2,9 +2,13 @@
 # Runs the Windows build under Wine with a Russian system locale and compares
 # it with the Unix build: the Cyrillic texts must arrive in code page 866,
 # every line must end in CR LF, and the sample points and printed values
-# must be those of the Unix build. The error lines (S3=, S3H=, S2= and the
+# must be those of the Unix build, on the uniform grid, on nodes of a file
+# and with periodic ends. The error lines (S3=, S3H=, S2= and the
 # means) are left out of that comparison: the Windows runtime's sine may
-# differ from the C library's in the last bit, and only they show it.
+# differ from the C library's in the last bit, and only they show it. Then
+# the same under an English system locale, whose OEM code page (437) has no
+# Cyrillic: redirected, the Russian texts must arrive in UTF-8; and with
+# --lang=en in English.
 #
 # Usage: tests/wine_test.sh UNIX_PROGRAM WINDOWS_PROGRAM
 set -uo pipefail
@@ -105,6 +109,28 @@ check "undefined function: nothing on standard output" test ! -s "$work/out"
 check "undefined function on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = "Ошибка: f(x) не определена при x = -1"
 
+# ---- Nodes of a file and periodic ends ------------------------------------------
+printf '0\n0.3\n0.5\n# a comment\n1.1\n1.6\n2\n' >"$work/nodes.txt"
+(cd "$work" && timeout 300 wine "$windows_path" --nodes nodes.txt </dev/null >"$work/win" 2>"$work/err")
+status=$?
+check "--nodes exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' | values_only >"$work/win.txt"
+"$unix_program" --nodes "$work/nodes.txt" | values_only >"$work/unix.txt"
+check "--nodes: same output as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" --ends=periodic -f "x*(1-x)" 5 0 0.25 </dev/null \
+  >"$work/win" 2>"$work/err"
+status=$?
+check "--ends=periodic exit status 0" test "$status" -eq 0
+iconv -f CP866 -t UTF-8 "$work/win" | tr -d '\r' >"$work/win.txt"
+"$unix_program" --ends=periodic -f "x*(1-x)" 5 0 0.25 >"$work/unix.txt"
+check "--ends=periodic: the same run as the Unix build" diff -u "$work/unix.txt" "$work/win.txt"
+timeout 300 wine "$windows_program" --ends=periodic -f "x^2" 3 0 1 </dev/null >"$work/out" 2>"$work/err"
+status=$?
+check "--ends=periodic refusal exit status 1" test "$status" -eq 1
+check "--ends=periodic refusal on standard error in code page 866" \
+  test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
+  "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с точностью 1e-9 от наибольшего |f| в узлах), а f(0) = 0, f(2) = 4"
+
 # ---- --csv and --json ------------------------------------------------------------
 # The files' bytes: LF line ends, to a file and to standard output alike, and
 # the columns that no sine decides (x, and the nodes) as the Unix build has them.
@@ -131,6 +157,55 @@ check "refusal exit status 1" test "$status" -eq 1
 check "refusal on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
   "Ошибка: кол-во узлов должно быть целым числом от 2 до 50"
+
+# ---- Every character of the texts in code page 866 ------------------------------
+# The help holds nearly every letter the texts use; its bytes must be what
+# the Unix build's help becomes in code page 866 (those of CharToOemA).
+timeout 300 wine "$windows_program" --help </dev/null >"$work/win" 2>"$work/err"
+status=$?
+check "--help exit status 0" test "$status" -eq 0
+tr -d '\r' <"$work/win" >"$work/win.txt"
+"$unix_program" --help | iconv -f UTF-8 -t CP866 >"$work/unix.txt"
+check "--help: the Unix build's help in code page 866" cmp -s "$work/unix.txt" "$work/win.txt"
+
+# ---- An English system: no Cyrillic in its code pages ---------------------------
+run_english() {  # run_english INPUT OUT ERR [ARGUMENT...]
+  local input=$1 out=$2 err=$3
+  shift 3
+  printf '%s\n' "$input" |
+    LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 timeout 300 wine "$windows_program" "$@" >"$out" 2>"$err"
+}
+run_english "5 0 0.5" "$work/win" "$work/err"
+status=$?
+check "English system: exit status 0" test "$status" -eq 0
+tr -d '\r' <"$work/win" | values_only >"$work/win.txt"
+printf '5 0 0.5\n' | "$unix_program" | values_only >"$work/unix.txt"
+check "English system: the Russian texts in UTF-8, the same run" diff -u "$work/unix.txt" "$work/win.txt"
+run_english "" "$work/out" "$work/err" --function "sqrt(x)" 5 0 0.5
+status=$?
+check "English system: refusal exit status 1" test "$status" -eq 1
+check "English system: refusal on standard error in UTF-8" \
+  test "$(tr -d '\r' <"$work/err")" = "Ошибка: f'(x) не определена при x = 0"
+run_english "" "$work/win" "$work/err" --help
+tr -d '\r' <"$work/win" >"$work/win.txt"
+"$unix_program" --help >"$work/unix.txt"
+check "English system: --help in UTF-8" cmp -s "$work/unix.txt" "$work/win.txt"
+
+# ---- --lang=en: English texts, the same figures -------------------------------
+for system in ru_RU.UTF-8 en_US.UTF-8; do
+  printf '5 0 0.5\n' | LANG=$system LC_ALL=$system timeout 300 wine "$windows_program" --lang=en \
+    >"$work/win" 2>"$work/err"
+  status=$?
+  check "--lang=en on $system: exit status 0" test "$status" -eq 0
+  tr -d '\r' <"$work/win" | values_only >"$work/win.txt"
+  printf '5 0 0.5\n' | "$unix_program" --lang=en | values_only >"$work/unix.txt"
+  check "--lang=en on $system: the same English run" diff -u "$work/unix.txt" "$work/win.txt"
+  LANG=$system LC_ALL=$system timeout 300 wine "$windows_program" --lang=en 5 0 </dev/null \
+    >"$work/out" 2>"$work/err"
+  check "--lang=en on $system: usage error in English" \
+    test "$(tr -d '\r' <"$work/err")" = \
+    "Error: the grid takes three numbers N x0 h or none; numbers given: 2; see splines --help"
+done
 
 echo "wine: $passed passed, $failed failed"
 test "$failed" -eq 0

@@ -1,0 +1,8 @@
+// The picture's words in each language the program speaks.
+#pragma once
+
+#include "messages.h"
+#include "svg_plot.h"
+
+// The texts of the picture in `language`, UTF-8.
+const PlotTexts& plot_texts(Language language);

@@ -1,0 +1,249 @@
+// The built program in both languages: --lang and SPLINES_LANG choose it,
+// every text of a run or a refusal is in it, whole, and the figures are the
+// same whatever the language.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+const std::string PROGRAM = SPLINES_BINARY;
+const std::string FIXTURES = FIXTURE_DIR;
+
+// The Russian transcript with each of its texts put in English, line by
+// line; the numbers stay as they are.
+std::string in_english(std::string transcript) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"*** Сплайны ***\n", "*** Splines ***\n"},
+        {"Параболический, Кубический, Эрмитов\n", "Parabolic, Cubic, Hermite\n"},
+        {"Введите кол-во узлов: ", "Number of nodes: "},
+        {"Начальное значение  : ", "Start value    : "},
+        {"Введите шаг         : ", "Step           : "},
+        {"Кубический сплайн (матрица коэффициентов)\n", "Cubic spline (coefficient matrix)\n"},
+        {"Эрмитов сплайн (матрица коэффициентов)\n", "Hermite spline (coefficient matrix)\n"},
+        {"Параболический сплайн (матрица коэффициентов)\n", "Parabolic spline (coefficient matrix)\n"},
+        {"\nПогрешность: \n", "\nError: \n"},
+        {"\nСредняя погрешность: \n", "\nMean error: \n"},
+    };
+    for (const auto& [russian, english] : texts) {
+        std::size_t replaced = 0;
+        for (std::size_t at = transcript.find(russian); at != std::string::npos;
+             at = transcript.find(russian, at + english.size())) {
+            transcript.replace(at, russian.size(), english);
+            ++replaced;
+        }
+        EXPECT_GT(replaced, 0u) << russian;
+    }
+    return transcript;
+}
+
+bool ascii_only(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RunResult run(const std::vector<std::string>& arguments, const Environment& env = {},
+              const std::string& input = "") {
+    RunSetup setup;
+    setup.arguments = arguments;
+    setup.env = env;
+    setup.input = input;
+    return run_program(PROGRAM, setup);
+}
+
+TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
+    const std::string russian = read_file(FIXTURES + "/run_5_0_0.5.txt");
+    const std::string english = in_english(russian);
+    const std::string prompts = "Number of nodes: Start value    : Step           : ";
+    const std::string english_prompts = "*** Splines ***\nParabolic, Cubic, Hermite\n\n" + prompts;
+    std::string given = english;  // the run with the grid as arguments
+    ASSERT_NE(given.find(prompts), std::string::npos);
+    given.erase(given.find(prompts), prompts.size());
+    const Environment en = {{"SPLINES_LANG", "en"}};
+    const std::string see_help = "; see splines --help\n";
+    const std::string at = "Error in the function's expression at position ";
+    struct Case {
+        std::vector<std::string> arguments;
+        Environment env;
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // Sessions, and where the choice comes from.
+        {{}, en, "5 0 0.5\n", 0, english, ""},
+        {{"--lang=en", "5", "0", "0.5"}, {}, "", 0, given, ""},
+        {{"5", "0", "0.5", "--lang", "en"}, {{"SPLINES_LANG", "ru"}}, "", 0, given, ""},
+        {{"--lang=ru"}, en, "5 0 0.5\n", 0, russian, ""},
+        {{"--lang=ru", "--lang=en"}, {}, "5 0 0.5\n", 0, english, ""},
+        // An unknown SPLINES_LANG is no choice at all.
+        {{}, {{"SPLINES_LANG", "fr"}}, "5 0 0.5\n", 0, russian, ""},
+        {{}, {{"SPLINES_LANG", "EN"}}, "5 0 0.5\n", 0, russian, ""},
+        {{}, {{"SPLINES_LANG", ""}}, "5 0 0.5\n", 0, russian, ""},
+        // Grid refusals, given and typed.
+        {{"--lang=en", "1", "0", "0.5"}, {}, "", 1, "",
+         "Error: the number of nodes must be a whole number from 2 to 50\n"},
+        {{}, en, "5 0 0\n", 1, english_prompts, "Error: the step must be a number greater than 0\n"},
+        {{}, en, "5 0 1e-160\n", 1, english_prompts,
+         "Error: the step is too small: powers of 1/h would leave the range of double (the step "
+         "must be at least 1e-150)\n"},
+        // Usage errors; --lang counts wherever it stands.
+        {{"--bogus", "--lang=en"}, {}, "", 2, "", "Error: unknown option --bogus" + see_help},
+        {{"--lang=en", "--plot"}, {}, "", 2, "", "Error: option --plot needs a value" + see_help},
+        {{"--help=1", "--lang=en"}, {}, "", 2, "", "Error: option --help=1 takes no value" + see_help},
+        {{"--lang=en", "5", "0"}, {}, "", 2, "",
+         "Error: the grid takes three numbers N x0 h or none; numbers given: 2" + see_help},
+        {{"--lang=en", "--orders=17", "5", "0", "0.5"}, {}, "", 2, "",
+         "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but 17 was given" + see_help},
+        {{"--lang=en", "--plot=-"}, {}, "", 2, "",
+         "Error: the picture of --plot goes to a file only, standard output carries the run "
+         "itself" + see_help},
+        {{"--lang=fr"}, {}, "", 2, "",
+         "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано fr; справка: splines --help\n"},
+        {{"--lang="}, en, "", 2, "",
+         "Error: --lang=LANG takes the language en or ru, but \"\" was given" + see_help},
+        // The expression's faults; the value of -f is not a --lang.
+        {{"-f", "2x", "--lang=en", "5", "0", "0.5"}, {}, "", 2, "",
+         at + "2: an operator (+ - * / ^), a closing parenthesis or the end of the expression was "
+              "expected, but \"x\" was found" + see_help},
+        {{"--lang=en", "-f", "sin(x", "5", "0", "0.5"}, {}, "", 2, "",
+         at + "6: a closing parenthesis was expected, but the expression ended" + see_help},
+        {{"--lang=en", "-f", "Sin(x)"}, {}, "", 2, "",
+         at + "1: unknown name \"Sin\" (names are lower case: x, pi, e, sin, cos, tan, asin, acos, "
+              "atan, sinh, cosh, tanh, exp, log, sqrt, abs)" + see_help},
+        {{"-f", "--lang=en", "5", "0", "0.5"}, {}, "", 2, "",
+         "Ошибка в выражении функции, позиция 3: неизвестное имя \"lang\" (имена пишутся строчными: "
+         "x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, sqrt, abs); "
+         "справка: splines --help\n"},
+        // Values the run cannot show, and a picture that cannot be made.
+        {{"--lang=en", "-f", "sqrt(x)", "5", "0", "0.5"}, {}, "", 1, "",
+         "Error: f'(x) is undefined at x = 0\n"},
+        {{"-f", "exp(x)", "5", "800", "0.5"}, en, "", 1, "",
+         "Error: the values of the function or of the splines leave the range of double\n"},
+        {{"--lang=en", "--plot", "/nonexistent-folder/run.svg", "5", "0", "0.5"}, {}, "", 3, "",
+         "Error: the picture file /nonexistent-folder/run.svg could not be created: there is no "
+         "such folder\n"},
+        // Nodes, ends and tables: the options that do not go together, the
+        // files that cannot be read or used, and ends that cannot be periodic.
+        {{"--lang=en", "--data", "t.csv", "--nodes", "n.txt"}, {}, "", 2, "",
+         "Error: --data and --nodes do not go together: the nodes come from the table" + see_help},
+        {{"--ends=loose"}, en, "", 2, "",
+         "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but loose was "
+         "given" + see_help},
+        {{"--lang=en", "--nodes", "/nonexistent-folder/n.txt"}, {}, "", 1, "",
+         "Error: the file /nonexistent-folder/n.txt could not be read: there is no such folder\n"},
+        {{"--lang=en", "--data", ""}, {}, "", 1, "",
+         "Error: the file \"\" could not be read: the file name is empty\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0\n0\n", 1, "",
+         "Error: node file -, line 2: the nodes must strictly increase, but 0 is not greater than "
+         "the node on line 1\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
+         "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
+         "of double: x[0] = 0, x[1] = 1e-151\n"},
+        {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
+         "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
+         "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
+         "Error: table -: --ends=periodic needs the first and the last values of y to be equal, "
+         "but they are 1 and 2\n"},
+        {{"--lang=en", "--ends=periodic", "-f", "x^2", "3", "0", "1"}, {}, "", 1, "",
+         "Error: --ends=periodic needs a function that takes one value at both ends (to within "
+         "1e-9 of the largest |f| at the nodes), but f(0) = 0, f(2) = 4\n"},
+    };
+    for (const Case& k : cases) {
+        std::string where;
+        for (const auto& [name, value] : k.env) {
+            where += name + "=" + value + " ";
+        }
+        for (const std::string& argument : k.arguments) {
+            where += "[" + argument + "] ";
+        }
+        SCOPED_TRACE(where);
+        const RunResult result = run(k.arguments, k.env, k.input);
+        ASSERT_TRUE(result.ended);
+        EXPECT_EQ(result.exit_status, k.status);
+        EXPECT_EQ(result.out, k.out);
+        EXPECT_EQ(result.err, k.err);
+    }
+}
+
+// --help, the order study and the picture: English through and through, and
+// nothing cut at the end; the same figures as in Russian.
+TEST(Language, help_study_and_picture_in_english) {
+    const RunResult help = run({"--help", "--lang=en"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: splines [OPTIONS] [N x0 h]\n\n", 0), 0u) << help.out;
+    const std::string last = "SIGPIPE (status 141 in the shell).\n";
+    ASSERT_GE(help.out.size(), last.size());
+    EXPECT_EQ(help.out.substr(help.out.size() - last.size()), last);
+    EXPECT_TRUE(ascii_only(help.out));
+    for (const char* text : {"--lang=LANG", "SPLINES_LANG", "0,5", "Exit statuses:"}) {
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    }
+
+    char folder[] = "/tmp/splines-language-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string picture = std::string(folder) + "/run.svg";
+    const RunResult study = run({"--lang=en", "--orders", "--plot", picture, "5", "0", "0.5"});
+    EXPECT_EQ(study.exit_status, 0);
+    EXPECT_EQ(study.err, "");
+    EXPECT_TRUE(ascii_only(study.out));
+    const std::string header =
+        "\nOrder of accuracy on [0, 2]: the largest error E and the order p = log2(E prev. / E)\n"
+        "intervals         step       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n";
+    const std::size_t header_at = study.out.find(header);
+    ASSERT_NE(header_at, std::string::npos) << study.out;
+    const RunResult russian = run({"--orders", "5", "0", "0.5"});
+    const std::string rows = study.out.substr(header_at + header.size());
+    ASSERT_GT(rows.size(), 0u);
+    EXPECT_EQ(russian.out.substr(russian.out.size() - rows.size()), rows);
+
+    const std::string svg = read_file(picture);
+    for (const char* label : {">Splines of sin x: N = 5, x0 = 0, h = 0.5<", ">S3 — cubic<",
+                              ">S3H — Hermite<", ">S2 — parabolic<", ">nodes<", ">sample points<",
+                              ">Mean error: S3e = 9.5151e-05, S3He = 6.62693e-05, S2e = 0.00155969<",
+                              ">Function and splines<", ">Largest error E against the step h"}) {
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    }
+    // No Cyrillic letter is left (U+0400..U+04FF: lead bytes 0xD0 to 0xD3).
+    for (const char lead : {'\xD0', '\xD1', '\xD2', '\xD3'}) {
+        EXPECT_EQ(svg.find(lead), std::string::npos);
+    }
+    std::remove(picture.c_str());
+    rmdir(folder);
+}
+
+// The line that names a table's columns, and a study's row where the
+// function is undefined, read as whole English sentences.
+TEST(Language, data_line_and_undefined_study_rows_in_english) {
+    const RunResult data = run({"--lang=en", "--data", "-", "--slopes=monotone"}, {},
+                               "x,y\n0,1\n1,2\n2,0\n");
+    EXPECT_EQ(data.exit_status, 0);
+    EXPECT_EQ(data.out.rfind("*** Splines ***\nParabolic, Cubic, Hermite\n\n"
+                             "Table -: x from column 1 \"x\", y from column 2 \"y\"; ends of S3: "
+                             "not-a-knot; slopes of S3H and S2: estimated by monotone\n",
+                             0),
+              0u)
+        << data.out;
+
+    // 1/x on nodes -1, 0.5 and 2: every refined grid of the study has 0 as a node.
+    const RunResult study = run({"--lang=en", "--orders=2", "-f", "1/x", "3", "-1", "1.5"});
+    EXPECT_EQ(study.exit_status, 0);
+    const std::string rows = "        6  f(x) is undefined at x = 0\n"
+                             "       12  f(x) is undefined at x = 0\n";
+    ASSERT_GE(study.out.size(), rows.size());
+    EXPECT_EQ(study.out.substr(study.out.size() - rows.size()), rows);
+}
+
+}  // namespace
