@@ -1,6 +1,5 @@
 #include "row_blocks.h"
 
-#include <charconv>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -43,9 +42,4 @@ void BlockText::text(const char* s) { text(s, std::strlen(s)); }
 
 void BlockText::number(double x) {
     used_ += static_cast<std::size_t>(write_shortest(buffer_.get() + used_, x) - (buffer_.get() + used_));
-}
-
-void BlockText::count(std::size_t n) {
-    char* at = buffer_.get() + used_;
-    used_ += static_cast<std::size_t>(std::to_chars(at, at + SHORTEST_TEXT_SIZE, n).ptr - at);
 }

@@ -27,7 +27,6 @@ public:
     void text(const char* data, std::size_t n);
     void text(const char* s);
     void number(double x);
-    void count(std::size_t n);
 
     const char* data() const { return buffer_.get(); }
     std::size_t size() const { return used_; }
