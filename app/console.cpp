@@ -8,14 +8,18 @@
 
 namespace {
 
+// Room for a text of MESSAGE_BUFFER_SIZE - 1 bytes once converted: in UTF-8
+// a Cyrillic letter takes two bytes, a few signs three.
+constexpr std::size_t CONVERTED_SIZE = 4 * MESSAGE_BUFFER_SIZE;
+
 // The last text converted and what it became: the sweep writes the same
 // header once per sample point, and it is converted only the first time.
 char last_text[MESSAGE_BUFFER_SIZE];
-char last_converted[MESSAGE_BUFFER_SIZE];
+char last_converted[CONVERTED_SIZE];
 
 void write_converted(std::ostream& stream, const char* text) {
     if (std::strcmp(text, last_text) != 0) {
-        char buffer[MESSAGE_BUFFER_SIZE];
+        char buffer[CONVERTED_SIZE];
         convert_for_console(text, buffer, sizeof buffer);
         if (std::strlen(text) < sizeof last_text) {
             std::strcpy(last_text, text);
@@ -106,7 +110,7 @@ std::string shown_argument(const char* argument) {
 namespace {
 
 std::string filled(const char* text, std::initializer_list<std::string> arguments) {
-    char converted[4 * MESSAGE_BUFFER_SIZE];
+    char converted[CONVERTED_SIZE];
     convert_for_console(text, converted, sizeof converted);
     std::string out;
     for (const char* p = converted; *p != '\0'; ++p) {
