@@ -44,7 +44,7 @@ Tridiagonal inner_rows(const PieceValues& data) {
 
 // Not-a-knot: d_0 = d_1 gives c_0 = (1 + rho) c_1 - rho c_2, rho = w0/w1,
 // and likewise at the other end; put into the first and last inner rows,
-// they leave a tridiagonal system in c_1 .. c_{n-2}. Requires n >= 4.
+// they leave a tridiagonal system in c_1 .. c_{n-2}. Requires n >= 5.
 //
 // Once c_1 .. c_{n-2} are known, the extrapolation c_1 + rho (c_1 - c_2)
 // multiplies the rounding of c_1 - c_2 by rho: with w0 = 1e12 w1 it leaves
@@ -72,6 +72,24 @@ void solve_not_a_knot(const PieceValues& data, std::vector<double>& c) {
                     : (first_r - first_d * c[1] - first_u * c[2]) / first_l;
     c[n - 1] = sigma <= 1 ? (1 + sigma) * c[n - 2] - sigma * c[n - 3]
                           : (last_r - last_l * c[n - 3] - last_d * c[n - 2]) / last_u;
+}
+
+// Not-a-knot on four nodes: the one cubic through them, from its divided
+// differences f01, f012, f0123, as c(x) = S''(x)/2 = f012 + f0123 *
+// ((x - x0) + (x - x1) + (x - x2)). With four nodes the first and the last
+// inner row would both be eliminated into a system of two unknowns, which
+// an interval far shorter than its neighbours leaves nearly singular.
+void cubic_through_four(const PieceValues& data, std::vector<double>& c) {
+    const double w0 = data.w[0];
+    const double w1 = data.w[1];
+    const double w2 = data.w[2];
+    const double f012 = (chord(data, 1) - chord(data, 0)) / (w0 + w1);
+    const double f123 = (chord(data, 2) - chord(data, 1)) / (w1 + w2);
+    const double f0123 = (f123 - f012) / (w0 + w1 + w2);
+    c[0] = f012 - f0123 * (2 * w0 + w1);
+    c[1] = f012 + f0123 * (w0 - w1);
+    c[2] = f012 + f0123 * (w0 + 2 * w1);
+    c[3] = f012 + f0123 * (w0 + 2 * w1 + 3 * w2);
 }
 
 // Clamped: S'(x_0) = s0 and S'(x_{n-1}) = s1 add the rows
@@ -161,8 +179,10 @@ Piecewise build_cubic(const PieceValues& data, const CubicEnds& ends) {
         solve_clamped(data, ends.left, ends.right, c);
         break;
     case EndKind::not_a_knot:
-        if (n >= 4) {
+        if (n >= 5) {
             solve_not_a_knot(data, c);
+        } else if (n == 4) {
+            cubic_through_four(data, c);
         } else if (n == 3) {
             // The parabola through the three points: one curvature throughout.
             const double curvature = (chord(data, 1) - chord(data, 0)) / (data.w[0] + data.w[1]);
