@@ -157,7 +157,7 @@ int refuse_not_periodic(const Function& typed, const Knots& knots) {
 
 // Checks the nodes that the run would use: every interval within the steps
 // the arithmetic allows. Returns nullptr or the refusal's text, with the
-// two nodes named in `first` and `second`.
+// failing interval [x[where], x[where + 1]] in `where`.
 const char* node_set_refusal(const std::vector<double>& x, std::size_t& where) {
     switch (check_node_set(x, where)) {
     case NodeSetFault::none:
