@@ -154,7 +154,7 @@ void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
     print_text(Message::ORDERS_COLUMNS);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const OrderRow& row = rows[r];
-        std::printf("%9zu", row.intervals);
+        std::printf("%9llu", static_cast<unsigned long long>(row.intervals));
         if (row.status != RowStatus::evaluated) {
             print_row_status(row);
             continue;

@@ -214,7 +214,9 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
             evaluate_row(fn, uniform_knots(refined, fn.closed_sin), kind, workers, watch, row);
             continue;
         }
-        row.intervals = knots.pieces() << r;
+        // Counted in 64 bits: a size_t of 32 would wrap, at 2^17 intervals
+        // and 15 halvings, to a count that passes the bound.
+        row.intervals = std::uint64_t{knots.pieces()} << r;
         if (row.intervals > ORDER_STUDY_MOST_INTERVALS) {
             row.status = RowStatus::too_large;
             continue;
@@ -222,6 +224,14 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
         const Knots refined = halved(knots, r);
         for (std::size_t i = 0; i < refined.pieces(); ++i) {
             row.h = std::max(row.h, refined.width(i));
+        }
+        // Halving an interval near the spacing of the doubles makes nodes
+        // that coincide or lie too close: the row's grid is refused, as a
+        // node set with them would be.
+        std::size_t where = 0;
+        if (check_node_set(refined.x, where) != NodeSetFault::none) {
+            row.status = RowStatus::grid_refused;
+            continue;
         }
         evaluate_row(fn, refined, kind, workers, watch, row);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "function.h"
@@ -41,7 +42,7 @@ enum class RowStatus {
 // One refined grid and, when it was evaluated, the largest absolute error
 // of S3, S3H and S2 over its span.
 struct OrderRow {
-    std::size_t intervals = 0;
+    std::uint64_t intervals = 0;  // beyond the size_t of a 32-bit build in rows too large
     double h = 0.0;  // the largest interval
     RowStatus status = RowStatus::grid_refused;
     UndefinedPoint where{};               // for RowStatus::undefined

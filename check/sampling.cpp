@@ -90,7 +90,10 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         const double a = s.data.y_left[0];
         const double b = s.data.y_right[last];
         largest = std::max(largest, std::fabs(b));
-        if (!(std::fabs(b - a) <= PERIODIC_TOLERANCE * largest)) {
+        // An end where f is not finite is noted in fn.undefined, which
+        // refuses the run for that reason, not for the ends' difference.
+        if (std::isfinite(a) && std::isfinite(b) &&
+            !(std::fabs(b - a) <= PERIODIC_TOLERANCE * largest)) {
             return SamplingFault::not_periodic;
         }
         // The spline takes f(a) at both ends: in the last piece, and on the

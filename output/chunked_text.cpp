@@ -35,7 +35,7 @@ void ChunkedText::number(double x) {
     used_ += static_cast<std::size_t>(write_shortest(at, x) - at);
 }
 
-void ChunkedText::count(std::size_t n) {
+void ChunkedText::count(std::uint64_t n) {
     char* at = room(SHORTEST_TEXT_SIZE);
     used_ += static_cast<std::size_t>(std::to_chars(at, at + SHORTEST_TEXT_SIZE, n).ptr - at);
 }

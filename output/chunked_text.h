@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,7 +34,7 @@ public:
     void text(const char* data, std::size_t n);
     void text(const char* s);
     void number(double x);  // by write_shortest
-    void count(std::size_t n);
+    void count(std::uint64_t n);
 
     // Hands on what is gathered, then `data` as one chunk of its own.
     void pass(const char* data, std::size_t n);

@@ -44,13 +44,23 @@ Tridiagonal inner_rows(const PieceValues& data) {
 
 // Not-a-knot: d_0 = d_1 gives c_0 = (1 + rho) c_1 - rho c_2, rho = w0/w1,
 // and likewise at the other end; put into the first and last inner rows,
-// they leave a tridiagonal system in c_1 .. c_{n-2}. Requires n >= 4.
+// they leave a tridiagonal system in c_1 .. c_{n-2}. Requires n >= 5.
+//
+// Once c_1 .. c_{n-2} are known, the extrapolation c_1 + rho (c_1 - c_2)
+// multiplies the rounding of c_1 - c_2 by rho: with w0 = 1e12 w1 it leaves
+// hardly a digit. Where rho > 1 the end value is taken instead from the
+// first inner row as it was before the elimination,
+//     c_0 = (r - d c_1 - u c_2)/l,   l = w0/3,
+// whose factors d/l and u/l are then below 3; likewise at the other end.
 void solve_not_a_knot(const PieceValues& data, std::vector<double>& c) {
     const std::size_t n = data.pieces + 1;
     Tridiagonal rows = inner_rows(data);
     const std::size_t last = rows.d.size() - 1;
     const double rho = data.w[0] / data.w[1];
     const double sigma = data.w[n - 2] / data.w[n - 3];
+    const double first_d = rows.d[0], first_u = rows.u[0], first_l = rows.l[0], first_r = rows.r[0];
+    const double last_l = rows.l[last], last_d = rows.d[last], last_u = rows.u[last],
+                 last_r = rows.r[last];
     rows.d[0] = rows.d[0] + rows.l[0] * (1 + rho);
     rows.u[0] = rows.u[0] - rows.l[0] * rho;
     rows.l[0] = 0;
@@ -58,8 +68,28 @@ void solve_not_a_knot(const PieceValues& data, std::vector<double>& c) {
     rows.l[last] = rows.l[last] - rows.u[last] * sigma;
     rows.u[last] = 0;
     solve_tridiagonal(rows, 0, 0, c.data() + 1);
-    c[0] = (1 + rho) * c[1] - rho * c[2];
-    c[n - 1] = (1 + sigma) * c[n - 2] - sigma * c[n - 3];
+    c[0] = rho <= 1 ? (1 + rho) * c[1] - rho * c[2]
+                    : (first_r - first_d * c[1] - first_u * c[2]) / first_l;
+    c[n - 1] = sigma <= 1 ? (1 + sigma) * c[n - 2] - sigma * c[n - 3]
+                          : (last_r - last_l * c[n - 3] - last_d * c[n - 2]) / last_u;
+}
+
+// Not-a-knot on four nodes: the one cubic through them, from its divided
+// differences f01, f012, f0123, as c(x) = S''(x)/2 = f012 + f0123 *
+// ((x - x0) + (x - x1) + (x - x2)). With four nodes the first and the last
+// inner row would both be eliminated into a system of two unknowns, which
+// an interval far shorter than its neighbours leaves nearly singular.
+void cubic_through_four(const PieceValues& data, std::vector<double>& c) {
+    const double w0 = data.w[0];
+    const double w1 = data.w[1];
+    const double w2 = data.w[2];
+    const double f012 = (chord(data, 1) - chord(data, 0)) / (w0 + w1);
+    const double f123 = (chord(data, 2) - chord(data, 1)) / (w1 + w2);
+    const double f0123 = (f123 - f012) / (w0 + w1 + w2);
+    c[0] = f012 - f0123 * (2 * w0 + w1);
+    c[1] = f012 + f0123 * (w0 - w1);
+    c[2] = f012 + f0123 * (w0 + 2 * w1);
+    c[3] = f012 + f0123 * (w0 + 2 * w1 + 3 * w2);
 }
 
 // Clamped: S'(x_0) = s0 and S'(x_{n-1}) = s1 add the rows
@@ -149,8 +179,10 @@ Piecewise build_cubic(const PieceValues& data, const CubicEnds& ends) {
         solve_clamped(data, ends.left, ends.right, c);
         break;
     case EndKind::not_a_knot:
-        if (n >= 4) {
+        if (n >= 5) {
             solve_not_a_knot(data, c);
+        } else if (n == 4) {
+            cubic_through_four(data, c);
         } else if (n == 3) {
             // The parabola through the three points: one curvature throughout.
             const double curvature = (chord(data, 1) - chord(data, 0)) / (data.w[0] + data.w[1]);

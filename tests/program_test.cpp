@@ -185,6 +185,9 @@ struct Signal {
     const char* name;
 };
 
+// The test's name in listings, not the structure's bytes.
+void PrintTo(const Signal& signal, std::ostream* out) { *out << "SIG" << signal.name; }
+
 class EndingSignal : public Terminal, public ::testing::WithParamInterface<Signal> {};
 
 TEST_P(EndingSignal, at_the_wait_restores_the_terminal_and_ends_by_it) {
