@@ -272,7 +272,7 @@ int run_program(const CommandLine& line) {
         results->samples = evaluate_samples(nullptr, results->knots, results->splines,
                                             sample_places(results->knots, nullptr));
         if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
-            return refuse(Message::OUT_OF_RANGE);
+            return refuse(Message::DATA_OUT_OF_RANGE);
         }
     } else {
         switch (compute_report(line, source, *results)) {
