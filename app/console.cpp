@@ -67,6 +67,15 @@ void set_language(Language language) {
 
 Language current_language() { return run_language; }
 
+MessageArgument as_typed_whole(const char* text) {
+    std::string shown;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        shown += byte < 0x20 || byte == 0x7F ? '?' : *c;
+    }
+    return {shown, TextOrigin::user};
+}
+
 MessageArgument as_typed(const char* text) {
     if (text[0] == '\0') {
         return {"\"\"", TextOrigin::program};

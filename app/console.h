@@ -27,6 +27,10 @@ struct MessageArgument {
 // shown as a shell takes it, "", not as nothing.
 MessageArgument as_typed(const char* text);
 
+// The user's own `text` whole, with control characters as '?': for a name
+// the report itself shows, where nothing may be cut.
+MessageArgument as_typed_whole(const char* text);
+
 // A text the program made itself: a number, a label (ASCII or Windows-1251).
 MessageArgument plain(std::string text);
 

@@ -364,7 +364,7 @@ int run_program(const CommandLine& line) {
         results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
                                           line_of_samples.progress());
         if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
-            return refuse(Message::OUT_OF_RANGE);
+            return refuse(Message::DATA_OUT_OF_RANGE);
         }
     } else {
         switch (compute_report(line, source, *results)) {

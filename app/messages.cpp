@@ -259,10 +259,13 @@ constexpr MessageRow MESSAGES[] = {
      "Error: {1} is undefined at x = {2}\n"},
     {Message::OUT_OF_RANGE, "Ошибка: значения функции или сплайнов выходят за пределы double\n",
      "Error: the values of the function or of the splines leave the range of double\n"},
+    {Message::DATA_OUT_OF_RANGE, "Ошибка: значения сплайнов выходят за пределы double\n",
+     "Error: the values of the splines leave the range of double\n"},
 
     {Message::INPUT_NOT_READ,
      "Ошибка: не удалось прочитать файл {1}: {2}\n",
      "Error: the file {1} could not be read: {2}\n"},
+    {Message::STANDARD_INPUT_NAME, "(стандартный ввод)", "(standard input)"},
     {Message::NODES_NOT_A_NUMBER,
      "Ошибка: файл узлов {1}, строка {2}: \"{3}\" - не число\n",
      "Error: node file {1}, line {2}: \"{3}\" is not a number\n"},

@@ -96,10 +96,12 @@ enum class Message {
     // {2}: the point.
     UNDEFINED_AT,
     OUT_OF_RANGE,
+    DATA_OUT_OF_RANGE,
 
     // Files of nodes and tables of data. {1}: the file; {2}: a FILE_REASON_
     // for INPUT_NOT_READ, else the line; then the piece, field or count named.
     INPUT_NOT_READ,
+    STANDARD_INPUT_NAME,
     NODES_NOT_A_NUMBER,
     NODES_BEYOND_DOUBLES,
     NODES_FILE_NOT_INCREASING,  // {4}: the line of the node before

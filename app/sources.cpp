@@ -11,6 +11,21 @@
 
 namespace {
 
+// A file named in a message: standard input by its name, any other as typed.
+MessageArgument file_argument(const char* file) {
+    return std::string(file) == "-" ? message_argument(Message::STANDARD_INPUT_NAME)
+                                    : as_typed(file);
+}
+
+// A field as the table wrote it, without the quotes around a quoted one: the
+// message puts it in quotes of its own.
+std::string unquoted(const std::string& field) {
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        return field.substr(1, field.size() - 2);
+    }
+    return field;
+}
+
 constexpr int EXIT_REFUSED = 1;
 constexpr int EXIT_USAGE = 2;
 
@@ -44,14 +59,14 @@ bool read_bytes(const char* file, std::string& bytes) {
         return true;
     }
     print_error(Message::INPUT_NOT_READ,
-                {as_typed(file), message_argument(input_fault_reason(fault))});
+                {file_argument(file), message_argument(input_fault_reason(fault))});
     return false;
 }
 
 MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
 
 void refuse_nodes(const char* file, const NodesError& err) {
-    const MessageArgument name = as_typed(file);
+    const MessageArgument name = file_argument(file);
     switch (err.fault) {
     case NodesFault::none:
         return;
@@ -85,10 +100,10 @@ std::string column_text(const TableColumn& column) {
 }
 
 void refuse_table(const char* file, const TableError& err) {
-    const MessageArgument name = as_typed(file);
+    const MessageArgument name = file_argument(file);
     const MessageArgument line = count(err.line);
     const MessageArgument column = count(err.column);
-    const MessageArgument field = as_typed(err.field.c_str());
+    const MessageArgument field = as_typed(unquoted(err.field).c_str());
     switch (err.fault) {
     case TableFault::none:
         return;
@@ -188,7 +203,7 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
     }
     if (line.ends == EndKind::periodic && table.y.front() != table.y.back()) {
         print_error(Message::TABLE_NOT_PERIODIC,
-                    {as_typed(line.data_file), plain(exact_text(table.y.front())),
+                    {file_argument(line.data_file), plain(exact_text(table.y.front())),
                      plain(exact_text(table.y.back()))});
         return false;
     }
@@ -196,7 +211,9 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
 }
 
 void print_data_source(const CommandLine& line, const Table& table) {
-    const MessageArgument name = as_typed(line.data_file);
+    const MessageArgument name = std::string(line.data_file) == "-"
+                                     ? message_argument(Message::STANDARD_INPUT_NAME)
+                                     : as_typed_whole(line.data_file);
     const MessageArgument x = as_typed(column_text(table.x_column).c_str());
     const MessageArgument y = as_typed(column_text(table.y_column).c_str());
     const MessageArgument ends = plain(end_kind_name(line.ends));

@@ -281,7 +281,7 @@ TEST_F(DataRun, every_way_of_writing_a_table_gives_the_same_run) {
     }
     const RunResult piped = run({"--data", "-"}, base);
     EXPECT_EQ(piped.exit_status, 0);
-    EXPECT_EQ(piped.out, with_data_line(expected, data_line("-", named)));
+    EXPECT_EQ(piped.out, with_data_line(expected, data_line("(стандартный ввод)", named)));
 }
 
 // A step: flat, a rise, flat. The parabola's slopes make S3H dip below the

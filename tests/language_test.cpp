@@ -146,7 +146,7 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "--data", ""}, {}, "", 1, "",
          "Error: the file \"\" could not be read: the file name is empty\n"},
         {{"--lang=en", "--nodes", "-"}, {}, "0\n0\n", 1, "",
-         "Error: node file -, line 2: the nodes must strictly increase, but 0 is not greater than "
+         "Error: node file (standard input), line 2: the nodes must strictly increase, but 0 is not greater than "
          "the node on line 1\n"},
         {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
          "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
@@ -155,7 +155,7 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
          "x[0] = 0, x[1] = 1e-151\n"},
         {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
-         "Error: table -: --ends=periodic needs the first and the last values of y to be equal, "
+         "Error: table (standard input): --ends=periodic needs the first and the last values of y to be equal, "
          "but they are 1 and 2\n"},
         {{"--lang=en", "--ends=periodic", "-f", "x^2", "3", "0", "1"}, {}, "", 1, "",
          "Error: --ends=periodic needs a function that takes one value at both ends (to within "
@@ -231,7 +231,7 @@ TEST(Language, data_line_and_undefined_study_rows_in_english) {
                                "x,y\n0,1\n1,2\n2,0\n");
     EXPECT_EQ(data.exit_status, 0);
     EXPECT_EQ(data.out.rfind("*** Splines ***\nParabolic, Cubic, Hermite\n\n"
-                             "Table -: x from column 1 \"x\", y from column 2 \"y\"; ends of S3: "
+                             "Table (standard input): x from column 1 \"x\", y from column 2 \"y\"; ends of S3: "
                              "not-a-knot; slopes of S3H and S2: estimated by monotone\n",
                              0),
               0u)
