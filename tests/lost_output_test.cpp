@@ -182,9 +182,13 @@ TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
             std::remove((folder + "/run.svg").c_str());
             const RunResult run = run_limited("-v " + std::to_string(kilobytes), sweep.arguments);
             ASSERT_TRUE(run.exited) << "ended by a signal";
+            // Too little for the program to be loaded at all: the dynamic
+            // loader gives up before the program's first instruction, at the
+            // libraries or at the first thread's own storage.
             if (run.exit_status == 127 &&
-                run.err.find("error while loading shared libraries") != std::string::npos) {
-                continue;  // too little for the program to be loaded at all
+                (run.err.find("error while loading shared libraries") != std::string::npos ||
+                 run.err == "cannot allocate TLS data structures for initial thread\n")) {
+                continue;
             }
             if (run.exit_status == 0) {
                 ++completed;
