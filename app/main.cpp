@@ -390,7 +390,7 @@ int run_program(const CommandLine& line) {
             // The report on a terminal shows its own progress.
             const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
-            print_run(results->splines, results->samples, line_of_report.progress());
+            print_run(results->knots, results->splines, results->samples, line_of_report.progress());
         }
         if (line.order_rows > 0) {
             print_order_study(

@@ -103,9 +103,11 @@ void print_coeff_table(const Piecewise& s) {
     }
 }
 
-void print_run(const SplineSet& splines, const Samples& sweep, const Progress& progress) {
-    const std::size_t pieces = splines.s[CUBIC].a.size() / COEFFS;
-    const std::size_t total = SPLINE_COUNT * pieces + sweep.points.size();
+void print_run(const Knots& knots, const SplineSet& splines, const Samples& sweep,
+               const Progress& progress) {
+    const std::size_t pieces = knots.pieces();
+    SampleReader reader(knots, splines, sweep);
+    const std::size_t total = SPLINE_COUNT * pieces + reader.size();
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         progress.advance(static_cast<std::size_t>(s) * pieces, total);
         print_text(MATRIX_HEADERS[s]);
@@ -114,10 +116,11 @@ void print_run(const SplineSet& splines, const Samples& sweep, const Progress& p
     std::cout << "\n";
 
     std::size_t done = SPLINE_COUNT * pieces;
-    for (const SamplePoint& p : sweep.points) {
+    for (std::size_t k = 0; k < reader.size(); ++k) {
         if (done++ % PROGRESS_STRIDE == 0) {
             progress.advance(done, total);
         }
+        const SamplePoint p = reader.point(k);
         const double x = p.x;
         if (!sweep.has_function) {
             std::cout << "S3(" << x << ")=" << p.S[CUBIC] << "\n"

@@ -17,9 +17,11 @@ void print_coeff_table(const Piecewise& s);
 
 // The three matrices with their headers (cubic, Hermite, parabolic), an
 // empty line, then per sample point a value block and, with a function, an
-// error block, and with a function the mean block. `progress` is told of
-// the lines written: every piece and every sample point counts one.
-void print_run(const SplineSet& splines, const Samples& samples, const Progress& progress = {});
+// error block, and with a function the mean block. The splines and samples
+// are those made on `knots`. `progress` is told of the lines written: every
+// piece and every sample point counts one.
+void print_run(const Knots& knots, const SplineSet& splines, const Samples& samples,
+               const Progress& progress = {});
 
 // The order study over [a, b]: a header naming the span, the column titles
 // and one row per refined grid.

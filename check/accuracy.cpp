@@ -1,7 +1,5 @@
 #include "accuracy.h"
 
-#include <utility>
-
 int find_interval(const Knots& knots, double x) {
     for (std::size_t pos = 0; pos < knots.pieces(); ++pos) {
         if (knots.x[pos] <= x && x < knots.right_end(pos)) {
@@ -11,128 +9,72 @@ int find_interval(const Knots& knots, double x) {
     return -1;
 }
 
-namespace {
-
-// The most places of a run: 2n - 3 on a node set; on the walk, which moves
-// by more than h/4, no piece holds more than four points.
-std::size_t most_places(const Knots& knots, const Grid* walk) {
-    return walk != nullptr ? 4 * knots.pieces() : 2 * knots.pieces() - 1;
-}
-
-// Calls visit(place) for every place of sample_places, in its order.
-template <class Visit>
-void for_each_place(const Knots& knots, const Grid* walk, Visit visit) {
-    if (walk != nullptr) {
-        // A point meant to be a node may land just beside it: the piece it
-        // falls into is decided afresh for every point.
-        const std::size_t most = most_places(knots, walk);
-        std::size_t count = 0;
-        for (double x = first_sample_point(*walk); x <= sweep_end(*walk) && count < most;
-             x = next_sample_point(*walk, x)) {
-            const int pos = find_interval(knots, x);
-            if (pos >= 0) {
-                visit(SamplePlace{x, static_cast<std::size_t>(pos)});
-                ++count;
-            }
-        }
+SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk != nullptr) {
+    if (walk == nullptr) {
+        count_ = 2 * knots.pieces() - 1;
         return;
     }
-    const std::size_t pieces = knots.pieces();
-    for (std::size_t i = 0; i < pieces; ++i) {
-        if (i > 0) {
-            visit(SamplePlace{knots.x[i], i});
+    // A point meant to be a node may land just beside it: the piece it
+    // falls into is decided afresh for every point. The walk moves by more
+    // than h/4, so no piece holds more than four points.
+    const std::size_t most = 4 * knots.pieces();
+    for (double x = first_sample_point(*walk); x <= sweep_end(*walk) && walk_.size() < most;
+         x = next_sample_point(*walk, x)) {
+        const int pos = find_interval(knots, x);
+        if (pos >= 0) {
+            walk_.push_back(SamplePlace{x, static_cast<std::size_t>(pos)});
         }
-        visit(SamplePlace{knots.x[i] + (knots.x[i + 1] - knots.x[i]) * 0.5, i});
     }
+    count_ = walk_.size();
 }
 
-// Samples gathered point by point: the errors summed in the points' order,
-// each sum divided by the count once at the end.
-class SampleSweep {
-public:
-    SampleSweep(const Function* fn, const Knots& knots, const SplineSet& set, std::size_t expected,
-                const Progress& progress)
-        : fn_(fn), knots_(knots), set_(set), expected_(expected), progress_(progress) {
-        samples_.has_function = fn != nullptr;
-        samples_.points.reserve(expected);
+SampleReader::SampleReader(const Knots& knots, const SplineSet& set, const Samples& samples)
+    : knots_(knots), set_(set), samples_(samples), function_(samples.function) {}
+
+SamplePoint SampleReader::point(std::size_t k) {
+    const SamplePlace place = samples_.places.at(knots_, k);
+    SamplePoint p;
+    const double t = place.x - knots_.x[place.piece];
+    p.x = place.x;
+    p.F = samples_.has_function ? f(function_, place.x) : 0.0;
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        p.S[s] = piece_value(set_.s[s], place.piece, t);
     }
-
-    void add(const SamplePlace& place) {
-        const std::size_t k = samples_.points.size();
-        if (k % PROGRESS_STRIDE == 0) {
-            progress_.advance(k, expected_);
-        }
-        SamplePoint p;
-        const double t = place.x - knots_.x[place.piece];
-        p.x = place.x;
-        p.F = fn_ != nullptr ? f(*fn_, place.x) : 0.0;
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            p.S[s] = piece_value(set_.s[s], place.piece, t);
-            sum_[s] += sample_error(p, s);
-        }
-        samples_.points.push_back(p);
-    }
-
-    Samples finish() {
-        const std::size_t count = samples_.points.size();
-        progress_.advance(count, count);
-        samples_.has_means = fn_ != nullptr && count > 0;
-        for (int s = 0; s < SPLINE_COUNT && samples_.has_means; ++s) {
-            samples_.means[s] = sum_[s] / static_cast<double>(count);
-        }
-        return std::move(samples_);
-    }
-
-private:
-    const Function* fn_;
-    const Knots& knots_;
-    const SplineSet& set_;
-    std::size_t expected_;
-    const Progress& progress_;
-    Samples samples_;
-    double sum_[SPLINE_COUNT] = {0.0, 0.0, 0.0};
-};
-
-}  // namespace
-
-std::vector<SamplePlace> sample_places(const Knots& knots, const Grid* walk) {
-    std::vector<SamplePlace> places;
-    places.reserve(walk != nullptr ? 0 : most_places(knots, walk));
-    for_each_place(knots, walk, [&](const SamplePlace& place) { places.push_back(place); });
-    return places;
-}
-
-Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
-                         const std::vector<SamplePlace>& places, const Progress& progress) {
-    SampleSweep sweep(fn, knots, set, places.size(), progress);
-    for (const SamplePlace& place : places) {
-        sweep.add(place);
-    }
-    return sweep.finish();
+    return p;
 }
 
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& set,
                        const Grid* walk, const Progress& progress) {
-    SampleSweep sweep(fn, knots, set, most_places(knots, walk), progress);
-    for_each_place(knots, walk, [&](const SamplePlace& place) { sweep.add(place); });
-    return sweep.finish();
-}
-
-bool samples_finite(const Samples& samples) {
-    for (const SamplePoint& p : samples.points) {
-        if (!std::isfinite(p.F)) {
-            return false;
+    Samples samples;
+    samples.places = SamplePlaces(knots, walk);
+    samples.has_function = fn != nullptr;
+    if (fn != nullptr) {
+        samples.function = *fn;
+        samples.function.undefined = UndefinedPoint{false, 0.0, 0};
+    }
+    SampleReader reader(knots, set, samples);
+    const std::size_t count = reader.size();
+    double sum[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k % PROGRESS_STRIDE == 0) {
+            progress.advance(k, count);
         }
+        const SamplePoint p = reader.point(k);
+        samples.finite = samples.finite && std::isfinite(p.F);
         for (int s = 0; s < SPLINE_COUNT; ++s) {
-            if (!std::isfinite(p.S[s]) || !std::isfinite(sample_error(p, s))) {
-                return false;
-            }
+            const double error = sample_error(p, s);
+            samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
+            sum[s] += error;
         }
     }
+    progress.advance(count, count);
+    samples.has_means = fn != nullptr && count > 0;
     for (int s = 0; s < SPLINE_COUNT && samples.has_means; ++s) {
-        if (!std::isfinite(samples.means[s])) {
-            return false;
-        }
+        samples.means[s] = sum[s] / static_cast<double>(count);
+        samples.finite = samples.finite && std::isfinite(samples.means[s]);
     }
-    return true;
+    if (fn != nullptr) {
+        merge_undefined(fn->undefined, reader.undefined());
+    }
+    return samples;
 }

@@ -1,6 +1,15 @@
 // Accuracy check: the sample points of a run, the function and the three
 // splines at each, their errors and the means. It only computes; the
 // report, the picture and the data files print it.
+//
+// The points are never listed. At a million nodes a list of their values
+// (two million points of five doubles) would take 80 MB beside the splines,
+// while each point is a function of the nodes, the splines and the
+// function: SamplePlaces gives where point k lies, SampleReader evaluates
+// it. The stage that decides whether a run is shown walks the points once
+// (finiteness, the means); every writer walks them again through the same
+// SampleReader::point, so the report, the data files and the picture show
+// the same doubles, bit for bit.
 #pragma once
 
 #include <cmath>
@@ -30,12 +39,34 @@ inline double sweep_end(const Grid& grid) {
 // lies in none. Every comparison is made afresh, in increasing order.
 int find_interval(const Knots& knots, double x);
 
-// The points a run prints, in order. Given the uniform `walk` grid (whose
-// walk check_grid has accepted), the half-step walk over `knots`, keeping
-// each point that lies in a piece; otherwise each midpoint
-// x_i + (x_{i+1} - x_i)/2 and each inner node, computed from the nodes:
-// 2n - 3 points for n nodes.
-std::vector<SamplePlace> sample_places(const Knots& knots, const Grid* walk);
+// Where the points of a run lie, in order. Given the uniform `walk` grid
+// (whose walk check_grid has accepted), the half-step walk over the knots,
+// keeping each point that lies in a piece: a grid has at most
+// TABLE_CAPACITY nodes, and these few places are kept. Otherwise, on a node
+// set, point k is worked out from the nodes when asked: for i = (k+1)/2,
+// the midpoint x_i + (x_{i+1} - x_i)/2 of piece i when k is even, inner
+// node x_i when k is odd; 2n - 3 points for n nodes.
+class SamplePlaces {
+public:
+    SamplePlaces() = default;  // no points
+    SamplePlaces(const Knots& knots, const Grid* walk);
+
+    std::size_t size() const { return count_; }
+    // Point k < size(), on the knots this was made for.
+    SamplePlace at(const Knots& knots, std::size_t k) const {
+        if (on_walk_) {
+            return walk_[k];
+        }
+        const std::size_t i = (k + 1) / 2;
+        return k % 2 == 1 ? SamplePlace{knots.x[i], i}
+                          : SamplePlace{knots.x[i] + (knots.x[i + 1] - knots.x[i]) * 0.5, i};
+    }
+
+private:
+    std::vector<SamplePlace> walk_;  // the walk's places; empty on a node set
+    std::size_t count_ = 0;
+    bool on_walk_ = false;
+};
 
 // One sample point: the function (when there is one) and the three splines.
 struct SamplePoint {
@@ -47,25 +78,48 @@ struct SamplePoint {
 // |F - S| of spline s, as every writer shows it.
 inline double sample_error(const SamplePoint& p, int s) { return std::fabs(p.F - p.S[s]); }
 
-// Everything the sampling finds, in its order, and the means.
+// The sample points of a run and what the walk over them found: the rule
+// of their places, the function they take F from (a copy, with a record of
+// its own), and the means.
 struct Samples {
-    std::vector<SamplePoint> points;
+    SamplePlaces places;
     bool has_function = false;
+    Function function = sine_function();  // used only with has_function
+    bool finite = true;               // every value, error and mean
     bool has_means = false;           // a function, and at least one point
     double means[SPLINE_COUNT] = {};  // each sum of errors divided once by the count
 };
 
-// Evaluates the splines at `places`, and the function when `fn` is given;
-// the errors are summed in the points' order and each sum is divided by the
-// count once. `progress` is told of the points evaluated.
-Samples evaluate_samples(const Function* fn, const Knots& knots, const SplineSet& set,
-                         const std::vector<SamplePlace>& places, const Progress& progress = {});
+// Evaluates the points of `samples` on `knots` and `set`, the ones they
+// were made for, with its own copy of their function: one reader per
+// thread, as an evaluation notes the points where f is undefined.
+class SampleReader {
+public:
+    SampleReader(const Knots& knots, const SplineSet& set, const Samples& samples);
 
-// evaluate_samples over the places sample_places(knots, walk) gives, made
-// one at a time and never listed: the same Samples, without the list's
-// memory beside them.
+    std::size_t size() const { return samples_.places.size(); }
+    SamplePlace place(std::size_t k) const { return samples_.places.at(knots_, k); }
+    // Point k < size(): x, F when there is a function (else 0), and each
+    // spline on the point's piece at t = x - x_piece.
+    SamplePoint point(std::size_t k);
+    // Where the reader's evaluations of f were not finite.
+    const UndefinedPoint& undefined() const { return function_.undefined; }
+
+private:
+    const Knots& knots_;
+    const SplineSet& set_;
+    const Samples& samples_;
+    Function function_;
+};
+
+// Walks the sample points of the splines `set` on `knots` (the half-step
+// walk of `walk`, or the node set's points where it is null) once, with F
+// from `fn` when given: whether every value and error is finite, and each
+// spline's errors summed in the points' order and divided by the count
+// once. What f was undefined at is noted in fn->undefined. `progress` is
+// told of the points evaluated.
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& set,
                        const Grid* walk, const Progress& progress = {});
 
 // True when every value, error and mean of `samples` is finite.
-bool samples_finite(const Samples& samples);
+inline bool samples_finite(const Samples& samples) { return samples.finite; }

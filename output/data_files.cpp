@@ -40,11 +40,11 @@ private:
 
 // Sample point k as a line of the table.
 template <class Out>
-void csv_row(Out& out, const Samples& samples, std::size_t k) {
-    const SamplePoint& p = samples.points[k];
+void csv_row(Out& out, SampleReader& reader, bool has_function, std::size_t k) {
+    const SamplePoint p = reader.point(k);
     LastNumber last;
     last.write(out, p.x);
-    if (samples.has_function) {
+    if (has_function) {
         out.text(",", 1);
         last.write(out, p.F);
     }
@@ -52,7 +52,7 @@ void csv_row(Out& out, const Samples& samples, std::size_t k) {
         out.text(",", 1);
         last.write(out, p.S[s]);
     }
-    for (int s = 0; s < SPLINE_COUNT && samples.has_function; ++s) {
+    for (int s = 0; s < SPLINE_COUNT && has_function; ++s) {
         out.text(",", 1);
         last.write(out, sample_error(p, s));
     }
@@ -165,8 +165,9 @@ void json_node(Out& out, const Knots& knots, std::size_t i) {
 
 void json_nodes(ChunkedText& out, const Knots& knots, int workers, RowCount& rows) {
     out.text("  \"nodes\": [");
-    write_rows(out, knots.x.size(), FIELD_MOST, workers, rows,
-               [&](auto& text, std::size_t i) { json_node(text, knots, i); });
+    write_rows(out, knots.x.size(), FIELD_MOST, workers, rows, [&] {
+        return [&](auto& text, std::size_t i) { json_node(text, knots, i); };
+    });
     out.text("\n  ],\n");
 }
 
@@ -193,8 +194,9 @@ void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, in
         out.text("    \"");
         out.text(SPLINE_NAMES[s]);
         out.text("\": {\"coefficients\": [");
-        write_rows(out, knots.pieces(), PIECE_MOST, workers, rows,
-                   [&](auto& text, std::size_t i) { json_piece(text, spline, i); });
+        write_rows(out, knots.pieces(), PIECE_MOST, workers, rows, [&] {
+            return [&](auto& text, std::size_t i) { json_piece(text, spline, i); };
+        });
         out.text(s + 1 < SPLINE_COUNT ? "\n    ]},\n" : "\n    ]}\n");
     }
     out.text("  },\n");
@@ -202,13 +204,13 @@ void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, in
 
 // Sample point k as an object.
 template <class Out>
-void json_sample(Out& out, const Samples& samples, std::size_t k) {
+void json_sample(Out& out, SampleReader& reader, bool has_function, std::size_t k) {
     static const char* const KEYS[SPLINE_COUNT] = {", \"S3\": ", ", \"S3H\": ", ", \"S2\": "};
-    const SamplePoint& p = samples.points[k];
+    const SamplePoint p = reader.point(k);
     LastNumber last;
     out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
     last.write(out, p.x);
-    if (samples.has_function) {
+    if (has_function) {
         out.text(", \"F\": ");
         last.write(out, p.F);
     }
@@ -220,11 +222,16 @@ void json_sample(Out& out, const Samples& samples, std::size_t k) {
 }
 constexpr std::size_t SAMPLE_MOST = 5 * FIELD_MOST;
 
-void json_samples(ChunkedText& out, const Samples& samples, int workers, RowCount& rows) {
+void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCount& rows) {
+    const Samples& samples = *record.samples;
     out.text("  \"samples\": [");
-    write_rows(out, samples.points.size(), SAMPLE_MOST, workers, rows,
-               [&](auto& text, std::size_t k) { json_sample(text, samples, k); });
-    out.text(samples.points.empty() ? "]" : "\n  ]");
+    write_rows(out, samples.places.size(), SAMPLE_MOST, workers, rows, [&] {
+        return [&, reader = SampleReader(*record.knots, *record.splines, samples)](
+                   auto& text, std::size_t k) mutable {
+            json_sample(text, reader, samples.has_function, k);
+        };
+    });
+    out.text(samples.places.size() == 0 ? "]" : "\n  ]");
 }
 
 // One row of the study as the report prints it: E for an evaluated row, p
@@ -265,9 +272,11 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
     ChunkedText out(sink);
     const Samples& samples = *record.samples;
     out.text(samples.has_function ? "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n" : "x,S3,S3H,S2\n");
-    RowCount rows{progress, samples.points.size()};
-    write_rows(out, samples.points.size(), CSV_ROW_MOST, workers, rows,
-               [&](auto& text, std::size_t k) { csv_row(text, samples, k); });
+    RowCount rows{progress, samples.places.size()};
+    write_rows(out, samples.places.size(), CSV_ROW_MOST, workers, rows, [&] {
+        return [&, reader = SampleReader(*record.knots, *record.splines, samples)](
+                   auto& text, std::size_t k) mutable { csv_row(text, reader, samples.has_function, k); };
+    });
     const bool written = out.finish();
     rows.end();
     return written;
@@ -292,10 +301,10 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
     out.text(",\n");
     // The rows: every node, every spline's pieces, every sample point.
     const Knots& knots = *record.knots;
-    RowCount rows{progress, knots.x.size() + SPLINE_COUNT * knots.pieces() + samples.points.size()};
+    RowCount rows{progress, knots.x.size() + SPLINE_COUNT * knots.pieces() + samples.places.size()};
     json_nodes(out, knots, workers, rows);
     json_splines(out, knots, *record.splines, workers, rows);
-    json_samples(out, samples, workers, rows);
+    json_samples(out, record, workers, rows);
     if (samples.has_function) {
         const bool has_means[SPLINE_COUNT] = {samples.has_means, samples.has_means,
                                               samples.has_means};

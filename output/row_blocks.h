@@ -70,20 +70,22 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Writes rows 0 .. count-1 to `out` in order, row k made by format(text, k)
-// with text a ChunkedText or a BlockText; no row is longer than
-// `row_most` bytes. With more than one of `workers`, rounds of one block
-// per worker are made side by side, then handed on in order. Stops once
-// `out` has failed.
-template <class Format>
+// Writes rows 0 .. count-1 to `out` in order, row k made by row(text, k)
+// with text a ChunkedText or a BlockText, where row = make_row() is made
+// afresh by every thread for each block it writes (it may hold what
+// threads must not share); no row is longer than `row_most` bytes. With
+// more than one of `workers`, rounds of one block per worker are made side
+// by side, then handed on in order. Stops once `out` has failed.
+template <class MakeRow>
 void write_rows(ChunkedText& out, std::size_t count, std::size_t row_most, int workers,
-                RowCount& rows, const Format& format) {
+                RowCount& rows, const MakeRow& make_row) {
     const std::size_t blocks = (count + BLOCK_ROWS - 1) / BLOCK_ROWS;
     const std::size_t threads =
         std::min<std::size_t>(static_cast<std::size_t>(workers > 1 ? workers : 1), blocks);
     if (threads <= 1) {
+        auto row = make_row();
         for (std::size_t k = 0; k < count && !out.failed(); ++k) {
-            format(out, k);
+            row(out, k);
             rows.add(1);
         }
         return;
@@ -99,10 +101,11 @@ void write_rows(ChunkedText& out, std::size_t count, std::size_t row_most, int w
             const std::size_t begin = std::min(count, first + t * BLOCK_ROWS);
             const std::size_t end = std::min(count, begin + BLOCK_ROWS);
             BlockText& text = texts[t];
-            round.start([&format, &text, begin, end] {
+            round.start([&make_row, &text, begin, end] {
                 text.clear();
+                auto row = make_row();
                 for (std::size_t k = begin; k < end; ++k) {
-                    format(text, k);
+                    row(text, k);
                 }
             });
         }

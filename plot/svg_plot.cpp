@@ -500,7 +500,9 @@ Gathered gather(const PlotData& data) {
     for (std::size_t i = 0; i < knots.x.size(); ++i) {
         core.add(node_value(data, i));
     }
-    for (const SamplePoint& p : data.samples->points) {
+    SampleReader samples(knots, set, *data.samples);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const SamplePoint p = samples.point(k);
         if (function) {
             core.add(p.F);
         }
@@ -1101,16 +1103,17 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
 // True when the half-step walk skipped a point: two printed points more
 // than a step and a half of h/2 apart, or the first not at x0 + h/2.
 bool walk_has_holes(const PlotData& data) {
-    const std::vector<SamplePoint>& points = data.samples->points;
+    const SamplePlaces& places = data.samples->places;
+    const Knots& knots = *data.knots;
     const double half = data.grid.h * 0.5;
-    if (points.empty()) {
+    if (places.size() == 0) {
         return false;
     }
-    if (points.front().x - data.knots->x.front() > 1.5 * half) {
+    if (places.at(knots, 0).x - knots.x.front() > 1.5 * half) {
         return true;
     }
-    for (std::size_t k = 1; k < points.size(); ++k) {
-        if (points[k].x - points[k - 1].x > 1.5 * half) {
+    for (std::size_t k = 1; k < places.size(); ++k) {
+        if (places.at(knots, k).x - places.at(knots, k - 1).x > 1.5 * half) {
             return true;
         }
     }
@@ -1294,8 +1297,8 @@ Composed compose(const PlotData& data) {
         }
     }
     last_column = std::numeric_limits<long long>::min();
-    for (const SamplePoint& p : samples.points) {
-        const double px = to_pixel(x, p.x - x_first);
+    for (std::size_t k = 0; k < samples.places.size(); ++k) {
+        const double px = to_pixel(x, samples.places.at(*data.knots, k).x - x_first);
         const long long column = static_cast<long long>(std::floor(px));
         if (column != last_column) {
             put_sample(scene, px, values_bottom - 1);

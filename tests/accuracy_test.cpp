@@ -57,11 +57,11 @@ TEST(Walk, prints_the_points_it_lands_in_a_piece) {
 }
 
 TEST(Walk, inner_nodes_are_met_exactly_by_all_three_splines) {
-    const BuiltRun run = build_grid_run({5, 0.0, 0.5});
-    ASSERT_EQ(run.samples.points.size(), 7u);
+    const std::vector<SamplePoint> points = points_of(build_grid_run({5, 0.0, 0.5}));
+    ASSERT_EQ(points.size(), 7u);
     for (const std::size_t node : {1u, 3u, 5u}) {
         for (int s = 0; s < SPLINE_COUNT; ++s) {
-            EXPECT_EQ(sample_error(run.samples.points[node], s), 0.0) << "spline " << s;
+            EXPECT_EQ(sample_error(points[node], s), 0.0) << "spline " << s;
         }
     }
 }
@@ -84,10 +84,11 @@ TEST(Walk, printed_blocks_and_means) {
 TEST(Walk, means_of_a_single_point_are_its_errors) {
     // Two nodes: only the midpoint is evaluated.
     const BuiltRun run = build_grid_run({2, 0.0, 1.0});
-    ASSERT_EQ(run.samples.points.size(), 1u);
+    const std::vector<SamplePoint> points = points_of(run);
+    ASSERT_EQ(points.size(), 1u);
     ASSERT_TRUE(run.samples.has_means);
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        EXPECT_EQ(run.samples.means[s], sample_error(run.samples.points[0], s));
+        EXPECT_EQ(run.samples.means[s], sample_error(points[0], s));
     }
     const std::string out = printed_run(run);
     EXPECT_EQ(values_of(out, "S3e="), values_of(out, "S3="));
@@ -109,8 +110,12 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
     for (const std::vector<double>& x : node_sets) {
         SCOPED_TRACE(::testing::PrintToString(x));
         const Knots knots{x, 0.0};
-        const std::vector<SamplePlace> places = sample_places(knots, nullptr);
-        ASSERT_EQ(places.size(), 2 * x.size() - 3);
+        const SamplePlaces rule(knots, nullptr);
+        ASSERT_EQ(rule.size(), 2 * x.size() - 3);
+        std::vector<SamplePlace> places;
+        for (std::size_t k = 0; k < rule.size(); ++k) {
+            places.push_back(rule.at(knots, k));
+        }
         for (std::size_t k = 0; k < places.size(); ++k) {
             const std::size_t i = (k + 1) / 2;  // the piece of point k
             EXPECT_EQ(places[k].piece, i) << "point " << k;
@@ -132,10 +137,11 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
 TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
     const Knots knots{{-1.0, -0.3, 0.1, 0.25, 2.0}, 0.0};
     const BuiltRun run = build_run(knots, nullptr, sine());
-    ASSERT_EQ(run.samples.points.size(), 7u);
+    const std::vector<SamplePoint> points = points_of(run);
+    ASSERT_EQ(points.size(), 7u);
     double sum[SPLINE_COUNT] = {};
-    for (std::size_t k = 0; k < run.samples.points.size(); ++k) {
-        const SamplePoint& p = run.samples.points[k];
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const SamplePoint& p = points[k];
         EXPECT_EQ(p.F, std::sin(p.x));
         for (int s = 0; s < SPLINE_COUNT; ++s) {
             if (k % 2 == 1) {
@@ -155,11 +161,10 @@ TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
 
 TEST(NoFunction, only_the_splines_are_printed_and_no_means) {
     const BuiltRun run = build_grid_run({3, 0.0, 1.0});
-    const Samples samples =
-        evaluate_samples(nullptr, run.knots, run.set, sample_places(run.knots, nullptr));
+    const Samples samples = sample_splines(nullptr, run.knots, run.set, nullptr);
     EXPECT_FALSE(samples.has_function);
     EXPECT_FALSE(samples.has_means);
-    const std::string out = capture_stdout([&] { print_run(run.set, samples); });
+    const std::string out = capture_stdout([&] { print_run(run.knots, run.set, samples); });
     const std::string tail = ")\n\nS3(0.5)=0.479057\nS3H(0.5)=0.478198\nS2(0.5)=0.460368\n\n"
                              "S3(1)=0.841471\nS3H(1)=0.841471\nS2(1)=0.841471\n\n"
                              "S3(1.5)=0.990537\nS3H(1.5)=0.99494\nS2(1.5)=1.02916\n\n";

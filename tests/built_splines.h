@@ -11,6 +11,7 @@
 #include "accuracy.h"
 #include "capture.h"
 #include "function.h"
+#include "listed_samples.h"
 #include "report.h"
 #include "sampling.h"
 #include "spline.h"
@@ -42,7 +43,7 @@ inline BuiltRun build_run(const Knots& knots, const Grid* walk, const Function& 
     BuiltRun run{knots, {}, {}};
     const SamplingFault fault = build_function_splines(fn, run.knots, kind, run.set);
     EXPECT_EQ(fault, SamplingFault::none);
-    run.samples = evaluate_samples(&fn, run.knots, run.set, sample_places(run.knots, walk));
+    run.samples = sample_splines(&fn, run.knots, run.set, walk);
     return run;
 }
 
@@ -54,7 +55,7 @@ inline BuiltRun build_grid_run(const Grid& grid, const Function& fn = sine()) {
 
 // What print_run writes for `run`.
 inline std::string printed_run(const BuiltRun& run) {
-    return capture_stdout([&] { print_run(run.set, run.samples); });
+    return capture_stdout([&] { print_run(run.knots, run.set, run.samples); });
 }
 
 // What print_coeff_table writes for `s`.
@@ -62,11 +63,7 @@ inline std::string printed_table(const Piecewise& s) {
     return capture_stdout([&] { print_coeff_table(s); });
 }
 
-// The x of every sample point, in order.
-inline std::vector<double> sample_xs(const Samples& samples) {
-    std::vector<double> xs;
-    for (const SamplePoint& p : samples.points) {
-        xs.push_back(p.x);
-    }
-    return xs;
+// Every sample point of `run`, in order.
+inline std::vector<SamplePoint> points_of(const BuiltRun& run) {
+    return listed_points(run.knots, run.set, run.samples);
 }

@@ -21,6 +21,7 @@
 #include "chunked_text.h"
 #include "data_files.h"
 #include "function.h"
+#include "listed_samples.h"
 #include "orders.h"
 #include "sampling.h"
 #include "spline.h"
@@ -219,7 +220,7 @@ TEST(Csv, holds_every_sample_point_in_full) {
         EXPECT_EQ(text.find('\r'), std::string::npos);
         std::vector<std::string> lines = split(text.substr(0, text.size() - 1), '\n');
         EXPECT_EQ(lines[0], k.header);
-        const std::vector<SamplePoint>& points = k.run.samples.points;
+        const std::vector<SamplePoint> points = listed_points(k.run.knots, k.run.set, k.run.samples);
         ASSERT_EQ(lines.size(), points.size() + 1);
         const bool with_function = k.run.samples.has_function;
         for (std::size_t r = 0; r < points.size(); ++r) {
@@ -304,9 +305,10 @@ void expect_run(const json& doc, const ComputedRun& run) {
         }
     }
     const bool with_function = run.samples.has_function;
-    ASSERT_EQ(doc["samples"].size(), run.samples.points.size());
-    for (std::size_t k = 0; k < run.samples.points.size(); ++k) {
-        const SamplePoint& p = run.samples.points[k];
+    const std::vector<SamplePoint> points = listed_points(run.knots, run.set, run.samples);
+    ASSERT_EQ(doc["samples"].size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const SamplePoint& p = points[k];
         const json& sample = doc["samples"][k];
         EXPECT_EQ(keys_of(sample), with_function ? (Keys{"x", "F", "S3", "S3H", "S2"})
                                                  : (Keys{"x", "S3", "S3H", "S2"}));
@@ -513,25 +515,25 @@ TEST(DataFiles, progress_rises_to_the_whole_of_each_stage) {
 
 // ---- The samples behind the files ----------------------------------------------
 
-TEST(SampleSplines, gives_what_the_listed_places_give) {
-    const Grid walk{11, -1.0, 0.1};
-    const ComputedRun on_grid = sine_run(walk);
+// The means come from the walk that decides whether a run is shown; the
+// files evaluate the points again. Both must see the same doubles.
+TEST(SampleSplines, means_are_those_of_the_points_the_files_read) {
+    const ComputedRun on_grid = sine_run({11, -1.0, 0.1});
     const ComputedRun on_nodes = typed_run("1/(1+25*x^2)", crowded_nodes(12));
     const ComputedRun on_table = data_run({0, 1, 3, 4, 7}, {1, -2, 0.5, 1e-300, 4});
-    using Case = std::pair<const ComputedRun*, const Grid*>;
-    for (const auto& [run, grid] : {Case{&on_grid, &walk}, Case{&on_nodes, nullptr},
-                                    Case{&on_table, nullptr}}) {
-        const Function* fn = run->samples.has_function ? &run->fn : nullptr;
-        const Samples listed =
-            evaluate_samples(fn, run->knots, run->set, sample_places(run->knots, grid));
-        const Samples& made = run->samples;
-        ASSERT_EQ(made.points.size(), listed.points.size());
-        EXPECT_EQ(std::memcmp(made.points.data(), listed.points.data(),
-                              listed.points.size() * sizeof(SamplePoint)),
-                  0);
-        EXPECT_EQ(made.has_function, listed.has_function);
-        EXPECT_EQ(made.has_means, listed.has_means);
-        EXPECT_EQ(std::memcmp(made.means, listed.means, sizeof made.means), 0);
+    for (const ComputedRun* run : {&on_grid, &on_nodes, &on_table}) {
+        const std::vector<SamplePoint> points = listed_points(run->knots, run->set, run->samples);
+        ASSERT_FALSE(points.empty());
+        EXPECT_TRUE(samples_finite(run->samples));
+        EXPECT_EQ(run->samples.has_means, run->samples.has_function);
+        for (int s = 0; s < SPLINE_COUNT && run->samples.has_means; ++s) {
+            double sum = 0.0;
+            for (const SamplePoint& p : points) {
+                sum += sample_error(p, s);
+            }
+            EXPECT_EQ(bits(run->samples.means[s]), bits(sum / static_cast<double>(points.size())))
+                << SPLINES[s];
+        }
     }
 }
 

@@ -116,7 +116,7 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
         }
 
         const BuiltRun run = build_grid_run(grid);
-        EXPECT_EQ(run.samples.points.size(), std::size_t(evaluated));
+        EXPECT_EQ(run.samples.places.size(), std::size_t(evaluated));
         for (const Piecewise& s : run.set.s) {
             for (int i = 0; i <= grid.N - 2; ++i) {
                 ASSERT_EQ(s.piece(std::size_t(i))[0], f(sine(), node_position(i, grid.h, grid.x0)));
@@ -134,7 +134,7 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
     const Grid grid{2, 0x1p20, up(std::ldexp(1.0, -32))};
     ASSERT_TRUE(sweep_can_run(grid));
     const BuiltRun run = build_grid_run(grid);
-    EXPECT_TRUE(run.samples.points.empty());
+    EXPECT_EQ(run.samples.places.size(), 0u);
     EXPECT_FALSE(run.samples.has_means);
     const std::string out = printed_run(run);
     const std::string tail = ")\n\nСредняя погрешность: \nНи одна точка выборки не попала внутрь сетки\n";

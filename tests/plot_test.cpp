@@ -22,6 +22,7 @@
 #include "axis.h"
 #include "curves.h"
 #include "function.h"
+#include "listed_samples.h"
 #include "orders.h"
 #include "sampling.h"
 #include "svg_plot.h"
@@ -296,7 +297,7 @@ void build_table(Drawn& d) {
     d.set.s[CUBIC] = build_cubic(values, CubicEnds{EndKind::not_a_knot});
     d.set.s[HERMITE] = build_hermite(values, slopes.data(), slopes.data() + 1);
     d.set.s[PARABOLIC] = build_parabolic(values, slopes[0]);
-    d.samples = evaluate_samples(nullptr, d.knots, d.set, sample_places(d.knots, nullptr));
+    d.samples = sample_splines(nullptr, d.knots, d.set, nullptr);
 }
 
 std::unique_ptr<Drawn> draw(const DrawnRun& run) {
@@ -324,7 +325,7 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
     }
     EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
     const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
-    d->samples = evaluate_samples(&d->fn, d->knots, d->set, sample_places(d->knots, walk));
+    d->samples = sample_splines(&d->fn, d->knots, d->set, walk);
     EXPECT_TRUE(samples_finite(d->samples));
     EXPECT_FALSE(d->fn.undefined.seen) << "the run itself would be refused";
     if (run.study_rows > 0) {
@@ -575,7 +576,7 @@ TEST(Picture, marks_every_node_and_every_printed_point) {
         const std::unique_ptr<Drawn> d = draw({"", nullptr, grid, PlotNodes::grid, 0});
         const std::string svg = d->svg();
         EXPECT_EQ(count_of(svg, "class=\"node\""), static_cast<std::size_t>(grid.N));
-        EXPECT_EQ(count_of(svg, "class=\"sample\""), d->samples.points.size());
+        EXPECT_EQ(count_of(svg, "class=\"sample\""), d->samples.places.size());
         for (const char* id : {"curve-F", "curve-S3", "curve-S3H", "curve-S2", "error-S3", "error-S3H", "error-S2"}) {
             EXPECT_EQ(count_of(svg, std::string("id=\"") + id + "\""), 1u) << id;
         }
@@ -621,7 +622,7 @@ TEST(Picture, a_pole_between_the_nodes_does_not_decide_the_range) {
     // The printed values reach 48 (tan 1.55) and -34 (tan 1.6); the range
     // holds them and at most one span of theirs beyond, with its margin.
     double lo = INFINITY, hi = -INFINITY;
-    for (const SamplePoint& p : d->samples.points) {
+    for (const SamplePoint& p : listed_points(d->knots, d->set, d->samples)) {
         for (const double v : {p.F, p.S[0], p.S[1], p.S[2]}) {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
@@ -751,7 +752,7 @@ TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
     d.set.s[CUBIC] = build_hermite(values, slopes, slopes + 1);
     d.set.s[HERMITE] = d.set.s[CUBIC];
     d.set.s[PARABOLIC] = build_hermite(values, slopes, slopes + 1);
-    d.samples = evaluate_samples(nullptr, d.knots, d.set, sample_places(d.knots, nullptr));
+    d.samples = sample_splines(nullptr, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_TRUE(parses_as_xml(svg));
     for (const char* bad : {"nan", "inf"}) {
@@ -769,7 +770,7 @@ TEST(Picture, a_million_nodes_make_a_small_picture) {
         d.knots.x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     }
     ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
-    d.samples = evaluate_samples(&d.fn, d.knots, d.set, sample_places(d.knots, nullptr));
+    d.samples = sample_splines(&d.fn, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_LE(svg.size(), std::size_t{2} << 20);
     // At most one mark per pixel column; two dense points per piece.
