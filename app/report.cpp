@@ -91,7 +91,7 @@ void print_row_status(const OrderRow& row) {
 // output stream; the stream is synchronised with stdio, so both reach stdout
 // in the order written.
 void print_coeff_table(const Piecewise& s) {
-    const std::size_t pieces = s.a.size() / COEFFS;
+    const std::size_t pieces = s.pieces();
     for (std::size_t i = 0; i < pieces; ++i) {
         const double* a = s.piece(i);
         std::cout << "(";

@@ -184,7 +184,7 @@ void json_piece(Out& out, const Piecewise& spline, std::size_t i) {
     }
     out.text("]", 1);
 }
-constexpr std::size_t PIECE_MOST = COEFFS * FIELD_MOST;
+constexpr std::size_t PIECE_MOST = 4 * FIELD_MOST;  // a cubic's four coefficients
 
 void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, int workers,
                   RowCount& rows) {

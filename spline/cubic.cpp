@@ -196,10 +196,10 @@ Piecewise build_cubic(const PieceValues& data, const CubicEnds& ends) {
 
     Piecewise s;
     s.degree = 3;
-    s.a.resize(COEFFS * data.pieces);
+    s.a.resize(4 * data.pieces);
     for (std::size_t i = 0; i < data.pieces; ++i) {
         const double w = data.w[i];
-        double* a = s.a.data() + COEFFS * i;
+        double* a = s.a.data() + 4 * i;
         a[0] = data.y_left[i];
         a[1] = (data.y_right[i] - data.y_left[i]) / w - (c[i + 1] + 2 * c[i]) * ONE_THIRD * w;
         a[2] = c[i];

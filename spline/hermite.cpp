@@ -9,11 +9,11 @@
 Piecewise build_hermite(const PieceValues& data, const double* d_left, const double* d_right) {
     Piecewise s;
     s.degree = 3;
-    s.a.resize(COEFFS * data.pieces);
+    s.a.resize(4 * data.pieces);
     for (std::size_t i = 0; i < data.pieces; ++i) {
         const double w = data.w[i];
         const double D = data.y_right[i] - data.y_left[i];
-        double* a = s.a.data() + COEFFS * i;
+        double* a = s.a.data() + 4 * i;
         a[0] = data.y_left[i];
         a[1] = d_left[i];
         a[2] = D / w / w * 3 - (d_left[i] * 2 + d_right[i]) / w;

@@ -10,21 +10,21 @@ Piecewise build_parabolic(const PieceValues& data, double start_slope) {
     const std::size_t n = data.pieces;
     Piecewise s;
     s.degree = 2;
-    s.a.assign(COEFFS * n, 0.0);
+    s.a.resize(3 * n);
     double* a = s.a.data();
     for (std::size_t i = 0; i < n; ++i) {
-        a[COEFFS * i] = data.y_left[i];
+        a[3 * i] = data.y_left[i];
     }
     a[1] = start_slope;
     for (std::size_t k = 1; k < n; ++k) {
-        a[COEFFS * k + 1] = (data.y_right[k - 1] - data.y_left[k - 1]) * 2 / data.w[k - 1] -
-                            a[COEFFS * (k - 1) + 1];
+        a[3 * k + 1] = (data.y_right[k - 1] - data.y_left[k - 1]) * 2 / data.w[k - 1] -
+                       a[3 * (k - 1) + 1];
     }
     for (std::size_t k = 0; k + 1 < n; ++k) {
-        a[COEFFS * k + 2] = (a[COEFFS * (k + 1) + 1] - a[COEFFS * k + 1]) * 0.5 / data.w[k];
+        a[3 * k + 2] = (a[3 * (k + 1) + 1] - a[3 * k + 1]) * 0.5 / data.w[k];
     }
     const std::size_t last = n - 1;
-    a[COEFFS * last + 2] = (data.y_right[last] - data.y_left[last]) / data.w[last] / data.w[last] -
-                           a[COEFFS * last + 1] / data.w[last];
+    a[3 * last + 2] = (data.y_right[last] - data.y_left[last]) / data.w[last] / data.w[last] -
+                      a[3 * last + 1] / data.w[last];
     return s;
 }

@@ -64,31 +64,38 @@ std::vector<double> chebyshev_nodes(const Grid& grid);
 // The three splines, in the order the program builds and prints them.
 enum Spline { CUBIC, HERMITE, PARABOLIC, SPLINE_COUNT };
 
-// Coefficients per piece: a[COEFFS * i + k] is the factor of t^k on piece
-// i. The parabolic spline has degree 2 and leaves a[.. + 3] at 0.
-constexpr int COEFFS = 4;
+// A spline of degree 3 (the cubic and the Hermite spline) or 2 (the
+// parabolic) with degree + 1 coefficients per piece: a[(degree + 1) * i + k]
+// is the factor of t^k on piece i. A million pieces of the parabolic spline
+// take 24 MB, not the 32 of a cubic's.
 struct Piecewise {
     int degree = 3;
     std::vector<double> a;
 
-    const double* piece(std::size_t i) const { return a.data() + COEFFS * i; }
+    std::size_t coeffs() const { return static_cast<std::size_t>(degree) + 1; }
+    std::size_t pieces() const { return a.size() / coeffs(); }
+    const double* piece(std::size_t i) const { return a.data() + coeffs() * i; }
 };
 
 // The value of piece i at t = x - x_i: a0 + a1 t + a2 t^2 (+ a3 t^3). The
 // terms are added left to right as written; that order fixes the rounding
 // of every value the program prints or draws.
 inline double piece_value(const Piecewise& s, std::size_t i, double t) {
-    const double* a = s.piece(i);
     if (s.degree == 3) {
+        const double* a = s.a.data() + 4 * i;
         return t * a[1] + a[0] + t * a[2] * t + t * a[3] * t * t;
     }
+    const double* a = s.a.data() + 3 * i;
     return t * a[1] + a[0] + t * a[2] * t;
 }
 
-// The slope of piece i at t: a1 + 2 a2 t + 3 a3 t^2.
+// The slope of piece i at t: a1 + 2 a2 t (+ 3 a3 t^2).
 inline double piece_slope(const Piecewise& s, std::size_t i, double t) {
     const double* a = s.piece(i);
-    return a[1] + 2.0 * a[2] * t + 3.0 * a[3] * t * t;
+    if (s.degree == 3) {
+        return a[1] + 2.0 * a[2] * t + 3.0 * a[3] * t * t;
+    }
+    return a[1] + 2.0 * a[2] * t;
 }
 
 // The piece that holds x: the last i with x[i] <= x, found by bisection,

@@ -389,7 +389,7 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
         SplineSet set;
         ASSERT_EQ(build_function_splines(fn, knots, k.kind, set), SamplingFault::none);
         const Piecewise& s = set.s[CUBIC];
-        ASSERT_EQ(s.a.size(), COEFFS * knots.pieces());
+        ASSERT_EQ(s.a.size(), 4 * knots.pieces());
 
         std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
         if (k.kind == EndKind::periodic) {
@@ -447,6 +447,7 @@ TEST(Agreement, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
         const Piecewise& H = set.s[HERMITE];
         const Piecewise& P = set.s[PARABOLIC];
         EXPECT_EQ(P.degree, 2);
+        ASSERT_EQ(P.a.size(), 3 * knots.pieces()) << "no cubic term";
         EXPECT_EQ(piece_slope(P, 0, 0.0), df(fn, k.x[0]));
         for (std::size_t i = 0; i < knots.pieces(); ++i) {
             const double w = knots.width(i);
@@ -459,7 +460,6 @@ TEST(Agreement, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
 
             EXPECT_EQ(piece_value(P, i, 0.0), y0) << "piece " << i;
             EXPECT_NEAR(piece_value(P, i, w), y1, VALUE_TOLERANCE) << "piece " << i;
-            EXPECT_EQ(P.piece(i)[3], 0.0) << "piece " << i;
             if (i + 1 < knots.pieces()) {
                 EXPECT_NEAR(piece_slope(P, i, w), piece_slope(P, i + 1, 0.0), SLOPE_TOLERANCE)
                     << "S2' at node " << i + 1;

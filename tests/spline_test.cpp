@@ -125,8 +125,11 @@ class SplineProperties : public ::testing::TestWithParam<Grid> {
 protected:
     void SetUp() override {
         run = build_grid_run(GetParam());
-        for (const Piecewise& s : run.set.s) {
-            ASSERT_EQ(s.a.size(), COEFFS * pieces()) << "one row of coefficients per piece";
+        const int degrees[SPLINE_COUNT] = {3, 3, 2};
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            ASSERT_EQ(run.set.s[s].degree, degrees[s]);
+            ASSERT_EQ(run.set.s[s].a.size(), std::size_t(degrees[s] + 1) * pieces())
+                << "one row of coefficients per piece";
         }
     }
     std::size_t pieces() const { return run.knots.pieces(); }
@@ -180,9 +183,7 @@ TEST_P(SplineProperties, cubic_end_curvature_is_that_of_the_function) {
 TEST_P(SplineProperties, parabolic_slope_starts_at_f_prime_and_stays_continuous) {
     const Piecewise& s = spline(PARABOLIC);
     EXPECT_EQ(piece_slope(s, 0, 0.0), df(sine(), left(0)));
-    for (std::size_t i = 0; i < pieces(); ++i) {
-        EXPECT_EQ(coeff(s, i, 3), 0.0) << "a parabola has no cubic term";
-    }
+    EXPECT_EQ(s.a.size(), 3 * pieces()) << "a parabola has no cubic term";
     for (std::size_t i = 1; i < pieces(); ++i) {
         EXPECT_NEAR(piece_slope(s, i - 1, width(i - 1)), piece_slope(s, i, 0.0), SLOPE_TOLERANCE)
             << "node " << i;
@@ -215,22 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Grids, SplineProperties,
 
 // ---- The matrix printer ------------------------------------------------------
 
-Piecewise one_piece(int degree, std::vector<double> a) {
-    a.resize(COEFFS, std::numeric_limits<double>::quiet_NaN());
-    return Piecewise{degree, a};
-}
-
 TEST(Printer, field_format) {
-    // A parabola's fourth entry is NaN: it must not be shown.
     struct Case {
         Piecewise s;
         const char* line;
     };
     const Case cases[] = {
-        {one_piece(3, {0.0, 1.0, -0.5, 0.5}), "(  0.00   1.00  -0.50   0.50 )\n"},
-        {one_piece(3, {-0.0, 0.004, -0.004, 0.005}), "( -0.00   0.00  -0.00   0.01 )\n"},
-        {one_piece(2, {-123.4, 1.0, 2.5}), "(-123.40   1.00   2.50 )\n"},
-        {one_piece(2, {1234.5, 12.3, -99.999}), "( 1234.50  12.30 -100.00 )\n"},
+        {{3, {0.0, 1.0, -0.5, 0.5}}, "(  0.00   1.00  -0.50   0.50 )\n"},
+        {{3, {-0.0, 0.004, -0.004, 0.005}}, "( -0.00   0.00  -0.00   0.01 )\n"},
+        {{2, {-123.4, 1.0, 2.5}}, "(-123.40   1.00   2.50 )\n"},
+        {{2, {1234.5, 12.3, -99.999}}, "( 1234.50  12.30 -100.00 )\n"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(printed_table(k.s), k.line);
@@ -239,9 +234,10 @@ TEST(Printer, field_format) {
 
 TEST(Printer, one_line_per_piece_in_order_beyond_the_typed_grids_capacity) {
     constexpr std::size_t PIECES = 60;
-    Piecewise s{2, std::vector<double>(COEFFS * PIECES, std::numeric_limits<double>::quiet_NaN())};
+    // A parabola's pieces follow each other three entries apart.
+    Piecewise s{2, std::vector<double>(3 * PIECES, std::numeric_limits<double>::quiet_NaN())};
     for (std::size_t i = 0; i < PIECES; ++i) {
-        double* a = s.a.data() + COEFFS * i;
+        double* a = s.a.data() + 3 * i;
         a[0] = double(i);
         a[1] = 0.25 * double(i);
         a[2] = -double(i);
