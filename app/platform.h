@@ -106,7 +106,9 @@ bool is_terminal(std::FILE* stream);
 void pass_standard_output_bytes();
 
 // Makes a write past the file-size limit fail (EFBIG) like any other failed
-// write instead of ending the program by a signal. Called once at the start.
+// write instead of ending the program by a signal, and has the memory of a
+// large array given back to the system when it is freed (below). Called once
+// at the start.
 void prepare_process_limits();
 
 // Waits for one new key press, without echo and without Enter, and leaves

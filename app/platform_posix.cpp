@@ -10,6 +10,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -867,12 +870,23 @@ bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 void pass_standard_output_bytes() {}
 
+// Blocks of this many bytes or more are taken from the system one by one.
+constexpr int OWN_MAPPING_BYTES = 128 * 1024;
+
 void prepare_process_limits() {
     struct sigaction ignore;
     std::memset(&ignore, 0, sizeof ignore);
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+#if defined(__GLIBC__)
+    // The GNU C library raises this bound, by default, to the largest block
+    // freed so far (up to 32 MiB) and keeps what is freed below it: at a
+    // million nodes the arrays freed while the splines are built (the
+    // cubic's moments, the slopes) would stay beside the three splines,
+    // some 23 MB more at the run's peak.
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
 }
 
 void wait_for_key_press() {

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Gives the memory of `v` back (clear() may keep it).
+void release(std::vector<double>& v) { std::vector<double>().swap(v); }
+
 // The function's values and slopes at the ends of every piece, and the
 // widths. On a node set the pieces share their ends, so one array of
 // values serves both sides; the uniform grid of sin x takes f and f' at x_i
@@ -105,7 +108,13 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
     }
     set.s[CUBIC] = build_cubic(s.data, ends);
     set.s[HERMITE] = build_hermite(s.data, s.dl, s.dr);
-    set.s[PARABOLIC] = build_parabolic(s.data, s.dl[0]);
+    // The parabolic spline takes the first slope only; the others make
+    // room for it.
+    const double start_slope = s.dl[0];
+    release(s.d);
+    release(s.d_left);
+    release(s.d_right);
+    set.s[PARABOLIC] = build_parabolic(s.data, start_slope);
     return SamplingFault::none;
 }
 
@@ -135,6 +144,8 @@ SplineSet build_data_splines(const Knots& knots, const std::vector<double>& y,
     SplineSet set;
     set.s[CUBIC] = build_cubic(data, ends);
     set.s[HERMITE] = build_hermite(data, d.data(), d.data() + 1);
-    set.s[PARABOLIC] = build_parabolic(data, d.front());
+    const double start_slope = d.front();
+    release(estimated);
+    set.s[PARABOLIC] = build_parabolic(data, start_slope);
     return set;
 }

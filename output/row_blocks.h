@@ -71,9 +71,10 @@ private:
 };
 
 // Writes rows 0 .. count-1 to `out` in order, row k made by row(text, k)
-// with text a ChunkedText or a BlockText, where row = make_row() is made
-// afresh by every thread for each block it writes (it may hold what
-// threads must not share); no row is longer than `row_most` bytes. With
+// with text a ChunkedText or a BlockText; no row is longer than
+// `row_most` bytes. Every thread that writes rows has a row = make_row() of
+// its own (which may hold what threads must not share), all made here
+// before any thread starts, so that the threads allocate nothing. With
 // more than one of `workers`, rounds of one block per worker are made side
 // by side, then handed on in order. Stops once `out` has failed.
 template <class MakeRow>
@@ -91,9 +92,12 @@ void write_rows(ChunkedText& out, std::size_t count, std::size_t row_most, int w
         return;
     }
     std::vector<BlockText> texts;
+    std::vector<decltype(make_row())> row_of;
     texts.reserve(threads);
+    row_of.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
         texts.emplace_back(BLOCK_ROWS * row_most);
+        row_of.push_back(make_row());
     }
     for (std::size_t first = 0; first < count && !out.failed(); first += threads * BLOCK_ROWS) {
         Round round(threads);
@@ -101,9 +105,8 @@ void write_rows(ChunkedText& out, std::size_t count, std::size_t row_most, int w
             const std::size_t begin = std::min(count, first + t * BLOCK_ROWS);
             const std::size_t end = std::min(count, begin + BLOCK_ROWS);
             BlockText& text = texts[t];
-            round.start([&make_row, &text, begin, end] {
+            round.start([&row = row_of[t], &text, begin, end] {
                 text.clear();
-                auto row = make_row();
                 for (std::size_t k = begin; k < end; ++k) {
                     row(text, k);
                 }
