@@ -59,9 +59,12 @@ const ConsoleText& kept(StandardStream stream, Message id) {
 
 void set_language(Language language) {
     run_language = language;
-    for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
-        kept_output[i] = KeptText{};
-        kept_error[i] = KeptText{};
+    for (KeptText* kept_texts : {kept_output, kept_error}) {
+        for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
+            if (kept_texts[i].ready) {
+                kept_texts[i] = KeptText{};
+            }
+        }
     }
 }
 

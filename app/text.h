@@ -116,11 +116,23 @@ inline std::size_t utf8_of_cp1251(unsigned char byte, char (&out)[3]) {
     return 3;
 }
 
-// Appends the Windows-1251 `text` to `out` as UTF-8. For a console that
-// takes UTF-8 this is the whole conversion.
+// Appends the Windows-1251 `text` to `out` as UTF-8, in room made once
+// for three bytes a character. For a console that takes UTF-8 this is the
+// whole conversion.
 inline void append_utf8_from_cp1251(std::string_view text, std::string& out) {
+    const std::size_t before = out.size();
+    out.resize(before + 3 * text.size());
+    char* next = &out[before];
     for (const char byte : text) {
+        if (static_cast<unsigned char>(byte) < 0x80) {
+            *next++ = byte;
+            continue;
+        }
         char utf8[3];
-        out.append(utf8, utf8_of_cp1251(static_cast<unsigned char>(byte), utf8));
+        const std::size_t n = utf8_of_cp1251(static_cast<unsigned char>(byte), utf8);
+        for (std::size_t k = 0; k < n; ++k) {
+            *next++ = utf8[k];
+        }
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }

@@ -1,7 +1,7 @@
 #include "accuracy.h"
 
-int find_interval(const Knots& knots, double x) {
-    for (std::size_t pos = 0; pos < knots.pieces(); ++pos) {
+int find_interval(const Knots& knots, double x, std::size_t from) {
+    for (std::size_t pos = from; pos < knots.pieces(); ++pos) {
         if (knots.x[pos] <= x && x < knots.right_end(pos)) {
             return static_cast<int>(pos);
         }
@@ -17,12 +17,20 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
     // A point meant to be a node may land just beside it: the piece it
     // falls into is decided afresh for every point. The walk moves by more
     // than h/4, so no piece holds more than four points.
+    //
+    // The search for a point starts at the piece of the point before it:
+    // no earlier piece can hold it. A point x' that lies in piece p but in
+    // no piece q < p lies beyond the left end of each such q (x_q < x_p <=
+    // x'), so at or beyond its right end; so does every later point x > x'.
     const std::size_t most = 4 * knots.pieces();
+    walk_.reserve(most);
+    std::size_t from = 0;
     for (double x = first_sample_point(*walk); x <= sweep_end(*walk) && walk_.size() < most;
          x = next_sample_point(*walk, x)) {
-        const int pos = find_interval(knots, x);
+        const int pos = find_interval(knots, x, from);
         if (pos >= 0) {
-            walk_.push_back(SamplePlace{x, static_cast<std::size_t>(pos)});
+            from = static_cast<std::size_t>(pos);
+            walk_.push_back(SamplePlace{x, from});
         }
     }
     count_ = walk_.size();

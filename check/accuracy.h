@@ -35,9 +35,10 @@ inline double sweep_end(const Grid& grid) {
     return static_cast<double>(grid.N) * grid.h + grid.x0;
 }
 
-// Index of the first piece with x_pos <= x < right_end(pos), or -1 if x
-// lies in none. Every comparison is made afresh, in increasing order.
-int find_interval(const Knots& knots, double x);
+// Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
+// or -1 if x lies in none of them. Every comparison is made afresh, in
+// increasing order. From 0 it is the first piece of all that holds x.
+int find_interval(const Knots& knots, double x, std::size_t from = 0);
 
 // Where the points of a run lie, in order. Given the uniform `walk` grid
 // (whose walk check_grid has accepted), the half-step walk over the knots,
