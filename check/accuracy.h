@@ -99,7 +99,6 @@ public:
     SampleReader(const Knots& knots, const SplineSet& set, const Samples& samples);
 
     std::size_t size() const { return samples_.places.size(); }
-    SamplePlace place(std::size_t k) const { return samples_.places.at(knots_, k); }
     // Point k < size(): x, F when there is a function (else 0), and each
     // spline on the point's piece at t = x - x_piece.
     SamplePoint point(std::size_t k);
