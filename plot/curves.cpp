@@ -190,17 +190,24 @@ private:
         return c;
     }
 
+    // Narrows the step from a to b, one inside the range and one outside
+    // it (a inside when `a_inside`), by halving with the exact curve, so
+    // that both end up beside the point where it crosses the range's edge.
+    void narrow(Point& a, Point& b, bool a_inside) const {
+        for (int k = 0; k < MOST_HALVINGS; ++k) {
+            const double m = a.x + (b.x - a.x) / 2;
+            if (m == a.x || m == b.x) {
+                return;
+            }
+            const double v = exact_(m);
+            (inside(v) == a_inside ? a : b) = Point{m, v};
+        }
+    }
+
     // a inside, b outside: the curve leaves.
     void leave(Point a, Point b) {
         if (exact_) {
-            for (int k = 0; k < MOST_HALVINGS; ++k) {
-                const double m = a.x + (b.x - a.x) / 2;
-                if (m == a.x || m == b.x) {
-                    break;
-                }
-                const double v = exact_(m);
-                (inside(v) ? a : b) = Point{m, v};
-            }
+            narrow(a, b, true);
             line_to(a);
             if (!std::isfinite(b.v)) {
                 out_.broken = true;
@@ -215,14 +222,7 @@ private:
     // a outside, b inside: the curve comes back; b is drawn by the caller.
     void enter(Point a, Point b) {
         if (exact_) {
-            for (int k = 0; k < MOST_HALVINGS; ++k) {
-                const double m = a.x + (b.x - a.x) / 2;
-                if (m == a.x || m == b.x) {
-                    break;
-                }
-                const double v = exact_(m);
-                (inside(v) ? b : a) = Point{m, v};
-            }
+            narrow(a, b, false);
             if (!std::isfinite(a.v)) {
                 out_.broken = true;
                 move_to(b);
