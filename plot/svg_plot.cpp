@@ -850,9 +850,12 @@ struct Box {
     }
 };
 
-// True when the segment meets the box (Liang-Barsky).
-bool segment_meets(const PlotSegment& s, const Box& b) {
-    double t0 = 0, t1 = 1;
+// The parameters t0 <= t1 in [0, 1] between which the segment's line lies
+// in the box (Liang-Barsky); false when a side parallel to it already
+// leaves it out. The segment meets the box where t0 <= t1.
+bool box_parameters(const PlotSegment& s, const Box& b, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {s.x1 - b.left, b.right - s.x1, s.y1 - b.top, b.bottom - s.y1};
@@ -868,38 +871,24 @@ bool segment_meets(const PlotSegment& s, const Box& b) {
             t0 = std::max(t0, t);
         } else {
             t1 = std::min(t1, t);
-        }
-        if (t0 > t1) {
-            return false;
         }
     }
     return true;
 }
 
-// The part of the line through (x1, y1) and (x2, y2) inside the box; false
-// when none.
+// True when the segment meets the box.
+bool segment_meets(const PlotSegment& s, const Box& b) {
+    double t0 = 0, t1 = 0;
+    return box_parameters(s, b, t0, t1) && t0 <= t1;
+}
+
+// The part of the segment inside the box, of some length; false when none.
 bool clip_to(PlotSegment& s, const Box& b) {
-    double t0 = 0, t1 = 1;
-    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {s.x1 - b.left, b.right - s.x1, s.y1 - b.top, b.bottom - s.y1};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    if (!(t0 < t1)) {
+    double t0 = 0, t1 = 0;
+    if (!box_parameters(s, b, t0, t1) || !(t0 < t1)) {
         return false;
     }
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     s = {s.x1 + t0 * dx, s.y1 + t0 * dy, s.x1 + t1 * dx, s.y1 + t1 * dy};
     return true;
 }

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "signed_zeros.h"
 #include "process.h"
 
 namespace {
@@ -52,22 +53,6 @@ protected:
     std::string folder;
 };
 
-// JSON readers (this parser too) take "-0" for the integer 0; the file
-// means the double -0, so the tests read it as "-0.0". Only whole numbers
-// are rewritten: a "-0" with a digit, '.', 'e' or a quote after it stays.
-std::string with_signed_zeros(const std::string& text) {
-    std::string read;
-    read.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        read += text[i];
-        const bool whole_zero = text.compare(i, 2, "-0") == 0 &&
-                                (i + 2 == text.size() || std::strchr(",]} \n", text[i + 2]) != nullptr);
-        if (whole_zero) {
-            read += "0.";
-        }
-    }
-    return read;
-}
 
 // ---- The report, rendered from the files' numbers -------------------------------
 // The formats the report prints in: the output stream's default (six

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "signed_zeros.h"
 #include "accuracy.h"
 #include "chunked_text.h"
 #include "data_files.h"
@@ -246,22 +247,6 @@ TEST(Csv, holds_every_sample_point_in_full) {
 
 // ---- JSON ----------------------------------------------------------------------
 
-// JSON readers (this parser too) take "-0" for the integer 0; the file
-// means the double -0, so the tests read it as "-0.0". Only whole numbers
-// are rewritten: a "-0" with a digit, '.', 'e' or a quote after it stays.
-std::string with_signed_zeros(const std::string& text) {
-    std::string read;
-    read.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        read += text[i];
-        const bool whole_zero = text.compare(i, 2, "-0") == 0 &&
-                                (i + 2 == text.size() || std::strchr(",]} \n", text[i + 2]) != nullptr);
-        if (whole_zero) {
-            read += "0.";
-        }
-    }
-    return read;
-}
 
 // True when `value` is a JSON number that is the double x to the bit.
 ::testing::AssertionResult same_number(const json& value, double x) {
