@@ -411,7 +411,10 @@ TEST_F(DataFileRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
 TEST(DataFileTarget, standard_output_through_a_pipe_is_refused_by_name) {
     for (const char* option : {"--plot", "--csv", "--json"}) {
         SCOPED_TRACE(option);
-        const std::string command = "'" + PROGRAM + "' " + option + " /dev/stdout 5 0 0.5 2>&1";
+        // In UTF-8 whatever the caller's locale, as run_program sets it.
+        const std::string command = "env -u LANG -u LC_CTYPE -u LC_NUMERIC -u LC_MESSAGES "
+                                    "LC_ALL=C.UTF-8 '" + PROGRAM + "' " + option +
+                                    " /dev/stdout 5 0 0.5 2>&1";
         std::FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string shown;
