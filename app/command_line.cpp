@@ -232,14 +232,15 @@ bool read_end_kind(const char* text, EndKind& kind) {
     return false;
 }
 
+// The slope rules by the names --slopes takes.
+constexpr const char* SLOPE_RULE_NAMES[] = {"parabola", "monotone"};
+
 bool read_slope_rule(const char* text, SlopeRule& rule) {
-    if (std::strcmp(text, "parabola") == 0) {
-        rule = SlopeRule::parabola;
-        return true;
-    }
-    if (std::strcmp(text, "monotone") == 0) {
-        rule = SlopeRule::monotone;
-        return true;
+    for (const SlopeRule candidate : {SlopeRule::parabola, SlopeRule::monotone}) {
+        if (std::strcmp(text, SLOPE_RULE_NAMES[static_cast<int>(candidate)]) == 0) {
+            rule = candidate;
+            return true;
+        }
     }
     return false;
 }
@@ -305,6 +306,8 @@ CommandLine check_combinations(CommandLine line) {
 }
 
 }  // namespace
+
+const char* slope_rule_name(SlopeRule rule) { return SLOPE_RULE_NAMES[static_cast<int>(rule)]; }
 
 const char* end_kind_name(EndKind kind) {
     for (const EndName& end : END_NAMES) {

@@ -76,6 +76,9 @@ struct CommandLine {
 // The name of an end kind as --ends takes it and the data files show it.
 const char* end_kind_name(EndKind kind);
 
+// The name of a slope rule as --slopes takes it and the data files show it.
+const char* slope_rule_name(SlopeRule rule);
+
 // True when standard output carries a data file (--csv - or --json -): the
 // report is then not written.
 bool output_to_standard_output(const CommandLine& line);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accuracy.h"
@@ -91,6 +92,9 @@ struct RunResults {
 struct NodeSource {
     Grid grid;         // the typed grid; its span and step name the run
     bool walk;         // the uniform grid's half-step walk
+
+    // The grid whose half-step walk gives the sample points, or none.
+    const Grid* walk_grid() const { return walk ? &grid : nullptr; }
 };
 
 // Why a computed run cannot be shown.
@@ -107,7 +111,7 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     }
     const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
     results.samples = sample_splines(&fn, results.knots, results.splines,
-                                     source.walk ? &source.grid : nullptr, line_of_samples.progress());
+                                     source.walk_grid(), line_of_samples.progress());
     const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
     return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
 }
@@ -120,7 +124,7 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
     if (line.order_rows > 0) {
         const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
         results.order_rows =
-            study_orders(line.function, source.walk ? &source.grid : nullptr, results.knots,
+            study_orders(line.function, source.walk_grid(), results.knots,
                          line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
     }
     if (line.plot_file != nullptr) {
@@ -209,7 +213,7 @@ bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& r
         if (!read_data_file(line, table, status)) {
             return false;
         }
-        results.knots.x = table.x;
+        results.knots.x = std::move(table.x);  // the nodes now; the table keeps its values
         return true;
     case Action::interactive:
     case Action::help:
@@ -286,10 +290,7 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.function = data ? nullptr : line.function_given ? line.function.text.c_str() : "sin(x)";
     record.data = data ? line.data_file : nullptr;
     record.ends = end_kind_name(line.ends);
-    record.slopes = !data                               ? "exact"
-                    : table.has_slopes                  ? "given"
-                    : line.slopes == SlopeRule::monotone ? "monotone"
-                                                         : "parabola";
+    record.slopes = !data ? "exact" : table.has_slopes ? "given" : slope_rule_name(line.slopes);
     record.knots = &results.knots;
     record.splines = &results.splines;
     record.samples = &results.samples;

@@ -223,5 +223,5 @@ void print_data_source(const CommandLine& line, const Table& table) {
         return;
     }
     print_message(Message::DATA_SOURCE_ESTIMATED,
-                  {name, x, y, ends, plain(line.slopes == SlopeRule::monotone ? "monotone" : "parabola")});
+                  {name, x, y, ends, plain(slope_rule_name(line.slopes))});
 }

@@ -23,8 +23,6 @@ const std::string SEE_HELP = "; справка: splines --help\n";
 // Where the data line stands: after the title, the subtitle and its empty line.
 constexpr std::size_t DATA_LINE = 3;
 
-class DataRun : public InputFiles {};
-
 // The arguments as one line, for the trace of a table's row.
 std::string joined(const std::vector<std::string>& arguments) {
     std::string line;
@@ -40,6 +38,19 @@ RunResult run(const std::vector<std::string>& arguments, const std::string& inpu
     setup.input = input;
     return run_program(PROGRAM, setup);
 }
+
+class DataRun : public InputFiles {
+protected:
+    // Runs `--data` on a file of `bytes` with `options` after it; the
+    // file's path is left in `path`.
+    RunResult run_table(const std::string& bytes, const std::vector<std::string>& options,
+                        std::string& path) {
+        path = write("table", bytes);
+        std::vector<std::string> arguments = {"--data", path};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return run(arguments);
+    }
+};
 
 // The run's text with its data line replaced by `line`.
 std::string with_data_line(const std::string& out, const std::string& line) {
@@ -193,10 +204,8 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const std::string path = write("table", k.bytes);
-        std::vector<std::string> arguments = {"--data", path};
-        arguments.insert(arguments.end(), k.options.begin(), k.options.end());
-        const RunResult given = run(arguments);
+        std::string path;
+        const RunResult given = run_table(k.bytes, k.options, path);
         EXPECT_EQ(given.exit_status, 1);
         EXPECT_EQ(given.out, "");
         EXPECT_EQ(given.err, naming(k.err, path));
@@ -271,10 +280,8 @@ TEST_F(DataRun, every_way_of_writing_a_table_gives_the_same_run) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const std::string path = write("table", k.bytes);
-        std::vector<std::string> arguments = {"--data", path};
-        arguments.insert(arguments.end(), k.options.begin(), k.options.end());
-        const RunResult given = run(arguments);
+        std::string path;
+        const RunResult given = run_table(k.bytes, k.options, path);
         EXPECT_EQ(given.exit_status, 0);
         EXPECT_EQ(given.err, "");
         EXPECT_EQ(given.out, with_data_line(expected, data_line(path, k.columns)));
