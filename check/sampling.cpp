@@ -27,7 +27,7 @@ struct Sampled {
 void sample_formed_grid(const Function& fn, const Knots& knots, Sampled& s) {
     const std::size_t pieces = knots.pieces();
     const double h = knots.fixed_step;
-    s.w.assign(pieces, h);
+    s.w = piece_widths(knots);
     s.y_left.resize(pieces);
     s.y_right.resize(pieces);
     s.d_left.resize(pieces);
@@ -53,14 +53,11 @@ void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
     const std::size_t n = knots.x.size();
     s.y.resize(n);
     s.d.resize(n);
-    s.w.resize(n - 1);
     for (std::size_t i = 0; i < n; ++i) {
         s.y[i] = f(fn, knots.x[i]);
         s.d[i] = df(fn, knots.x[i]);
     }
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        s.w[i] = knots.x[i + 1] - knots.x[i];
-    }
+    s.w = piece_widths(knots);
     s.data = {n - 1, s.w.data(), s.y.data(), s.y.data() + 1};
     s.dl = s.d.data();
     s.dr = s.d.data() + 1;
@@ -131,10 +128,7 @@ SplineSet build_data_splines(const Knots& knots, const std::vector<double>& y,
         }
     }
     const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-    std::vector<double> w(n - 1);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        w[i] = knots.x[i + 1] - knots.x[i];
-    }
+    const std::vector<double> w = piece_widths(knots);
     const PieceValues data{n - 1, w.data(), y.data(), y.data() + 1};
     CubicEnds ends{kind};
     if (kind == EndKind::clamped) {

@@ -20,6 +20,14 @@ Knots uniform_knots(const Grid& grid, bool formed_ends) {
     return knots;
 }
 
+std::vector<double> piece_widths(const Knots& knots) {
+    std::vector<double> w(knots.pieces());
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        w[i] = knots.width(i);
+    }
+    return w;
+}
+
 std::vector<double> chebyshev_nodes(const Grid& grid) {
     const int N = grid.N;
     const double a = grid.x0;

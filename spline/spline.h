@@ -49,6 +49,9 @@ struct Knots {
     }
 };
 
+// The width of every piece of `knots`, as the builders take them.
+std::vector<double> piece_widths(const Knots& knots);
+
 // The knots of the uniform grid: nodes i*h + x0. With `formed_ends` (the
 // built-in sin x) the right ends are x_i + h and the last node is
 // (N*h + x0) - h; otherwise every node is i*h + x0 and the pieces meet.
