@@ -26,18 +26,21 @@ double chord_ahead(const PieceValues& data, std::size_t i) {
 //     r[i] = delta_i - delta_{i-1},      i = 1 .. n-2,
 //
 // which on a uniform step reads a c[i-1] + b c[i] + a c[i+1] = r[i] with
-// a = h/3, b = 4h/3. Returns these rows for the unknowns c[1..n-2].
-Tridiagonal inner_rows(const PieceValues& data) {
+// a = h/3, b = 4h/3. Returns these rows for the unknowns c[1..n-2], after
+// `before` and ahead of `after` rows left at 0 for the caller to fill.
+Tridiagonal inner_rows(const PieceValues& data, std::size_t before = 0, std::size_t after = 0) {
     const std::size_t inner = data.pieces - 1;
-    Tridiagonal rows{std::vector<double>(inner), std::vector<double>(inner),
-                     std::vector<double>(inner), std::vector<double>(inner)};
+    const std::size_t size = before + inner + after;
+    Tridiagonal rows{std::vector<double>(size), std::vector<double>(size),
+                     std::vector<double>(size), std::vector<double>(size)};
     for (std::size_t i = 1; i <= inner; ++i) {
         const double left = data.w[i - 1];
         const double right = data.w[i];
-        rows.l[i - 1] = left * ONE_THIRD;
-        rows.d[i - 1] = (2 * (left + right)) * ONE_THIRD;
-        rows.u[i - 1] = right * ONE_THIRD;
-        rows.r[i - 1] = chord_ahead(data, i) - chord(data, i - 1);
+        const std::size_t row = before + i - 1;
+        rows.l[row] = left * ONE_THIRD;
+        rows.d[row] = (2 * (left + right)) * ONE_THIRD;
+        rows.u[row] = right * ONE_THIRD;
+        rows.r[row] = chord_ahead(data, i) - chord(data, i - 1);
     }
     return rows;
 }
@@ -97,15 +100,7 @@ void cubic_through_four(const PieceValues& data, std::vector<double>& c) {
 //     (w/3) c_{n-2} + (2w/3) c_{n-1} = s1 - delta_{n-2}   (w = w[n-2]).
 void solve_clamped(const PieceValues& data, double s0, double s1, std::vector<double>& c) {
     const std::size_t n = data.pieces + 1;
-    const Tridiagonal inner = inner_rows(data);
-    Tridiagonal rows{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
-                     std::vector<double>(n)};
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        rows.l[i] = inner.l[i - 1];
-        rows.d[i] = inner.d[i - 1];
-        rows.u[i] = inner.u[i - 1];
-        rows.r[i] = inner.r[i - 1];
-    }
+    Tridiagonal rows = inner_rows(data, 1, 1);
     const double w0 = data.w[0];
     const double w = data.w[n - 2];
     rows.d[0] = (2 * w0) * ONE_THIRD;
@@ -128,21 +123,13 @@ void solve_periodic(const PieceValues& data, std::vector<double>& c) {
         c[0] = c[1] = 0;  // one piece between equal values: the constant
         return;
     }
-    const Tridiagonal inner = inner_rows(data);
-    Tridiagonal rows{std::vector<double>(m), std::vector<double>(m), std::vector<double>(m),
-                     std::vector<double>(m)};
+    Tridiagonal rows = inner_rows(data, 1);
     const double w_last = data.w[n - 2];
     const double w0 = data.w[0];
     rows.l[0] = w_last * ONE_THIRD;
     rows.d[0] = (2 * (w_last + w0)) * ONE_THIRD;
     rows.u[0] = w0 * ONE_THIRD;
     rows.r[0] = chord(data, 0) - chord(data, n - 2);
-    for (std::size_t i = 1; i < m; ++i) {
-        rows.l[i] = inner.l[i - 1];
-        rows.d[i] = inner.d[i - 1];
-        rows.u[i] = inner.u[i - 1];
-        rows.r[i] = inner.r[i - 1];
-    }
     if (m == 2) {
         // Both neighbours of each node are the other node:
         //     d0 c0 + (l0 + u0) c1 = r0,  (l1 + u1) c0 + d1 c1 = r1.
