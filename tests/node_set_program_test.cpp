@@ -434,12 +434,7 @@ TEST_F(NodeSetTerminal, chebyshev_nodes_typed_at_the_prompts_end_with_the_key_wa
     const std::vector<std::string> lines = lines_of(given.out);
     ASSERT_FALSE(lines.empty());
     launch(PROGRAM, {"--chebyshev"});
-    ASSERT_TRUE(read_until("Введите кол-во узлов: ")) << screen;
-    type("5\n");
-    ASSERT_TRUE(read_until("Начальное значение  : ")) << screen;
-    type("0\n");
-    ASSERT_TRUE(read_until("Введите шаг         : ")) << screen;
-    type("0.5\n");
+    type_grid_at_prompts();
     ASSERT_TRUE(read_until(lines.back() + "\r\n")) << screen;
     EXPECT_FALSE(ended_within(300)) << "the program ended without a key press";
     type("q");

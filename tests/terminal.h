@@ -132,14 +132,18 @@ protected:
         }
         return false;
     }
-    // Types the grid at its prompts and reads up to the end of the mean block.
-    void answer_prompts() {
+    // Types the grid 5 0 0.5, each value at its prompt.
+    void type_grid_at_prompts() {
         ASSERT_TRUE(read_until("Введите кол-во узлов: ")) << screen;
         type("5\n");
         ASSERT_TRUE(read_until("Начальное значение  : ")) << screen;
         type("0\n");
         ASSERT_TRUE(read_until("Введите шаг         : ")) << screen;
         type("0.5\n");
+    }
+    // Types the grid at its prompts and reads up to the end of the mean block.
+    void answer_prompts() {
+        type_grid_at_prompts();
         ASSERT_TRUE(read_until("S2e=0.00155969\r\n")) << screen;
     }
     bool canonical_with_echo() const {
