@@ -281,6 +281,30 @@ bool output_files_usable(const CommandLine& line) {
     return true;
 }
 
+// Two outputs that are one regular file would leave only the one written
+// last: a usage error, written before anything is read or written. False,
+// with the message naming both options and their files, for the first such pair.
+bool outputs_apart(const CommandLine& line) {
+    static const char* const OPTIONS[OUTPUT_FILES] = {"--plot", "--csv", "--json"};
+    OutputFile files[OUTPUT_FILES];
+    name_output_files(line, files);
+    const auto named = [](const char* path) {
+        return path != nullptr && std::strcmp(path, "-") != 0;
+    };
+    for (std::size_t i = 0; i < OUTPUT_FILES; ++i) {
+        for (std::size_t k = i + 1; k < OUTPUT_FILES; ++k) {
+            if (named(files[i].path) && named(files[k].path) &&
+                same_regular_file(files[i].path, files[k].path)) {
+                print_error(Message::SAME_OUTPUT_FILE,
+                            {plain(OPTIONS[i]), as_typed(files[i].path), plain(OPTIONS[k]),
+                             as_typed(files[k].path)});
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // What the data files tell of the run.
 RunRecord run_record(const CommandLine& line, const Table& table, const RunResults& results) {
     RunRecord record{};
@@ -331,6 +355,9 @@ int run_program(const CommandLine& line) {
     const bool interactive = line.action == Action::interactive;
     const bool data = line.action == Action::data_from_file;
 
+    if (!outputs_apart(line)) {
+        return finish(EXIT_USAGE);
+    }
     // Checked before anything is written.
     int status = EXIT_SUCCESS;
     if (!read_given_nodes(line, source, *results, table, status)) {

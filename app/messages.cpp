@@ -189,6 +189,11 @@ constexpr MessageRow MESSAGES[] = {
      "справка: splines --help\n",
      "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the "
      "table has none; see splines --help\n"},
+    {Message::SAME_OUTPUT_FILE,
+     "Ошибка: {1} {2} и {3} {4} - один и тот же файл, и второй вывод затёр бы первый; дайте "
+     "каждому свой файл; справка: splines --help\n",
+     "Error: {1} {2} and {3} {4} are one and the same file, and the second output would "
+     "overwrite the first; give each a file of its own; see splines --help\n"},
 
     {Message::EXPECTED_OPERAND,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "

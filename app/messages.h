@@ -75,6 +75,7 @@ enum class Message {
     STANDARD_OUTPUT_NEEDS_GRID,
     BAD_COLUMNS,
     CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
+    SAME_OUTPUT_FILE,  // {1}, {3}: two of --plot, --csv, --json; {2}, {4}: their files
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END

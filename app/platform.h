@@ -75,6 +75,13 @@ enum class FileFault {
 // refused. The first fault found, or FileFault::none.
 FileFault check_picture_target(const char* path);
 
+// True when the output files `a` and `b` are one regular file: one that
+// exists, reached by any spelling, symbolic link or hard link, or, where
+// neither exists yet, one name in one folder (the folder by its identity,
+// not its spelling). A device, a pipe, a folder or a name that cannot be
+// followed is never taken for the same file.
+bool same_regular_file(const char* a, const char* b);
+
 // Takes one chunk of a file's content: false once the file has failed, and
 // the producer should then stop.
 using ChunkWriter = std::function<bool(const char* data, std::size_t size)>;

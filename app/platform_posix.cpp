@@ -832,6 +832,26 @@ FileFault check_picture_target(const char* path) {
     return prepare_replacement(target, temporary, way);
 }
 
+bool same_regular_file(const char* a, const char* b) {
+    Target first;
+    Target second;
+    if (resolve(a, first) != FileFault::none || resolve(b, second) != FileFault::none ||
+        first.exists != second.exists) {
+        return false;
+    }
+    if (first.exists) {
+        return S_ISREG(first.status.st_mode) && S_ISREG(second.status.st_mode) &&
+               first.status.st_dev == second.status.st_dev &&
+               first.status.st_ino == second.status.st_ino;
+    }
+    struct stat first_folder;
+    struct stat second_folder;
+    return fstat(first.folder.get(), &first_folder) == 0 &&
+           fstat(second.folder.get(), &second_folder) == 0 &&
+           first_folder.st_dev == second_folder.st_dev &&
+           first_folder.st_ino == second_folder.st_ino && first.name == second.name;
+}
+
 FileFault write_target(const char* path, const ContentProducer& produce) {
     // Followed again: what stands at `path` may have changed during the run.
     Target target;

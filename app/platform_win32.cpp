@@ -312,7 +312,75 @@ FileFault open_target(const char* path, Kind& kind, HANDLE& file) {
     return FileFault::none;
 }
 
+// A file or folder by its identity: the volume's serial number and the
+// file's index on it, the same by every name and link that reaches it.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD index_high = 0;
+    DWORD index_low = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && index_high == other.index_high &&
+               index_low == other.index_low;
+    }
+};
+
+// What stands at `path`, its links followed: a regular file (with its
+// identity), a folder (the same), something else, or nothing.
+enum class Standing { missing, regular, folder, other };
+
+Standing identify(const char* path, FileIdentity& identity) {
+    // No right to read or write is asked: only the file's information.
+    const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? Standing::missing : Standing::other;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    Standing standing = Standing::other;
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information)) {
+        identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                    information.nFileIndexLow};
+        standing = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Standing::folder
+                                                                                  : Standing::regular;
+    }
+    CloseHandle(file);
+    return standing;
+}
+
+// The folder of a name not yet made, by its identity, and the name's last
+// part in upper case (names differ on Windows by more than case only).
+bool new_file_place(const char* path, FileIdentity& folder, std::wstring& leaf) {
+    char full[MAX_PATH];
+    char* last = nullptr;
+    const DWORD length = GetFullPathNameA(path, MAX_PATH, full, &last);
+    if (length == 0 || length >= MAX_PATH || last == nullptr || last == full) {
+        return false;
+    }
+    append_wide(CP_ACP, last, leaf);
+    CharUpperBuffW(&leaf[0], static_cast<DWORD>(leaf.size()));
+    // The folder keeps its separator where it is a drive's root ("C:\").
+    const bool root = last - full == 3 && full[1] == ':';
+    const std::string folder_name(full, static_cast<std::size_t>(last - full - (root ? 0 : 1)));
+    return identify(folder_name.c_str(), folder) == Standing::folder;
+}
+
 }  // namespace
+
+bool same_regular_file(const char* a, const char* b) {
+    FileIdentity first;
+    FileIdentity second;
+    const Standing standing = identify(a, first);
+    if (standing != identify(b, second)) {
+        return false;
+    }
+    if (standing == Standing::regular) {
+        return first == second;
+    }
+    std::wstring first_leaf;
+    std::wstring second_leaf;
+    return standing == Standing::missing && new_file_place(a, first, first_leaf) &&
+           new_file_place(b, second, second_leaf) && first == second && first_leaf == second_leaf;
+}
 
 FileFault check_picture_target(const char* path) {
     Kind kind = Kind::missing;

@@ -456,6 +456,77 @@ TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
     }
 }
 
+// Two outputs that are one regular file, by any spelling: a usage error
+// before anything is read or written, naming both options and their files;
+// an existing file keeps its content, a new one is not made. Devices are
+// shared freely.
+TEST_F(DataFileRun, two_outputs_to_one_file_are_a_usage_error) {
+    const std::string old_content = "kept\n";
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+    std::FILE* file = std::fopen((folder + "/old.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(old_content.c_str(), file);
+    std::fclose(file);
+    ASSERT_EQ(symlink("old.txt", (folder + "/link.txt").c_str()), 0);
+    ASSERT_EQ(link((folder + "/old.txt").c_str(), (folder + "/hard.txt").c_str()), 0);
+    ASSERT_EQ(symlink("new.txt", (folder + "/dangling.txt").c_str()), 0);
+    ASSERT_EQ(symlink("..", (folder + "/sub/up").c_str()), 0);
+    const std::string listing = folder_listing(folder);
+
+    struct Case {
+        const char* first_option;
+        std::string first;
+        const char* second_option;
+        std::string second;
+    };
+    const std::string f = folder;
+    const Case cases[] = {
+        {"--csv", f + "/same.out", "--json", f + "/same.out"},
+        {"--plot", f + "/new.txt", "--csv", f + "/sub/../new.txt"},
+        {"--plot", f + "/new.txt", "--json", f + "/dangling.txt"},
+        {"--csv", f + "/new.txt", "--json", f + "/sub/up/new.txt"},
+        {"--plot", f + "/old.txt", "--csv", f + "/./old.txt"},
+        {"--csv", f + "/link.txt", "--json", f + "/old.txt"},
+        {"--plot", f + "/hard.txt", "--json", f + "/old.txt"},
+    };
+    const std::vector<std::string> grids[] = {{"5", "0", "0.5"}, {}};
+    for (const Case& k : cases) {
+        for (const std::vector<std::string>& grid : grids) {
+            SCOPED_TRACE(std::string(k.first_option) + " " + k.first + " " + k.second_option +
+                         " " + k.second + (grid.empty() ? " at the prompts" : ""));
+            std::vector<std::string> arguments{"--lang=en", k.second_option, k.second,
+                                               k.first_option, k.first};
+            arguments.insert(arguments.end(), grid.begin(), grid.end());
+            const RunResult result = run(arguments, "5 0 0.5\n");
+            EXPECT_EQ(result.exit_status, 2);
+            EXPECT_EQ(result.out, "") << "a prompt or the run was written";
+            EXPECT_EQ(result.err, "Error: " + std::string(k.first_option) + " " + k.first +
+                                      " and " + k.second_option + " " + k.second +
+                                      " are one and the same file, and the second output would "
+                                      "overwrite the first; give each a file of its own; see "
+                                      "splines --help\n");
+            EXPECT_EQ(folder_listing(folder), listing) << "a file was made or removed";
+            EXPECT_EQ(read_file(folder + "/old.txt"), old_content);
+        }
+    }
+
+    // Files of their own, though one name stands in the other's folder or
+    // differs by a folder only, and devices shared: all written.
+    const RunResult apart = run({"--csv", f + "/new.txt", "--json", f + "/sub/new.txt", "--plot",
+                                 "/dev/null", "5", "0", "0.5"});
+    EXPECT_EQ(apart.exit_status, 0) << apart.err;
+    EXPECT_NE(read_file(f + "/new.txt"), "");
+    EXPECT_NE(read_file(f + "/sub/new.txt"), "");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--csv", "/dev/null", "--json", "/dev/null", "5", "0", "0.5"},
+          std::vector<std::string>{"--csv", "/dev/null", "--plot", "/dev/null", "--json",
+                                   "/dev/null", "5", "0", "0.5"}}) {
+        const RunResult run_ = run(arguments);
+        EXPECT_EQ(run_.exit_status, 0) << run_.err;
+        EXPECT_EQ(run_.err, "");
+    }
+}
+
 // ---- Progress ------------------------------------------------------------------
 
 // Runs the program with standard error on a new terminal and standard

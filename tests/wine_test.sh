@@ -150,6 +150,26 @@ check "CSV: the sample points of the Unix build" \
 check "JSON: the nodes of the Unix build" \
   cmp -s <(sed -n '/"nodes"/,/]/p' "$work/run.json") <(sed -n '/"nodes"/,/]/p' "$work/unix.json")
 
+# Two outputs that are one file, by another spelling, a hard link or only a
+# case apart: a usage error before anything is written. Devices are shared.
+echo kept >"$work/old.txt"
+ln "$work/old.txt" "$work/hard.txt"
+mkdir "$work/sub"
+for pair in "--csv same.out --json same.out" "--csv new.out --plot sub\\..\\NEW.OUT" \
+            "--plot hard.txt --json .\\old.txt"; do
+  # shellcheck disable=SC2086
+  (cd "$work" && timeout 300 wine "$windows_path" --lang=en $pair 5 0 0.5 \
+    </dev/null >"$work/out" 2>"$work/err")
+  status=$?
+  check "$pair: usage error exit status 2" test "$status" -eq 2
+  check "$pair: nothing written" test ! -s "$work/out" -a ! -e "$work/same.out" -a ! -e "$work/new.out"
+  check "$pair: the message names both" grep -q "are one and the same file" "$work/err"
+done
+check "the linked file kept" test "$(cat "$work/old.txt")" = kept
+timeout 300 wine "$windows_program" --csv NUL --json nul 5 0 0.5 </dev/null >"$work/out" 2>"$work/err"
+status=$?
+check "--csv NUL --json nul exit status 0" test "$status" -eq 0
+
 # ---- A refusal ----------------------------------------------------------------
 run_windows "1 0 0.5" "$work/out" "$work/err"
 status=$?
