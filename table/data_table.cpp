@@ -237,6 +237,41 @@ bool read_field(const std::vector<Field>& fields, std::size_t column, bool decim
                 field.line);
 }
 
+// True when the first record, `fields`, is a header: a column the run uses
+// holds something that is neither a number nor empty there. Where the run
+// names its columns, they are the fields that hold the names; a name that
+// none holds leaves a first row with any such text a header that lacks it.
+bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, bool decimal_comma) {
+    const auto text = [&](const Field& field) {
+        double value = 0.0;
+        return !field.value.empty() &&
+               read_decimal(field.value, value, decimal_comma) == NumberFault::not_a_number;
+    };
+    const auto text_in = [&](std::size_t number) {
+        return number >= 1 && number <= fields.size() && text(fields[number - 1]);
+    };
+    if (!choice.given) {
+        return text_in(1) || text_in(2) || (fields.size() == 3 && text_in(3));
+    }
+    bool named = false;
+    for (const ColumnRef* ref : {&choice.x, &choice.y, choice.has_dy ? &choice.dy : nullptr}) {
+        if (ref == nullptr) {
+            continue;
+        }
+        if (ref->number > 0 && text_in(ref->number)) {
+            return true;
+        }
+        if (ref->number == 0) {
+            named = true;
+            if (std::any_of(fields.begin(), fields.end(),
+                            [&](const Field& field) { return text_of(field) == ref->name; })) {
+                return true;
+            }
+        }
+    }
+    return named && std::any_of(fields.begin(), fields.end(), text);
+}
+
 }  // namespace
 
 bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
@@ -306,12 +341,8 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
 
     // The header, and the names asked for in it.
     std::vector<std::string> names;
-    const bool all_numbers = std::all_of(fields.begin(), fields.end(), [&](const Field& field) {
-        double value = 0.0;
-        return read_decimal(field.value, value, decimal_comma) != NumberFault::not_a_number;
-    });
     std::size_t header_line = 0;
-    if (!all_numbers) {
+    if (is_header(fields, choice, decimal_comma)) {
         out.has_header = true;
         header_line = row_line;
         for (const Field& field : fields) {

@@ -1,9 +1,11 @@
 // A table of measured data: one row per node, fields separated by commas,
 // semicolons, tabs or blanks (one kind per file, found from its first row),
 // numbers read as the grid values are (with semicolons a decimal comma as
-// well), fields in double quotes as in RFC 4180. A first row that is not
-// all numbers is a header. Blank lines, lines whose first non-blank is '#',
-// CR LF line ends and a UTF-8 byte-order mark are passed over. A header
+// well), fields in double quotes as in RFC 4180. A first row is a header
+// where a column the run reads holds text there that is neither a number
+// nor empty (a name asked for counts as read); else it is data. Blank
+// lines, lines whose first non-blank is '#', CR LF line ends and a UTF-8
+// byte-order mark are passed over. A header
 // with one field fewer than the rows names the columns after the first, as
 // R writes a table whose rows begin with their names.
 #pragma once

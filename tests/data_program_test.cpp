@@ -175,6 +175,8 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
          "Ошибка: таблица @, строка 3: поле \"2x\" в столбце 2 - не число\n"},
         {"beyond the doubles", "0;1\n1;1e999\n", {},
          "Ошибка: таблица @, строка 2: число \"1e999\" в столбце 2 выходит за пределы double\n"},
+        {"an empty slope in the first row, which is data", "0,1,\n1,2,\n2,3,\n", {},
+         "Ошибка: таблица @, строка 1: поле \"\"\"\" в столбце 3 - не число\n"},
         {"too few fields", "0,1\n1\n2,3\n", {},
          "Ошибка: таблица @, строка 2: в строке полей 1, а нужен столбец 2\n"},
         {"a name the header lacks", "time,value\n1,2\n2,3\n", {"--columns", "time,speed"},
@@ -277,6 +279,11 @@ TEST_F(DataRun, every_way_of_writing_a_table_gives_the_same_run) {
         {"columns picked past a third", "t,w,v\n0,9,1\n0.5,9,1.25\n1.5,9,0.5\n2,9,2\n3.5,9,1\n",
          {"--columns", "1,3"}, "x - столбец 1 \"t\", y - столбец 3 \"v\""},
         {"the ends named as by default", base, {"--ends=not-a-knot", "--slopes=parabola"}, named},
+        // A first row with text only where no column is read is data.
+        {"a separator ending every row", "0,1,\n0.5,1.25,\n1.5,0.5,\n2,2,\n3.5,1,\n",
+         {"--columns", "1,2"}, numbered},
+        {"notes in a column not read", "0 1 a\n0.5 1.25 b\n1.5 0.5 c\n2 2 d\n3.5 1 e\n",
+         {"--columns", "1,2"}, numbered},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

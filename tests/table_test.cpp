@@ -283,7 +283,8 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         {"# c\nx,y\n1,2\n", "x,y,Y", TableFault::unknown_column, 2, 0, 0, 0, "Y"},
         {"1,2\n3,4\n", "x,y", TableFault::unknown_column, 0, 0, 0, 0, "x"},
         {"1,2\n3,4\n", "1,3", TableFault::column_beyond_row, 1, 0, 3, 2, ""},
-        {"a b\n1 2 3\n", "3,4", TableFault::column_beyond_row, 2, 0, 4, 3, ""},
+        {"a b\n1 2 3\n", "2,4", TableFault::column_beyond_row, 2, 0, 4, 3, ""},
+        {"a b\n1 2 3\n", "3,4", TableFault::column_beyond_row, 1, 0, 3, 2, ""},
         {"5\n6\n", "", TableFault::column_beyond_row, 1, 0, 2, 1, ""},
         {"x,y\n1,2\n1,3\n", "", TableFault::not_increasing, 3, 2, 1, 0, "1"},
         {"1,2\n\n# c\n0.5,3\n", "", TableFault::not_increasing, 4, 1, 1, 0, "0.5"},
@@ -308,6 +309,47 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         EXPECT_EQ(err.column, c.column) << shown;
         EXPECT_EQ(err.count, c.count) << shown;
         EXPECT_EQ(err.field, c.field) << shown;
+    }
+}
+
+// A first row is a header only where a column read holds text that is
+// neither a number nor empty; text in a column not read, or an empty
+// field, leaves it data (and an empty field read is refused in its line).
+TEST(Table, a_first_row_is_a_header_only_where_a_column_read_holds_text) {
+    struct Case {
+        std::string bytes;
+        std::string columns;
+        bool header;
+        std::vector<double> x;  // empty: refused, at line 1, column 3
+    };
+    const Case cases[] = {
+        {"0,0,\n1,1,\n2,4,\n3,9,\n", "1,2", false, {0, 1, 2, 3}},
+        {"0,0,\n1,1,\n2,4,\n3,9,\n", "", false, {}},
+        {"0;0;junk\n1;1;\n2;4;x\n", "1,2", false, {0, 1, 2}},
+        {"0 0 a b\n1 1 c d\n", "", false, {0, 1}},
+        {"\"\",0\n1,1\n2,4\n", "2,2", false, {0, 1, 4}},
+        {"x,y,\n0,0,\n1,1,\n", "1,2", true, {0, 1}},
+        {",y\n0,0\n1,1\n", "", true, {0, 1}},
+        {"0,0,dy\n1,1,1\n2,4,2\n", "", true, {1, 2}},
+        {"0,0,dy\n1,1,1\n2,4,2\n", "1,2,3", true, {1, 2}},
+        {"0,0,dy\n1,1,1\n2,4,2\n", "1,2", false, {0, 1, 2}},
+        {"0,0,dy\n1,1,1\n2,4,2\n", "1,2,dy", true, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes + " --columns " + c.columns);
+        Table table;
+        TableError err;
+        const bool read = read_table(c.bytes, choice_of(c.columns), table, err);
+        ASSERT_EQ(read, !c.x.empty());
+        if (read) {
+            EXPECT_EQ(table.has_header, c.header);
+            EXPECT_EQ(table.x, c.x);
+        } else {
+            EXPECT_EQ(err.fault, TableFault::not_a_number);
+            EXPECT_EQ(err.line, 1u);
+            EXPECT_EQ(err.column, 3u);
+            EXPECT_EQ(err.field, "");
+        }
     }
 }
 
