@@ -84,9 +84,11 @@ constexpr MessageRow MESSAGES[] = {
      "of double: x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NOT_PERIODIC,
      "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с "
-     "точностью 1e-9 от наибольшего |f| в узлах), а f({1}) = {2}, f({3}) = {4}\n",
+     "точностью 1e-9 от наибольшего |f| или |f'|*h в узлах, h - ширина отрезка у узла), а "
+     "f({1}) = {2}, f({3}) = {4}\n",
      "Error: --ends=periodic needs a function that takes one value at both ends (to within 1e-9 "
-     "of the largest |f| at the nodes), but f({1}) = {2}, f({3}) = {4}\n"},
+     "of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the node), "
+     "but f({1}) = {2}, f({3}) = {4}\n"},
 
     {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
      "Error: unknown option {1}; see splines --help\n"},

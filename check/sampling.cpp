@@ -64,6 +64,22 @@ void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
     s.last_value = &s.y.back();
 }
 
+// The scale that periodic ends measure f(b) - f(a) against: the largest
+// |f| and |f'|·w at the two ends of every piece of width w. Where the
+// nodes fall at zeros of a periodic f, the values are rounding noise but
+// the slopes times the widths are not; scaling x scales f' and w apart and
+// leaves the product as it was.
+double periodic_scale(const Sampled& s) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < s.data.pieces; ++i) {
+        const double w = s.data.w[i];
+        for (const double term : {s.data.y_left[i], s.data.y_right[i], s.dl[i] * w, s.dr[i] * w}) {
+            largest = std::max(largest, std::fabs(term));
+        }
+    }
+    return largest;
+}
+
 }  // namespace
 
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
@@ -83,17 +99,12 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         ends.left = s.dl[0];
         ends.right = s.dr[last];
     } else if (kind == EndKind::periodic) {
-        double largest = 0.0;
-        for (std::size_t i = 0; i <= last; ++i) {
-            largest = std::max(largest, std::fabs(s.data.y_left[i]));
-        }
         const double a = s.data.y_left[0];
         const double b = s.data.y_right[last];
-        largest = std::max(largest, std::fabs(b));
         // An end where f is not finite is noted in fn.undefined, which
         // refuses the run for that reason, not for the ends' difference.
         if (std::isfinite(a) && std::isfinite(b) &&
-            !(std::fabs(b - a) <= PERIODIC_TOLERANCE * largest)) {
+            !(std::fabs(b - a) <= PERIODIC_TOLERANCE * periodic_scale(s))) {
             return SamplingFault::not_periodic;
         }
         // The spline takes f(a) at both ends: in the last piece, and on the

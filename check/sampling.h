@@ -15,8 +15,9 @@ enum class SamplingFault {
 };
 
 // Periodic ends accept f(a) and f(b) that differ by at most this share of
-// the largest |f| at the nodes: the rounding of a periodic function's
-// values at its two ends, far below any real difference.
+// the largest |f| and |f'|·w at the nodes (w the widths of the pieces on
+// either side): the rounding of a periodic function's values at its two
+// ends, far below any real difference.
 constexpr double PERIODIC_TOLERANCE = 1e-9;
 
 // Builds the three splines of `fn` on `knots`: the cubic with ends of

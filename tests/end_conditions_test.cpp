@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -499,6 +500,48 @@ TEST(PeriodicEnds, the_function_must_return_to_its_first_value) {
             const std::size_t last = knots.pieces() - 1;
             EXPECT_NEAR(piece_value(set.s[CUBIC], last, knots.width(last)), y.front(),
                         4 * EPSILON * largest_magnitude(y));
+        }
+    }
+}
+
+// The ends' difference is measured against the slopes times the widths as
+// well as the values: a periodic function sampled at its zeros, whose values
+// there are rounding noise alone, is accepted; one that misses its first
+// value by more than 1e-9 of that scale is not; and f(x / s) on the nodes
+// s x_i is decided alike, s a power of two (the same values exactly) or not.
+TEST(PeriodicEnds, the_tolerance_keeps_its_scale_at_the_zeros_of_f_and_in_x) {
+    struct Case {
+        const char* function;  // of X, which stands for x / s
+        std::vector<double> x;  // for s = 1
+        bool accepted;
+    };
+    const Case cases[] = {
+        // One period, both ends at zeros: f(b) - f(a) = -2.4e-16.
+        {"sin((X+1000)/7.591873960837736e-05)", {-1000.0, -999.9995229884908}, true},
+        {"sin((X+1000)/7.591873960837736e-05)", {-1000.0, -999.9998, -999.9995229884908}, true},
+        // Values up to 1, slopes times widths up to 3/4 of 2 pi.
+        {"sin(X) + 0.5e-9*X", {0.0, TWO_PI / 4, TWO_PI}, true},
+        {"sin(X) + 2e-9*X", {0.0, TWO_PI / 4, TWO_PI}, false},
+        {"sin(X)", {0.0, 0.9 * TWO_PI}, false},
+        {"cos((X+1000)/7.591873960837736e-05)", {-1000.0, -999.9997}, false},
+    };
+    for (const Case& k : cases) {
+        for (const double s : {1.0, 0x1p-40, 0x1p40, 1e-100, 1e100}) {
+            char scale[32];
+            std::snprintf(scale, sizeof scale, "%.17g", s);
+            std::string text = k.function;
+            for (std::size_t at = text.find('X'); at != std::string::npos; at = text.find('X', at)) {
+                text.replace(at, 1, std::string("(x/") + scale + ")");
+            }
+            SCOPED_TRACE(text);
+            std::vector<double> x;
+            for (const double node : k.x) {
+                x.push_back(node * s);
+            }
+            SplineSet set;
+            const SamplingFault fault =
+                build_function_splines(parsed(text), Knots{x, 0.0}, EndKind::periodic, set);
+            EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         }
     }
 }

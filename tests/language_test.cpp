@@ -159,7 +159,8 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "but they are 1 and 2\n"},
         {{"--lang=en", "--ends=periodic", "-f", "x^2", "3", "0", "1"}, {}, "", 1, "",
          "Error: --ends=periodic needs a function that takes one value at both ends (to within "
-         "1e-9 of the largest |f| at the nodes), but f(0) = 0, f(2) = 4\n"},
+         "1e-9 of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the "
+         "node), but f(0) = 0, f(2) = 4\n"},
     };
     for (const Case& k : cases) {
         std::string where;

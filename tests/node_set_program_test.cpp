@@ -381,8 +381,8 @@ TEST_F(NodeSetRun, periodic_ends_join_a_period_and_refuse_ends_that_differ) {
     EXPECT_NEAR(slope, first[1], HALF_CENT * (2 + 2 * h + 3 * h * h));
     EXPECT_NEAR(bend, 2 * first[2], HALF_CENT * (4 + 6 * h));
 
-    // The ends must agree to within 1e-9 of the largest |f| at the nodes
-    // (here 1): 2 pi * 1e-10 apart they do, 2 pi * 1e-9 apart they do not.
+    // The ends must agree to within 1e-9 of the largest |f| or |f'| h at the
+    // nodes (here 1): 2 pi * 1e-10 apart they do, 2 pi * 1e-9 apart they do not.
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
@@ -390,6 +390,9 @@ TEST_F(NodeSetRun, periodic_ends_join_a_period_and_refuse_ends_that_differ) {
     };
     const Case cases[] = {
         {{"-f", "sin(x)+1e-10*x", "9", "0", "0.7853981633974483"}, "", nullptr},
+        // Both ends at zeros of f: they differ by 2.4e-16, against |f'| h = 2 pi.
+        {{"-f", "sin((x+1000)/7.591873960837736e-05)", "--nodes", "-"},
+         "-1000\n-999.9995229884908\n", nullptr},
         {{"-f", "sin(x)+1e-9*x", "9", "0", "0.7853981633974483"}, "",
          "f(0) = 0, f(6.283185307179586) = 6.2831850622502266e-09\n"},
         {{"4", "0", "1"}, "", "f(0) = 0, f(3) = 0.1411200080598672\n"},

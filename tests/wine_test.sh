@@ -129,7 +129,7 @@ status=$?
 check "--ends=periodic refusal exit status 1" test "$status" -eq 1
 check "--ends=periodic refusal on standard error in code page 866" \
   test "$(iconv -f CP866 -t UTF-8 "$work/err" | tr -d '\r')" = \
-  "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с точностью 1e-9 от наибольшего |f| в узлах), а f(0) = 0, f(2) = 4"
+  "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с точностью 1e-9 от наибольшего |f| или |f'|*h в узлах, h - ширина отрезка у узла), а f(0) = 0, f(2) = 4"
 
 # ---- --csv and --json ------------------------------------------------------------
 # The files' bytes: LF line ends, to a file and to standard output alike, and
