@@ -5,6 +5,7 @@
 #include "console.h"
 #include "grid_check.h"
 #include "input_bytes.h"
+#include "line_reader.h"
 #include "messages.h"
 #include "node_file.h"
 #include "report.h"
@@ -52,15 +53,10 @@ Message input_fault_reason(InputFault fault) {
     return Message::FILE_REASON_READ_ERROR;
 }
 
-// Reads the whole of `file`; on a fault writes its refusal.
-bool read_bytes(const char* file, std::string& bytes) {
-    const InputFault fault = read_input_bytes(file, bytes);
-    if (fault == InputFault::none) {
-        return true;
-    }
+// Writes the refusal of `file` that could not be opened or read, for `fault`.
+void refuse_input(const char* file, InputFault fault) {
     print_error(Message::INPUT_NOT_READ,
                 {file_argument(file), message_argument(input_fault_reason(fault))});
-    return false;
 }
 
 MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
@@ -167,12 +163,20 @@ bool check_nodes(const std::vector<double>& x) {
 }
 
 bool read_node_file(const char* file, std::vector<double>& x) {
-    std::string bytes;
-    if (!read_bytes(file, bytes)) {
+    const InputFile input(file);
+    if (input.fault() != InputFault::none) {
+        refuse_input(file, input.fault());
         return false;
     }
+    LineReader lines(input.get());
     NodesError err;
-    if (!read_nodes(bytes, x, err)) {
+    const bool read = read_nodes(lines, x, err);
+    // A read that failed left the nodes short, whatever they made.
+    if (lines.fault() != InputFault::none) {
+        refuse_input(file, lines.fault());
+        return false;
+    }
+    if (!read) {
         refuse_nodes(file, err);
         return false;
     }
@@ -187,12 +191,19 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
         status = EXIT_USAGE;
         return false;
     }
-    std::string bytes;
-    if (!read_bytes(line.data_file, bytes)) {
+    const InputFile input(line.data_file);
+    if (input.fault() != InputFault::none) {
+        refuse_input(line.data_file, input.fault());
         return false;
     }
+    LineReader lines(input.get());
     TableError err;
-    if (!read_table(bytes, choice, table, err)) {
+    const bool read = read_table(lines, choice, table, err);
+    if (lines.fault() != InputFault::none) {
+        refuse_input(line.data_file, lines.fault());
+        return false;
+    }
+    if (!read) {
         refuse_table(line.data_file, err);
         return false;
     }

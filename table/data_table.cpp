@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "decimal.h"
+#include "line_reader.h"
 #include "text_lines.h"
 
 namespace {
@@ -41,11 +42,17 @@ struct Field {
     bool quoted;
 };
 
-// Where the reading stands: in `line`, the line_number-th of the text.
+// Where the reading stands: in `line`, the line_number-th of the text,
+// whose lines are taken from `lines` as the reading needs them. Taking a
+// line may move the text: positions in it stay, views into it do not.
 struct Cursor {
-    std::string_view text;
+    LineReader* lines;
     TextLine line{0, 0, 0};
     std::size_t line_number = 0;
+
+    std::string_view text() const { return lines->text(); }
+    // True when the text goes on past `position`.
+    bool holds(std::size_t position) const { return lines->holds(position); }
 };
 
 bool fail(TableError& err, TableFault fault, std::size_t line) {
@@ -54,9 +61,10 @@ bool fail(TableError& err, TableFault fault, std::size_t line) {
     return false;
 }
 
-// Moves to the line that begins at `begin`; false for one that is too long.
+// Moves to the line that begins at `begin`, which the text holds; false
+// for one that is too long.
 bool enter_line(Cursor& c, std::size_t begin, TableError& err) {
-    c.line = line_at(c.text, begin);
+    c.line = line_at(c.text(), begin);
     ++c.line_number;
     return c.line.content_end - c.line.begin <= LONGEST_LINE_BYTES ||
            fail(err, TableFault::line_too_long, c.line_number);
@@ -66,17 +74,18 @@ enum class Found { record, end, fault };
 
 // From the line at `begin` on, passes over blank and comment lines; on
 // Found::record the cursor is in the record's first line and `start` is
-// its first non-blank.
+// its first non-blank. The text before that line is let go.
 Found find_record(Cursor& c, std::size_t begin, std::size_t& start, TableError& err) {
-    for (; begin < c.text.size(); begin = c.line.next) {
-        if (!enter_line(c, begin, err)) {
+    for (; c.lines->let_go(begin), c.holds(0); begin = c.line.next) {
+        if (!enter_line(c, 0, err)) {
             return Found::fault;
         }
+        const std::string_view text = c.text();
         start = c.line.begin;
-        while (start < c.line.content_end && is_blank(c.text[start])) {
+        while (start < c.line.content_end && is_blank(text[start])) {
             ++start;
         }
-        if (start < c.line.content_end && c.text[start] != '#') {
+        if (start < c.line.content_end && text[start] != '#') {
             return Found::record;
         }
     }
@@ -92,13 +101,14 @@ Kind separator_kind(const Cursor& c, std::size_t start) {
     bool semicolon = false;
     bool tab = false;
     bool comma = false;
-    for (TextLine line = c.line;; line = line_at(c.text, line.next)) {
+    for (TextLine line = c.line;; line = line_at(c.text(), line.next)) {
+        const std::string_view text = c.text();
         std::size_t end = line.content_end;
-        while (end > start && is_blank(c.text[end - 1])) {
+        while (end > start && is_blank(text[end - 1])) {
             --end;
         }
         for (std::size_t i = start; i < end; ++i) {
-            const char ch = c.text[i];
+            const char ch = text[i];
             if (ch == '"') {
                 quoted = !quoted;
             } else if (!quoted) {
@@ -107,7 +117,7 @@ Kind separator_kind(const Cursor& c, std::size_t start) {
                 comma = comma || ch == ',';
             }
         }
-        if (!quoted || line.next >= c.text.size()) {
+        if (!quoted || !c.holds(line.next)) {
             break;
         }
         start = line.next;  // a quoted field runs on into the next line
@@ -118,7 +128,8 @@ Kind separator_kind(const Cursor& c, std::size_t start) {
 // The end of an unquoted field that begins at p: the next separator or the
 // end of the line's content.
 std::size_t field_end(const Cursor& c, Kind kind, std::size_t p) {
-    while (p < c.line.content_end && !is_separator(kind, c.text[p])) {
+    const std::string_view text = c.text();
+    while (p < c.line.content_end && !is_separator(kind, text[p])) {
         ++p;
     }
     return p;
@@ -135,9 +146,10 @@ std::string_view without_trailing_pads(std::string_view text, Kind kind) {
 // Reads the record whose first non-blank is at `p` into `fields`. A quoted
 // field may run over line ends; the cursor is left in the record's last
 // line. A closing quote followed by more than pads before the separator
-// makes the field unquoted text, read as written.
+// makes the field unquoted text, read as written. The fields' views hold
+// only where no line was taken (see read_whole_record).
 bool read_record(Cursor& c, Kind kind, std::size_t p, std::vector<Field>& fields, TableError& err) {
-    const std::string_view t = c.text;
+    std::string_view t = c.text();
     fields.clear();
     for (;;) {
         while (p < c.line.content_end && is_pad(kind, t[p])) {
@@ -154,12 +166,13 @@ bool read_record(Cursor& c, Kind kind, std::size_t p, std::vector<Field>& fields
                 const std::size_t in_line =
                     t.substr(close, c.line.next - close).find('"');
                 if (in_line == std::string_view::npos) {
-                    if (c.line.next >= t.size()) {
+                    if (!c.holds(c.line.next)) {
                         return fail(err, TableFault::unclosed_quote, field.line);
                     }
                     if (!enter_line(c, c.line.next, err)) {
                         return false;
                     }
+                    t = c.text();
                     close = c.line.begin;
                     continue;
                 }
@@ -197,6 +210,23 @@ bool read_record(Cursor& c, Kind kind, std::size_t p, std::vector<Field>& fields
             ++p;  // past the separator
         }
     }
+}
+
+// read_record for the record whose first non-blank is at `p`, with views
+// that hold until the next line is taken: a record over several lines may
+// have moved the text while it was read, and is read again, all its lines
+// now held.
+bool read_whole_record(Cursor& c, Kind kind, std::size_t p, std::vector<Field>& fields,
+                       TableError& err) {
+    const Cursor first = c;
+    if (!read_record(c, kind, p, fields, err)) {
+        return false;
+    }
+    if (c.line_number == first.line_number) {
+        return true;
+    }
+    c = first;
+    return read_record(c, kind, p, fields, err);
 }
 
 // The text of a field, a doubled quote inside quotes read as one.
@@ -321,13 +351,14 @@ bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
     return true;
 }
 
-bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, TableError& err) {
+bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, TableError& err) {
     out = Table{};
     err = TableError{};
-    Cursor c{bytes};
+    Cursor c{&lines};
     std::vector<Field> fields;
     std::size_t start = 0;
-    Found found = find_record(c, after_byte_order_mark(bytes), start, err);
+    Found found =
+        find_record(c, lines.holds(0) ? after_byte_order_mark(lines.text()) : 0, start, err);
     if (found != Found::record) {
         return found == Found::end ? fail(err, TableFault::empty, 0) : false;
     }
@@ -335,7 +366,7 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
     const bool decimal_comma = kind == Kind::semicolon;
     out.separator = kind == Kind::comma ? ',' : kind == Kind::semicolon ? ';' : kind == Kind::tab ? '\t' : ' ';
     std::size_t row_line = c.line_number;
-    if (!read_record(c, kind, start, fields, err)) {
+    if (!read_whole_record(c, kind, start, fields, err)) {
         return false;
     }
 
@@ -363,7 +394,7 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
             return found == Found::end ? fail(err, TableFault::empty, 0) : false;
         }
         row_line = c.line_number;
-        if (!read_record(c, kind, start, fields, err)) {
+        if (!read_whole_record(c, kind, start, fields, err)) {
             return false;
         }
     }
@@ -433,7 +464,7 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
             break;
         }
         row_line = c.line_number;
-        if (!read_record(c, kind, start, fields, err)) {
+        if (!read_whole_record(c, kind, start, fields, err)) {
             return false;
         }
     }
@@ -442,4 +473,9 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
         return fail(err, TableFault::too_few_rows, 0);
     }
     return true;
+}
+
+bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, TableError& err) {
+    LineReader lines(bytes);
+    return read_table(lines, choice, out, err);
 }

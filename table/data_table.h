@@ -82,7 +82,14 @@ struct TableError {
     std::string field;              // the field as written (quotes kept); unknown_column: the name
 };
 
-// Reads the chosen columns of a table's bytes into `out`: at least 2 rows,
-// every value read finite, x strictly increasing, in time linear in the
-// size. False with the first fault, in the order of the lines, in err.
+class LineReader;
+
+// Reads the chosen columns of a table, record by record from `lines`, into
+// `out`: at least 2 rows, every value read finite, x strictly increasing,
+// in time linear in the size. False with the first fault, in the order of
+// the lines, in err; what follows the record of the fault is not read. A
+// read that failed (lines.fault()) ends the table where it failed.
+bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, TableError& err);
+
+// The same for a table's bytes in memory.
 bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, TableError& err);

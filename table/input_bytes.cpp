@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
 namespace {
@@ -42,64 +41,28 @@ InputFault open_fault(const std::string& path, int error) {
     }
 }
 
-// Appends the rest of `file` to `bytes`; the fault of a failed read.
-InputFault read_to_end(std::FILE* file, std::string& bytes) {
-    constexpr std::size_t CHUNK = 1 << 16;
-    char chunk[CHUNK];
-    try {
-        for (;;) {
-            const std::size_t got = std::fread(chunk, 1, CHUNK, file);
-            bytes.append(chunk, got);
-            if (got == CHUNK) {
-                continue;
-            }
-            if (!std::ferror(file)) {
-                return InputFault::none;
-            }
-            const int error = errno;
-            if (error != EINTR) {
-                return error == EISDIR ? InputFault::is_folder : InputFault::unreadable;
-            }
-            std::clearerr(file);
-        }
-    } catch (const std::bad_alloc&) {
-        return InputFault::out_of_memory;
-    }
-}
-
 }  // namespace
 
-InputFault read_input_bytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
+InputFile::InputFile(const std::string& path) {
     if (path.empty()) {
-        return InputFault::empty_name;
+        fault_ = InputFault::empty_name;
+        return;
     }
-    InputFault fault = InputFault::none;
     if (path == "-") {
-        fault = read_to_end(stdin, bytes);
-    } else {
-        errno = 0;
-        std::FILE* const file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
-            return open_fault(path, errno);
-        }
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (!error && size < bytes.max_size()) {
-            try {
-                bytes.reserve(static_cast<std::size_t>(size));
-            } catch (const std::bad_alloc&) {
-                fault = InputFault::out_of_memory;
-            }
-        }
-        if (fault == InputFault::none) {
-            fault = read_to_end(file, bytes);
-        }
-        std::fclose(file);
+        file_ = stdin;
+        return;
     }
-    if (fault != InputFault::none) {
-        bytes.clear();
-        bytes.shrink_to_fit();
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) {
+        fault_ = open_fault(path, errno);
     }
-    return fault;
 }
+
+InputFile::~InputFile() {
+    if (file_ != nullptr && file_ != stdin) {
+        std::fclose(file_);
+    }
+}
+
+InputFault read_fault(int error) { return error == EISDIR ? InputFault::is_folder : InputFault::unreadable; }

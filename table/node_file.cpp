@@ -1,6 +1,7 @@
 #include "node_file.h"
 
 #include "decimal.h"
+#include "line_reader.h"
 #include "text_lines.h"
 
 namespace {
@@ -16,13 +17,18 @@ bool fail(NodesError& err, NodesFault fault, std::size_t line, std::string_view 
 
 }  // namespace
 
-bool read_nodes(std::string_view bytes, std::vector<double>& x, NodesError& err) {
+bool read_nodes(LineReader& lines, std::vector<double>& x, NodesError& err) {
     x.clear();
     err = NodesError{};
     std::size_t previous_line = 0;
     std::size_t line_number = 0;
-    for (std::size_t begin = after_byte_order_mark(bytes); begin < bytes.size();) {
-        const TextLine line = line_at(bytes, begin);
+    if (lines.holds(0)) {
+        lines.let_go(after_byte_order_mark(lines.text()));
+    }
+    // One line at a time is held, and let go once read.
+    while (lines.holds(0)) {
+        const std::string_view bytes = lines.text();
+        const TextLine line = line_at(bytes, 0);
         ++line_number;
         if (line.content_end - line.begin > LONGEST_LINE_BYTES) {
             return fail(err, NodesFault::line_too_long, line_number);
@@ -54,11 +60,16 @@ bool read_nodes(std::string_view bytes, std::vector<double>& x, NodesError& err)
             previous_line = line_number;
             i = end;
         }
-        begin = line.next;
+        lines.let_go(line.next);
     }
     if (x.size() < 2) {
         err.count = x.size();
         return fail(err, NodesFault::too_few_nodes, 0);
     }
     return true;
+}
+
+bool read_nodes(std::string_view bytes, std::vector<double>& x, NodesError& err) {
+    LineReader lines(bytes);
+    return read_nodes(lines, x, err);
 }

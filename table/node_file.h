@@ -26,7 +26,14 @@ struct NodesError {
     std::size_t count = 0;          // too_few_nodes: the nodes found
 };
 
-// Reads the nodes of a node file's bytes into x: at least 2, finite,
-// strictly increasing, as many as the file holds, in time linear in its
-// size. False with the first fault in err; x then holds the nodes before it.
+class LineReader;
+
+// Reads the nodes of a node file, line by line from `lines`, into x: at
+// least 2, finite, strictly increasing, as many as the file holds, in time
+// linear in its size. False with the first fault in err; x then holds the
+// nodes before it, and nothing after that line has been read. A read that
+// failed (lines.fault()) ends the nodes where it failed.
+bool read_nodes(LineReader& lines, std::vector<double>& x, NodesError& err);
+
+// The same for a node file's bytes in memory.
 bool read_nodes(std::string_view bytes, std::vector<double>& x, NodesError& err);

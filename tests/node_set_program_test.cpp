@@ -107,6 +107,41 @@ TEST_F(NodeSetRun, node_files_that_cannot_be_used_are_refused_naming_where) {
     EXPECT_EQ(longest.exit_status, 0) << longest.err;
 }
 
+// A file refused at a line is read no further than that line and the
+// block after it: 64 MiB of garbage on standard input, refused at its first
+// lines, are left unread but for at most 1 MiB and two blocks of 64 KiB.
+TEST_F(NodeSetRun, a_huge_file_refused_at_a_line_is_read_no_further) {
+    constexpr long READ_AHEAD = 2 * (1L << 16);
+    constexpr long LONGEST_LINE = 1L << 20;
+    const std::string garbage(std::size_t{64} << 20, 'z');
+    struct Case {
+        const char* option;
+        std::string first_lines;
+        std::string err;
+        long read_at_most;
+    };
+    const Case cases[] = {
+        {"--nodes", "", "Ошибка: файл узлов (стандартный ввод), строка 1: строка длиннее 1 МиБ\n",
+         LONGEST_LINE + READ_AHEAD},
+        {"--nodes", "0 1\nx\n",
+         "Ошибка: файл узлов (стандартный ввод), строка 2: \"x\" - не число\n", READ_AHEAD},
+        {"--data", "", "Ошибка: таблица (стандартный ввод), строка 1: строка длиннее 1 МиБ\n",
+         LONGEST_LINE + READ_AHEAD},
+        {"--data", "x,y\n0,1\n1,a\n",
+         "Ошибка: таблица (стандартный ввод), строка 3: поле \"a\" в столбце 2 - не число\n",
+         READ_AHEAD},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.option) + " - < " + k.first_lines + "...");
+        const RunResult given = run({k.option, "-"}, k.first_lines + garbage);
+        EXPECT_EQ(given.exit_status, 1);
+        EXPECT_EQ(given.out, "");
+        EXPECT_EQ(given.err, k.err);
+        EXPECT_GE(given.input_offset, 0);
+        EXPECT_LE(given.input_offset, k.read_at_most);
+    }
+}
+
 TEST_F(NodeSetRun, a_node_file_that_cannot_be_read_is_refused_with_the_reason) {
     const std::string closed = write("closed", "0 1\n");
     ASSERT_EQ(chmod(closed.c_str(), 0), 0);

@@ -190,6 +190,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
             close(fd);
         }
     }
+    // The child shared the input file's offset: where it stopped reading.
+    result.input_offset = static_cast<long>(lseek(in_fd, 0, SEEK_CUR));
     result.out = read_file(out_path);
     result.err = read_file(err_path);
     for (const int fd : {in_fd, out_fd, err_fd}) {

@@ -14,6 +14,7 @@ struct RunResult {
     bool exited = false;
     int exit_status = -1;
     int signal_number = 0;  // the signal that ended the run, if one did
+    long input_offset = -1;  // how far standard input, read from a file, was read
     std::string out;
     std::string err;
 };

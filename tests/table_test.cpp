@@ -19,6 +19,7 @@
 #include "data_table.h"
 #include "decimal.h"
 #include "input_bytes.h"
+#include "line_reader.h"
 #include "node_file.h"
 #include "text_lines.h"
 
@@ -106,6 +107,70 @@ TEST(NumberReader, a_decimal_comma_stands_for_the_point_when_asked) {
     EXPECT_EQ(read_decimal("0,5", value), NumberFault::not_a_number) << "no comma unless asked";
 }
 
+// ---- Reading from a file, a block at a time ------------------------------------
+
+// A file of `bytes`, read back from its start; removed when it is closed.
+std::FILE* file_of(const std::string& bytes) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        ADD_FAILURE() << "no temporary file";
+        return file;
+    }
+    std::rewind(file);
+    return file;
+}
+
+// The node files and tables of these tests are read from memory and from a
+// file, as the program reads them: the two readings must agree in every
+// value and fault.
+bool read_nodes_both_ways(const std::string& bytes, std::vector<double>& x, NodesError& err) {
+    const bool read = read_nodes(bytes, x, err);
+    std::FILE* const file = file_of(bytes);
+    if (file == nullptr) {
+        return read;
+    }
+    LineReader lines(file);
+    std::vector<double> streamed_x;
+    NodesError streamed_err;
+    EXPECT_EQ(read_nodes(lines, streamed_x, streamed_err), read);
+    std::fclose(file);
+    EXPECT_EQ(lines.fault(), InputFault::none);
+    EXPECT_EQ(streamed_x, x);
+    EXPECT_EQ(streamed_err.fault, err.fault);
+    EXPECT_EQ(streamed_err.line, err.line);
+    EXPECT_EQ(streamed_err.previous_line, err.previous_line);
+    EXPECT_EQ(streamed_err.piece, err.piece);
+    EXPECT_EQ(streamed_err.count, err.count);
+    return read;
+}
+
+bool read_table_both_ways(const std::string& bytes, const ColumnChoice& choice, Table& table,
+                          TableError& err) {
+    const bool read = read_table(bytes, choice, table, err);
+    std::FILE* const file = file_of(bytes);
+    if (file == nullptr) {
+        return read;
+    }
+    LineReader lines(file);
+    Table streamed;
+    TableError streamed_err;
+    EXPECT_EQ(read_table(lines, choice, streamed, streamed_err), read);
+    std::fclose(file);
+    EXPECT_EQ(lines.fault(), InputFault::none);
+    EXPECT_EQ(streamed.x, table.x);
+    EXPECT_EQ(streamed.y, table.y);
+    EXPECT_EQ(streamed.dy, table.dy);
+    EXPECT_EQ(streamed.has_header, table.has_header);
+    EXPECT_EQ(streamed.x_column.name, table.x_column.name);
+    EXPECT_EQ(streamed.y_column.name, table.y_column.name);
+    EXPECT_EQ(streamed.dy_column.name, table.dy_column.name);
+    EXPECT_EQ(streamed_err.fault, err.fault);
+    EXPECT_EQ(streamed_err.line, err.line);
+    EXPECT_EQ(streamed_err.column, err.column);
+    EXPECT_EQ(streamed_err.field, err.field);
+    return read;
+}
+
 // ---- Node files -------------------------------------------------------------
 
 TEST(Nodes, reads_numbers_between_blanks_line_ends_and_comments) {
@@ -123,7 +188,7 @@ TEST(Nodes, reads_numbers_between_blanks_line_ends_and_comments) {
     for (const Case& c : cases) {
         std::vector<double> x;
         NodesError err;
-        EXPECT_TRUE(read_nodes(c.bytes, x, err)) << c.bytes << ": fault " << static_cast<int>(err.fault);
+        EXPECT_TRUE(read_nodes_both_ways(c.bytes, x, err)) << c.bytes << ": fault " << static_cast<int>(err.fault);
         EXPECT_EQ(x, c.x) << c.bytes;
     }
 }
@@ -156,7 +221,7 @@ TEST(Nodes, names_the_first_fault_and_its_lines) {
     for (const Case& c : cases) {
         std::vector<double> x;
         NodesError err;
-        EXPECT_FALSE(read_nodes(c.bytes, x, err)) << c.bytes.substr(0, 40);
+        EXPECT_FALSE(read_nodes_both_ways(c.bytes, x, err)) << c.bytes.substr(0, 40);
         EXPECT_EQ(err.fault, c.fault) << c.bytes.substr(0, 40);
         EXPECT_EQ(err.line, c.line) << c.bytes.substr(0, 40);
         EXPECT_EQ(err.previous_line, c.previous_line) << c.bytes.substr(0, 40);
@@ -173,16 +238,16 @@ TEST(Nodes, the_longest_line_is_one_mebibyte) {
     const std::string bytes = longest + "\r\n2";
     std::vector<double> x;
     NodesError nodes_err;
-    EXPECT_TRUE(read_nodes(bytes, x, nodes_err));
-    EXPECT_FALSE(read_nodes(longest + " \r\n2", x, nodes_err));
+    EXPECT_TRUE(read_nodes_both_ways(bytes, x, nodes_err));
+    EXPECT_FALSE(read_nodes_both_ways(longest + " \r\n2", x, nodes_err));
     EXPECT_EQ(nodes_err.fault, NodesFault::line_too_long);
 
     std::string row = "0,1";
     row.resize(LONGEST_LINE_BYTES, ' ');
     Table table;
     TableError table_err;
-    EXPECT_TRUE(read_table(row + "\r\n2,3\r\n", ColumnChoice{}, table, table_err));
-    EXPECT_FALSE(read_table("x,y\n" + row + " \r\n2,3\r\n", ColumnChoice{}, table, table_err));
+    EXPECT_TRUE(read_table_both_ways(row + "\r\n2,3\r\n", ColumnChoice{}, table, table_err));
+    EXPECT_FALSE(read_table_both_ways("x,y\n" + row + " \r\n2,3\r\n", ColumnChoice{}, table, table_err));
     EXPECT_EQ(table_err.fault, TableFault::line_too_long);
     EXPECT_EQ(table_err.line, 2u);
 }
@@ -238,7 +303,7 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
     for (const Case& c : cases) {
         Table table;
         TableError err;
-        ASSERT_TRUE(read_table(c.bytes, choice_of(c.columns), table, err))
+        ASSERT_TRUE(read_table_both_ways(c.bytes, choice_of(c.columns), table, err))
             << c.bytes << ": fault " << static_cast<int>(err.fault) << " in line " << err.line;
         EXPECT_EQ(table.x, x) << c.bytes;
         EXPECT_EQ(table.y, y) << c.bytes;
@@ -302,7 +367,7 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         const std::string shown = c.bytes.substr(0, 40);
         Table table;
         TableError err;
-        EXPECT_FALSE(read_table(c.bytes, choice_of(c.columns), table, err)) << shown;
+        EXPECT_FALSE(read_table_both_ways(c.bytes, choice_of(c.columns), table, err)) << shown;
         EXPECT_EQ(err.fault, c.fault) << shown;
         EXPECT_EQ(err.line, c.line) << shown;
         EXPECT_EQ(err.previous_line, c.previous_line) << shown;
@@ -339,7 +404,7 @@ TEST(Table, a_first_row_is_a_header_only_where_a_column_read_holds_text) {
         SCOPED_TRACE(c.bytes + " --columns " + c.columns);
         Table table;
         TableError err;
-        const bool read = read_table(c.bytes, choice_of(c.columns), table, err);
+        const bool read = read_table_both_ways(c.bytes, choice_of(c.columns), table, err);
         ASSERT_EQ(read, !c.x.empty());
         if (read) {
             EXPECT_EQ(table.has_header, c.header);
@@ -412,14 +477,33 @@ protected:
     std::string folder;
 };
 
-TEST_F(TableInput, reads_a_file_whole_and_names_why_not) {
+// Opens `path` and takes all its lines, as the node and table readers do,
+// into `bytes`: the fault of the opening or of a read ("" in `bytes` then).
+InputFault read_through(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const InputFile input(path);
+    if (input.fault() != InputFault::none) {
+        return input.fault();
+    }
+    LineReader lines(input.get());
+    while (lines.holds(0)) {
+        bytes += lines.text();
+        lines.let_go(lines.text().size());
+    }
+    if (lines.fault() != InputFault::none) {
+        bytes.clear();
+    }
+    return lines.fault();
+}
+
+TEST_F(TableInput, reads_a_file_to_its_end_and_names_why_not) {
     const std::string contents("1\0 2\r\n\xFF", 7);
     {
         std::ofstream data(folder + "/data", std::ios::binary);
         data << contents;
     }
     std::string bytes = "old";
-    EXPECT_EQ(read_input_bytes(folder + "/data", bytes), InputFault::none);
+    EXPECT_EQ(read_through(folder + "/data", bytes), InputFault::none);
     EXPECT_EQ(bytes, contents);
 
     struct Case {
@@ -438,7 +522,7 @@ TEST_F(TableInput, reads_a_file_whole_and_names_why_not) {
     };
     for (const Case& c : cases) {
         bytes = "old";
-        EXPECT_EQ(read_input_bytes(c.path, bytes), c.fault) << c.path.substr(0, 60);
+        EXPECT_EQ(read_through(c.path, bytes), c.fault) << c.path.substr(0, 60);
         EXPECT_EQ(bytes, "") << c.path.substr(0, 60);
     }
 }
@@ -454,10 +538,53 @@ TEST_F(TableInput, a_named_pipe_is_read_until_its_writer_closes_it) {
         }
     });
     std::string bytes;
-    const InputFault fault = read_input_bytes(pipe, bytes);
+    const InputFault fault = read_through(pipe, bytes);
     writer.join();
     EXPECT_EQ(fault, InputFault::none);
     EXPECT_EQ(bytes, contents);
+}
+
+// A refusal of line L reads the file no further than the block that holds
+// the end of line L, and a line too long no further than shows it so: a
+// 64 MiB file of garbage is refused at its first line having read at most
+// 1 MiB and two blocks of it, and held no more.
+TEST(InputLines, a_refusal_reads_no_further_than_its_line) {
+    // The reader's block, and the longest line it keeps.
+    constexpr long READ_AHEAD = 2 * (1L << 16);
+    constexpr long LINE = static_cast<long>(LONGEST_LINE_BYTES) + 2;
+    const std::string rest(std::size_t{64} << 20, 'z');
+    struct Case {
+        const char* what;
+        std::string first_line;
+        bool table;
+        long read_at_most;
+    };
+    const Case cases[] = {
+        {"a node file, its first line too long", std::string(3 << 20, '7'), false, LINE + READ_AHEAD},
+        {"a node file, its first line not a number", "x\n", false, READ_AHEAD},
+        {"a table, its first line too long", std::string(3 << 20, '7'), true, LINE + READ_AHEAD},
+        {"a table, its second line not a number", "x,y\n0,1\n1,zz\n", true, READ_AHEAD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* const file = file_of(c.first_line + rest);
+        ASSERT_NE(file, nullptr);
+        LineReader lines(file);
+        bool read = true;
+        if (c.table) {
+            Table table;
+            TableError err;
+            read = read_table(lines, ColumnChoice{}, table, err);
+        } else {
+            std::vector<double> x;
+            NodesError err;
+            read = read_nodes(lines, x, err);
+        }
+        EXPECT_FALSE(read);
+        EXPECT_LE(std::ftell(file), c.read_at_most);
+        EXPECT_LE(static_cast<long>(lines.text().size()), LINE);
+        std::fclose(file);
+    }
 }
 
 }  // namespace
