@@ -107,18 +107,38 @@ bool is_console(StandardStream stream) {
 
 bool output_lost = false;
 
+// The user's own characters from `from` on made safe to show: a C1 control
+// character (U+0080..U+009F), which a terminal may take as a command
+// (U+009B as ESC [), becomes '?'. Such characters come from a byte that
+// the ANSI code page does not use (0x98 in 1251, 0x81 in 1252) or from
+// UTF-8; Windows-1251's own 0x80..0x9F are letters and signs, and stay.
+void hide_c1_controls(std::wstring& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] >= 0x80 && text[i] <= 0x9F) {
+            text[i] = L'?';
+        }
+    }
+}
+
 }  // namespace
 
 void append_for_console(StandardStream stream, std::string_view text, TextOrigin origin,
                         ConsoleText& out) {
     const UINT page = origin == TextOrigin::program ? PROGRAM_CODE_PAGE : CP_ACP;
     if (is_console(stream)) {
+        const std::size_t before = out.wide.size();
         append_wide(page, text, out.wide);
+        if (origin == TextOrigin::user) {
+            hide_c1_controls(out.wide, before);
+        }
         return;
     }
     static const UINT target = redirected_code_page();
     std::wstring wide;
     append_wide(page, text, wide);
+    if (origin == TextOrigin::user) {
+        hide_c1_controls(wide, 0);
+    }
     append_encoded(target, wide, out.bytes);
 }
 

@@ -131,6 +131,51 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
     }
 }
 
+// The user's own text in a message (here a value of --ends) is shown as the
+// caller's character set reads it. Under UTF-8 (and C, whose texts go out
+// in UTF-8) a C1 control character (U+009B acts as ESC [ on a terminal) or
+// a byte that begins no character becomes '?'; in KOI8-R and Windows-1251
+// the bytes 0x80..0x9F are letters and signs and stay, but for 0x98, which
+// Windows-1251 leaves unused. C0 controls are '?' in every set.
+TEST(Program, the_users_text_is_shown_without_control_characters) {
+    const std::string typed = "a\xC2\x9B" "31m\x9B" "b\xE2\x80\x94\xD0\x96\xC2\x85\xC2\xA0\xFF"
+                              "\xE2\x9Bx\x97\x98\x1B";
+    struct Case {
+        Environment env;
+        const char* needs;  // the locale that must be installed, if any
+        std::string shown;
+    };
+    const std::string utf8_shown = "a?31m?b\xE2\x80\x94\xD0\x96?\xC2\xA0???x???";
+    const Case cases[] = {
+        {{{"LC_ALL", "C"}}, nullptr, utf8_shown},
+        {{{"LC_ALL", "ru_RU.UTF-8"}}, "ru_RU.UTF-8", utf8_shown},
+        {{{"LANG", "ru_RU.KOI8-R"}}, "ru_RU.KOI8-R", typed.substr(0, typed.size() - 1) + "?"},
+        {{{"LC_ALL", "ru_RU.CP1251"}}, "ru_RU.CP1251", typed.substr(0, typed.size() - 2) + "??"},
+    };
+    std::set<std::string> missing;
+    for (const Case& k : cases) {
+        if (k.needs != nullptr && !locale_available(k.needs)) {
+            missing.insert(k.needs);
+            continue;
+        }
+        SCOPED_TRACE(k.env.front().first + "=" + k.env.front().second);
+        RunSetup setup;
+        setup.arguments = {"--lang=en", "--ends=" + typed};
+        setup.env = k.env;
+        const RunResult run = run_program(PROGRAM, setup);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.err, "Error: --ends takes second, natural, clamped, not-a-knot or periodic, "
+                           "but " + k.shown + " was given; see splines --help\n");
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        report_missing_locales(names);
+    }
+}
+
 // ---- Through a pseudo-terminal -----------------------------------------------
 
 TEST_F(Terminal, one_key_without_enter_ends_the_wait) {

@@ -211,6 +211,14 @@ tr -d '\r' <"$work/win" >"$work/win.txt"
 "$unix_program" --help >"$work/unix.txt"
 check "English system: --help in UTF-8" cmp -s "$work/unix.txt" "$work/win.txt"
 
+# The user's own text: a byte that code page 1252 leaves unused comes in as
+# a C1 control character (U+0081), which a UTF-8 reader may take as a
+# command: it is shown as '?', the letters around it as they are.
+run_english "" "$work/out" "$work/err" --lang=en --ends=$'a\xc2\x81b\xc3\xa9'
+check "English system: a C1 control character in an argument shown as ?" \
+  test "$(tr -d '\r' <"$work/err")" = \
+  "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but a?bé was given; see splines --help"
+
 # ---- --lang=en: English texts, the same figures -------------------------------
 for system in ru_RU.UTF-8 en_US.UTF-8; do
   printf '5 0 0.5\n' | LANG=$system LC_ALL=$system timeout 300 wine "$windows_program" --lang=en \
