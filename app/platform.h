@@ -97,8 +97,9 @@ using ContentProducer = std::function<void(const ChunkWriter& write)>;
 // anything else is opened and written directly, and a pipe whose reader
 // leaves fails the write (no_reader) without a signal. No path longer than
 // `path` is formed. On failure no temporary file is left, and an interrupt
-// (Ctrl-C, or a signal that ends the program) while a temporary file is
-// written removes it before the program ends. The fault is the first one met.
+// (Ctrl-C, Ctrl-\, a hang-up, SIGTERM; Ctrl-Break on Windows) while a
+// temporary file is written removes it before the program ends (SIGKILL
+// cannot). The fault is the first one met.
 FileFault write_target(const char* path, const ContentProducer& produce);
 
 // write_target for content already made: `size` bytes from `data`.
