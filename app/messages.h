@@ -75,6 +75,19 @@ enum class Message {
     STANDARD_OUTPUT_NEEDS_GRID,
     BAD_COLUMNS,
     CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
+    AT_EMPTY,
+    AT_NOT_A_NUMBER,     // {1}: the point as typed
+    AT_BAD_RANGE,        // {1}: the value of --at
+    AT_BAD_COUNT,        // {1}: the count as typed
+    AT_STEP_NOT_FINITE,  // {1}: the value of --at
+    AT_INPUT_WITH_NODES,
+    AT_INPUT_WITH_DATA,
+    AT_INPUT_WITH_PROMPTS,
+    BAD_DERIVATIVE,
+    BAD_INTEGRAL,
+    EXTRAPOLATE_ALONE,
+    UNKNOWN_SPLINE,  // {1}: the name as typed
+    NO_SPLINES,
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END
