@@ -120,6 +120,11 @@ enum class Message {
     NODES_FILE_NOT_INCREASING,  // {4}: the line of the node before
     NODES_TOO_FEW,              // {2}: the count of nodes
     NODES_LINE_TOO_LONG,
+    POINTS_NOT_A_NUMBER,  // the points of --at=@FILE: as for the nodes
+    POINTS_BEYOND_DOUBLES,
+    POINTS_TWO_ON_A_LINE,  // {3}: the second piece
+    POINTS_NONE,
+    POINTS_LINE_TOO_LONG,
     TABLE_NOT_A_NUMBER,    // {3}: the field; {4}: its column
     TABLE_BEYOND_DOUBLES,  // {3}: the field; {4}: its column
     TABLE_TOO_FEW_FIELDS,  // {3}: the line's fields; {4}: the column needed

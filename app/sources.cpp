@@ -7,6 +7,7 @@
 #include "input_bytes.h"
 #include "messages.h"
 #include "node_file.h"
+#include "point_file.h"
 #include "report.h"
 
 namespace {
@@ -86,6 +87,30 @@ void refuse_nodes(const char* file, const NodesError& err) {
         return;
     case NodesFault::line_too_long:
         print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
+        return;
+    }
+}
+
+void refuse_points(const char* file, const PointsError& err) {
+    const MessageArgument name = file_argument(file);
+    const MessageArgument piece = as_typed(err.piece.c_str());
+    switch (err.fault) {
+    case PointsFault::none:
+        return;
+    case PointsFault::not_a_number:
+        print_error(Message::POINTS_NOT_A_NUMBER, {name, count(err.line), piece});
+        return;
+    case PointsFault::beyond_doubles:
+        print_error(Message::POINTS_BEYOND_DOUBLES, {name, count(err.line), piece});
+        return;
+    case PointsFault::two_on_a_line:
+        print_error(Message::POINTS_TWO_ON_A_LINE, {name, count(err.line), piece});
+        return;
+    case PointsFault::no_points:
+        print_error(Message::POINTS_NONE, {name});
+        return;
+    case PointsFault::line_too_long:
+        print_error(Message::POINTS_LINE_TOO_LONG, {name, count(err.line)});
         return;
     }
 }
@@ -177,6 +202,19 @@ bool read_node_file(const char* file, std::vector<double>& x) {
         return false;
     }
     return check_nodes(x);
+}
+
+bool read_point_file(const char* file, std::vector<double>& points) {
+    std::string bytes;
+    if (!read_bytes(file, bytes)) {
+        return false;
+    }
+    PointsError err;
+    if (!read_points(bytes, points, err)) {
+        refuse_points(file, err);
+        return false;
+    }
+    return true;
 }
 
 bool read_data_file(const CommandLine& line, Table& table, int& status) {
