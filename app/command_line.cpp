@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "orders.h"
 
@@ -25,6 +27,11 @@ enum class OptionId {
     csv,
     json,
     lang,
+    at,
+    derivative,
+    integral,
+    extrapolate,
+    splines,
 };
 
 // Whether an option takes a value: none, one as the next argument or after
@@ -51,6 +58,11 @@ constexpr OptionSpec OPTIONS[] = {
     {"--slopes", nullptr, Value::required, OptionId::slopes},
     {"--csv", nullptr, Value::required, OptionId::csv},
     {"--json", nullptr, Value::required, OptionId::json},
+    {"--at", nullptr, Value::required, OptionId::at},
+    {"--derivative", nullptr, Value::required, OptionId::derivative},
+    {"--integral", nullptr, Value::required, OptionId::integral},
+    {"--extrapolate", nullptr, Value::none, OptionId::extrapolate},
+    {"--splines", nullptr, Value::required, OptionId::splines},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
     {"--lang", nullptr, Value::required, OptionId::lang},
@@ -107,6 +119,13 @@ CommandLine usage_error(CommandLine line, UsageError error, const char* offendin
     line.error = error;
     line.offending = offending;
     return line;
+}
+
+// The same for an error that names a piece of the value `offending` too.
+CommandLine usage_error(CommandLine line, UsageError error, const char* offending,
+                        std::string piece) {
+    line.offending_piece = std::move(piece);
+    return usage_error(std::move(line), error, offending);
 }
 
 // Reads `text` as a whole value of type T by the stream's own extraction in
@@ -247,6 +266,92 @@ bool read_slope_rule(const char* text, SlopeRule& rule) {
 
 bool is_standard_output(const char* file) { return file != nullptr && std::strcmp(file, "-") == 0; }
 
+// The same test for a file that is read.
+bool is_standard_input(const char* file) { return is_standard_output(file); }
+
+// The order of the derivative that --derivative=K asks for: 0, 1, 2 or 3.
+constexpr int MOST_DERIVATIVE_ORDER = 3;
+
+bool read_derivative_order(const char* text, int& order) {
+    return read_whole(text, order) && order >= 0 && order <= MOST_DERIVATIVE_ORDER;
+}
+
+// The splines by the names --splines takes, one row each, in the order of
+// the output; a spline added to the program is one row more here.
+struct SplineRow {
+    const char* label;
+    SplineName name;
+};
+constexpr SplineRow SPLINE_ROWS[] = {
+    {"S3", SplineName::S3},
+    {"S3H", SplineName::S3H},
+    {"S2", SplineName::S2},
+};
+static_assert(std::size(SPLINE_ROWS) == static_cast<std::size_t>(SplineName::count),
+              "a spline without its row in SPLINE_ROWS");
+
+// Reads the comma list of --splines into `bits`; a name given twice counts
+// once. False with the first name that is not a spline's in `unknown`.
+bool read_spline_list(const char* text, unsigned& bits, std::string& unknown) {
+    unsigned chosen = 0;
+    const std::string list(text);
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = list.find(',', begin);
+        const std::string name =
+            list.substr(begin, end == std::string::npos ? end : end - begin);
+        const SplineRow* row = nullptr;
+        for (const SplineRow& candidate : SPLINE_ROWS) {
+            if (name == candidate.label) {
+                row = &candidate;
+            }
+        }
+        if (row == nullptr) {
+            unknown = name;
+            return false;
+        }
+        chosen |= spline_bit(row->name);
+        if (end == std::string::npos) {
+            break;
+        }
+        begin = end + 1;
+    }
+    bits = chosen;
+    return true;
+}
+
+// Reads the value of --at: @FILE, a range A:B:COUNT (a text with a colon) or
+// a list. Returns the usage error, or none with `at` set.
+UsageError read_at_points(const char* text, PointsSource& at, std::string& piece) {
+    PointsSource read;
+    PointTextError err;
+    if (text[0] == '@') {
+        read.kind = PointsKind::file;
+        read.file = text + 1;
+    } else if (std::strchr(text, ':') != nullptr) {
+        read.kind = PointsKind::range;
+        if (!read_point_range(text, read.range, err)) {
+            piece = err.piece;
+            switch (err.fault) {
+            case PointTextFault::bad_count:
+                return UsageError::at_bad_count;
+            case PointTextFault::step_not_finite:
+                return UsageError::at_step_not_finite;
+            default:
+                return UsageError::at_bad_range;
+            }
+        }
+    } else {
+        read.kind = PointsKind::list;
+        if (!read_point_list(text, read.list, err)) {
+            piece = err.piece;
+            return err.fault == PointTextFault::empty ? UsageError::at_empty
+                                                      : UsageError::at_not_a_number;
+        }
+    }
+    at = std::move(read);
+    return UsageError::none;
+}
+
 // The rules between options that only the whole line can tell.
 CommandLine check_combinations(CommandLine line) {
     if (line.data_file != nullptr) {
@@ -302,6 +407,21 @@ CommandLine check_combinations(CommandLine line) {
     if (output_to_standard_output(line) && line.action == Action::interactive) {
         return usage_error(line, UsageError::standard_output_needs_grid, nullptr);
     }
+    if (line.at.kind == PointsKind::file && is_standard_input(line.at.file)) {
+        // Standard input is read once, by one reader.
+        if (is_standard_input(line.nodes_file)) {
+            return usage_error(line, UsageError::at_input_with_nodes, nullptr);
+        }
+        if (is_standard_input(line.data_file)) {
+            return usage_error(line, UsageError::at_input_with_data, nullptr);
+        }
+        if (line.action == Action::interactive) {
+            return usage_error(line, UsageError::at_input_with_prompts, nullptr);
+        }
+    }
+    if (line.extrapolate && line.at.kind == PointsKind::none && !line.integral_given) {
+        return usage_error(line, UsageError::extrapolate_alone, nullptr);
+    }
     return line;
 }
 
@@ -318,6 +438,25 @@ const char* end_kind_name(EndKind kind) {
     return "second";
 }
 
+const char* spline_label(SplineName name) {
+    for (const SplineRow& row : SPLINE_ROWS) {
+        if (row.name == name) {
+            return row.label;
+        }
+    }
+    return "";
+}
+
+std::vector<SplineName> chosen_splines(unsigned bits) {
+    std::vector<SplineName> names;
+    for (const SplineRow& row : SPLINE_ROWS) {
+        if ((bits & spline_bit(row.name)) != 0) {
+            names.push_back(row.name);
+        }
+    }
+    return names;
+}
+
 bool output_to_standard_output(const CommandLine& line) {
     return is_standard_output(line.csv_file) || is_standard_output(line.json_file);
 }
@@ -328,6 +467,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     line.function = sine_function();
     line.ends = EndKind::second;
     line.slopes = SlopeRule::parabola;
+    line.splines = ALL_SPLINES;
     line.error = UsageError::none;
     line.parse_error = {ParseFault::none, 0, ""};
     bool options_ended = false;
@@ -418,6 +558,41 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             Language language = Language::russian;
             if (!language_named(value, language)) {
                 return usage_error(line, UsageError::unknown_language, value);
+            }
+            break;
+        }
+        case OptionId::at: {
+            std::string piece;
+            const UsageError error = read_at_points(value, line.at, piece);
+            if (error != UsageError::none) {
+                return usage_error(line, error, value, piece);
+            }
+            break;
+        }
+        case OptionId::derivative:
+            if (!read_derivative_order(value, line.derivative)) {
+                return usage_error(line, UsageError::bad_derivative, value);
+            }
+            line.derivative_given = true;
+            break;
+        case OptionId::integral: {
+            PointTextError err;
+            if (!read_point_span(value, line.integral_a, line.integral_b, err)) {
+                return usage_error(line, UsageError::bad_integral, value);
+            }
+            line.integral_given = true;
+            break;
+        }
+        case OptionId::extrapolate:
+            line.extrapolate = true;
+            break;
+        case OptionId::splines: {
+            if (value[0] == '\0') {
+                return usage_error(line, UsageError::no_splines, nullptr);
+            }
+            std::string unknown;
+            if (!read_spline_list(value, line.splines, unknown)) {
+                return usage_error(line, UsageError::unknown_spline, value, unknown);
             }
             break;
         }

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <istream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "function.h"
 #include "grid_check.h"
 #include "messages.h"
+#include "point_list.h"
 #include "sampling.h"
 #include "spline.h"
 
@@ -48,7 +51,44 @@ enum class UsageError {
     two_standard_outputs,     // more than one of --csv -, --json -
     standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
     unknown_language,         // --lang=LANG with LANG neither en nor ru
+    at_empty,                 // --at= with no point
+    at_not_a_number,          // a point of --at's list that is not a finite number
+    at_bad_range,             // --at=A:B:COUNT malformed, or A or B not a finite number
+    at_bad_count,             // COUNT not a whole number from 1 to MOST_RANGE_POINTS
+    at_step_not_finite,       // (B - A)/(COUNT - 1) beyond the doubles
+    at_input_with_nodes,      // --at=@- and --nodes -
+    at_input_with_data,       // --at=@- and --data -
+    at_input_with_prompts,    // --at=@- and the grid typed at the prompts
+    bad_derivative,           // --derivative=K with K not 0, 1, 2 or 3
+    bad_integral,             // --integral=A:B malformed, or A or B not a finite number
+    extrapolate_alone,        // --extrapolate without --at or --integral
+    unknown_spline,           // a name in --splines that is not S3, S3H or S2
+    no_splines,               // --splines= with no name
 };
+
+// Where the points of --at come from.
+enum class PointsKind {
+    none,   // no --at: the run's own sample points
+    list,   // --at=0.5,1.25,2
+    range,  // --at=A:B:COUNT
+    file,   // --at=@FILE
+};
+
+struct PointsSource {
+    PointsKind kind = PointsKind::none;
+    std::vector<double> list;  // list: the points in the order typed
+    PointRange range;          // range
+    const char* file = nullptr;  // file: its name ("-": standard input)
+};
+
+// The splines --splines chooses among, in the order the output keeps them;
+// each is one bit of CommandLine::splines.
+enum class SplineName { S3, S3H, S2, count };
+
+constexpr unsigned spline_bit(SplineName name) { return 1u << static_cast<unsigned>(name); }
+
+constexpr unsigned ALL_SPLINES = spline_bit(SplineName::S3) | spline_bit(SplineName::S3H) |
+                                 spline_bit(SplineName::S2);
 
 struct CommandLine {
     Action action;
@@ -68,8 +108,17 @@ struct CommandLine {
     bool slopes_given;
     const char* csv_file;           // --csv FILE ("-": standard output), or nullptr
     const char* json_file;          // --json FILE ("-": standard output), or nullptr
+    PointsSource at;                // --at POINTS; kind none without it
+    int derivative;                 // --derivative=K, 0..3; 0 without it
+    bool derivative_given;
+    bool integral_given;            // --integral=A:B
+    double integral_a;
+    double integral_b;
+    bool extrapolate;               // --extrapolate
+    unsigned splines;               // --splines=LIST as spline_bit()s; ALL_SPLINES without it
     UsageError error;
     const char* offending;     // the option or value a usage error names
+    std::string offending_piece;  // the piece of a value it names (a point, a count, a name)
     ParseError parse_error;    // where --function's expression went wrong
 };
 
@@ -78,6 +127,12 @@ const char* end_kind_name(EndKind kind);
 
 // The name of a slope rule as --slopes takes it and the data files show it.
 const char* slope_rule_name(SlopeRule rule);
+
+// The label of a spline as --splines takes it and the output shows it.
+const char* spline_label(SplineName name);
+
+// The splines of `bits` (spline_bit()s) in the order the output keeps.
+std::vector<SplineName> chosen_splines(unsigned bits);
 
 // True when standard output carries a data file (--csv - or --json -): the
 // report is then not written.

@@ -555,6 +555,39 @@ int usage_error(const CommandLine& line) {
         return usage_text(Message::TWO_STANDARD_OUTPUTS);
     case UsageError::standard_output_needs_grid:
         return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
+    case UsageError::at_empty:
+        return usage_text(Message::AT_EMPTY);
+    case UsageError::at_not_a_number:
+        print_error(Message::AT_NOT_A_NUMBER, {as_typed(line.offending_piece.c_str())});
+        break;
+    case UsageError::at_bad_range:
+        print_error(Message::AT_BAD_RANGE, {as_typed(line.offending)});
+        break;
+    case UsageError::at_bad_count:
+        print_error(Message::AT_BAD_COUNT, {as_typed(line.offending_piece.c_str())});
+        break;
+    case UsageError::at_step_not_finite:
+        print_error(Message::AT_STEP_NOT_FINITE, {as_typed(line.offending)});
+        break;
+    case UsageError::at_input_with_nodes:
+        return usage_text(Message::AT_INPUT_WITH_NODES);
+    case UsageError::at_input_with_data:
+        return usage_text(Message::AT_INPUT_WITH_DATA);
+    case UsageError::at_input_with_prompts:
+        return usage_text(Message::AT_INPUT_WITH_PROMPTS);
+    case UsageError::bad_derivative:
+        print_error(Message::BAD_DERIVATIVE, {as_typed(line.offending)});
+        break;
+    case UsageError::bad_integral:
+        print_error(Message::BAD_INTEGRAL, {as_typed(line.offending)});
+        break;
+    case UsageError::extrapolate_alone:
+        return usage_text(Message::EXTRAPOLATE_ALONE);
+    case UsageError::unknown_spline:
+        print_error(Message::UNKNOWN_SPLINE, {as_typed(line.offending_piece.c_str())});
+        break;
+    case UsageError::no_splines:
+        return usage_text(Message::NO_SPLINES);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});

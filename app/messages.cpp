@@ -196,6 +196,67 @@ constexpr MessageRow MESSAGES[] = {
      "каждому свой файл; справка: splines --help\n",
      "Error: {1} {2} and {3} {4} are one and the same file, and the second output would "
      "overwrite the first; give each a file of its own; see splines --help\n"},
+    {Message::AT_EMPTY, "Ошибка: у --at не задано ни одной точки; справка: splines --help\n",
+     "Error: --at gives no point; see splines --help\n"},
+    {Message::AT_NOT_A_NUMBER,
+     "Ошибка: точка {1} в --at - не конечное число с точкой (точки списка разделяются "
+     "запятыми: --at=0.5,1.25,2); справка: splines --help\n",
+     "Error: the point {1} of --at is not a finite number with a full stop (the points of a "
+     "list are separated by commas: --at=0.5,1.25,2); see splines --help\n"},
+    {Message::AT_BAD_RANGE,
+     "Ошибка: --at=A:B:КОЛИЧЕСТВО ждёт два конечных числа с точкой и количество точек через "
+     "двоеточия, а дано {1}; справка: splines --help\n",
+     "Error: --at=A:B:COUNT takes two finite numbers with a full stop and the count of points, "
+     "separated by colons, but {1} was given; see splines --help\n"},
+    {Message::AT_BAD_COUNT,
+     "Ошибка: количество точек в --at=A:B:КОЛИЧЕСТВО должно быть целым числом от 1 до "
+     "100000000, а дано {1}; справка: splines --help\n",
+     "Error: the COUNT of --at=A:B:COUNT must be a whole number from 1 to 100000000, but {1} "
+     "was given; see splines --help\n"},
+    {Message::AT_STEP_NOT_FINITE,
+     "Ошибка: шаг (B - A)/(КОЛИЧЕСТВО - 1) в --at={1} выходит за пределы double; справка: "
+     "splines --help\n",
+     "Error: the step (B - A)/(COUNT - 1) of --at={1} lies beyond the range of double; see "
+     "splines --help\n"},
+    {Message::AT_INPUT_WITH_NODES,
+     "Ошибка: --at=@- и --nodes - не сочетаются: стандартный ввод читается только один раз; "
+     "справка: splines --help\n",
+     "Error: --at=@- and --nodes - do not go together: standard input is read only once; see "
+     "splines --help\n"},
+    {Message::AT_INPUT_WITH_DATA,
+     "Ошибка: --at=@- и --data - не сочетаются: стандартный ввод читается только один раз; "
+     "справка: splines --help\n",
+     "Error: --at=@- and --data - do not go together: standard input is read only once; see "
+     "splines --help\n"},
+    {Message::AT_INPUT_WITH_PROMPTS,
+     "Ошибка: с --at=@- точки читаются из стандартного ввода, и сетку нельзя ввести по "
+     "запросам: дайте её числами N x0 h, --nodes или --data; справка: splines --help\n",
+     "Error: with --at=@- the points are read from standard input, so the grid cannot be typed "
+     "at the prompts: give it as the numbers N x0 h, --nodes or --data; see splines --help\n"},
+    {Message::BAD_DERIVATIVE,
+     "Ошибка: у --derivative=K бывает порядок 0, 1, 2 или 3, а дано {1}; справка: splines "
+     "--help\n",
+     "Error: --derivative=K takes the order 0, 1, 2 or 3, but {1} was given; see splines "
+     "--help\n"},
+    {Message::BAD_INTEGRAL,
+     "Ошибка: --integral=A:B ждёт два конечных числа с точкой через двоеточие, а дано {1}; "
+     "справка: splines --help\n",
+     "Error: --integral=A:B takes two finite numbers with a full stop separated by a colon, but "
+     "{1} was given; see splines --help\n"},
+    {Message::EXTRAPOLATE_ALONE,
+     "Ошибка: --extrapolate относится к точкам --at и концам --integral и бывает только с ними; "
+     "справка: splines --help\n",
+     "Error: --extrapolate applies to the points of --at and the ends of --integral and goes "
+     "with them only; see splines --help\n"},
+    {Message::UNKNOWN_SPLINE,
+     "Ошибка: у --splines бывают S3, S3H и S2 через запятую, а дано {1}; справка: splines "
+     "--help\n",
+     "Error: --splines takes S3, S3H and S2 separated by commas, but {1} was given; see "
+     "splines --help\n"},
+    {Message::NO_SPLINES,
+     "Ошибка: --splines не называет ни одного сплайна (бывают S3, S3H и S2); справка: splines "
+     "--help\n",
+     "Error: --splines names no spline (there are S3, S3H and S2); see splines --help\n"},
 
     {Message::EXPECTED_OPERAND,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
@@ -290,6 +351,22 @@ constexpr MessageRow MESSAGES[] = {
     {Message::NODES_LINE_TOO_LONG,
      "Ошибка: файл узлов {1}, строка {2}: строка длиннее 1 МиБ\n",
      "Error: node file {1}, line {2}: the line is longer than 1 MiB\n"},
+    {Message::POINTS_NOT_A_NUMBER,
+     "Ошибка: файл точек {1}, строка {2}: \"{3}\" - не число\n",
+     "Error: point file {1}, line {2}: \"{3}\" is not a number\n"},
+    {Message::POINTS_BEYOND_DOUBLES,
+     "Ошибка: файл точек {1}, строка {2}: число \"{3}\" выходит за пределы double\n",
+     "Error: point file {1}, line {2}: the number \"{3}\" lies beyond the range of double\n"},
+    {Message::POINTS_TWO_ON_A_LINE,
+     "Ошибка: файл точек {1}, строка {2}: в строке должно быть одно число, а за ним стоит "
+     "\"{3}\"\n",
+     "Error: point file {1}, line {2}: a line holds one number, but \"{3}\" follows it\n"},
+    {Message::POINTS_NONE,
+     "Ошибка: файл точек {1}: в нём нет ни одной точки\n",
+     "Error: point file {1}: it holds no point\n"},
+    {Message::POINTS_LINE_TOO_LONG,
+     "Ошибка: файл точек {1}, строка {2}: строка длиннее 1 МиБ\n",
+     "Error: point file {1}, line {2}: the line is longer than 1 MiB\n"},
     {Message::TABLE_NOT_A_NUMBER,
      "Ошибка: таблица {1}, строка {2}: поле \"{3}\" в столбце {4} - не число\n",
      "Error: table {1}, line {2}: the field \"{3}\" in column {4} is not a number\n"},
@@ -487,6 +564,33 @@ constexpr MessageRow MESSAGES[] = {
      "               У --csv и --json ФАЙЛ - это стандартный вывод; тогда нет ни\n"
      "               отчёта, ни запросов, а сетку задают числа N x0 h, --nodes\n"
      "               или --data\n"
+     "  --at=ТОЧКИ, --at ТОЧКИ\n"
+     "               значения в ТОЧКАХ вместо точек выборки, в заданном порядке:\n"
+     "               список 0.5,1.25,2 (точки разделяет запятая, поэтому в числе\n"
+     "               ставится точка: 0,5 - это точки 0 и 5), диапазон\n"
+     "               A:B:КОЛИЧЕСТВО из КОЛИЧЕСТВА точек от A до B включительно\n"
+     "               (КОЛИЧЕСТВО от 1 до 100000000) или @ФАЙЛ (@-: стандартный\n"
+     "               ввод), по одному числу в строке, с точкой или с запятой, от #\n"
+     "               до конца строки - комментарий; точка вне узлов без\n"
+     "               --extrapolate отвергается\n"
+     "               пример: splines --at=0:2:9 5 0 0.5\n"
+     "  --derivative=K\n"
+     "               K-я производная (K = 0, 1, 2, 3) функции и каждого сплайна\n"
+     "               вместо значений; в узле, где производная сплайна скачет,\n"
+     "               берётся производная куска справа от узла\n"
+     "               пример: splines --derivative=1 --at=0.5,1 5 0 0.5\n"
+     "  --integral=A:B\n"
+     "               после средних погрешностей напечатать интеграл от A до B\n"
+     "               каждого сплайна и функции (адаптивная квадратура\n"
+     "               Гаусса-Кронрода) с оценкой его погрешности\n"
+     "               пример: splines --integral=0:2 5 0 0.5\n"
+     "  --extrapolate\n"
+     "               точку --at или конец --integral вне узлов вычислять по\n"
+     "               многочлену крайнего куска, а не отвергать\n"
+     "  --splines=СПИСОК\n"
+     "               только сплайны из СПИСКА: S3, S3H и S2 через запятую в любом\n"
+     "               порядке (вывод сохраняет свой); без него все три\n"
+     "               пример: splines --splines=S3,S2 5 0 0.5\n"
      "  --lang=ЯЗЫК, --lang ЯЗЫК\n"
      "               язык текстов и картинки: en (английский) или ru (русский,\n"
      "               он и без --lang); --lang важнее SPLINES_LANG\n"
@@ -600,6 +704,34 @@ constexpr MessageRow MESSAGES[] = {
      "               With --csv and --json the FILE - is standard output; then\n"
      "               there is neither a report nor a prompt, and the grid comes\n"
      "               from the numbers N x0 h, --nodes or --data\n"
+     "  --at=POINTS, --at POINTS\n"
+     "               the values at POINTS instead of the sample points, in the\n"
+     "               order given: a list 0.5,1.25,2 (a comma separates the points,\n"
+     "               so a number takes a full stop: 0,5 is the points 0 and 5), a\n"
+     "               range A:B:COUNT of COUNT points from A to B, both included\n"
+     "               (COUNT from 1 to 100000000), or @FILE (@-: standard input),\n"
+     "               one number per line, with a full stop or a decimal comma, a\n"
+     "               comment from # to the end of its line; a point outside the\n"
+     "               nodes is refused without --extrapolate\n"
+     "               example: splines --at=0:2:9 5 0 0.5\n"
+     "  --derivative=K\n"
+     "               the K-th derivative (K = 0, 1, 2, 3) of the function and of\n"
+     "               each spline in place of the values; where a spline's\n"
+     "               derivative jumps at a node, that of the piece on its right\n"
+     "               example: splines --derivative=1 --at=0.5,1 5 0 0.5\n"
+     "  --integral=A:B\n"
+     "               after the mean errors print the integral from A to B of each\n"
+     "               spline, and of the function (adaptive Gauss-Kronrod\n"
+     "               quadrature) with its error estimate\n"
+     "               example: splines --integral=0:2 5 0 0.5\n"
+     "  --extrapolate\n"
+     "               evaluate a point of --at or an end of --integral outside the\n"
+     "               nodes on the polynomial of the end piece instead of refusing\n"
+     "               it\n"
+     "  --splines=LIST\n"
+     "               only the splines of LIST: a comma list of S3, S3H and S2 in\n"
+     "               any order (the output keeps its own); all three without it\n"
+     "               example: splines --splines=S3,S2 5 0 0.5\n"
      "  --lang=LANG, --lang LANG\n"
      "               the language of the texts and the picture: en (English) or\n"
      "               ru (Russian, also without --lang); --lang wins over\n"

@@ -76,6 +76,19 @@ enum class Message {
     BAD_COLUMNS,
     CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
     SAME_OUTPUT_FILE,  // {1}, {3}: two of --plot, --csv, --json; {2}, {4}: their files
+    AT_EMPTY,
+    AT_NOT_A_NUMBER,     // {1}: the point as typed
+    AT_BAD_RANGE,        // {1}: the value of --at
+    AT_BAD_COUNT,        // {1}: the count as typed
+    AT_STEP_NOT_FINITE,  // {1}: the value of --at
+    AT_INPUT_WITH_NODES,
+    AT_INPUT_WITH_DATA,
+    AT_INPUT_WITH_PROMPTS,
+    BAD_DERIVATIVE,
+    BAD_INTEGRAL,
+    EXTRAPOLATE_ALONE,
+    UNKNOWN_SPLINE,  // {1}: the name as typed
+    NO_SPLINES,
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END
@@ -108,6 +121,11 @@ enum class Message {
     NODES_FILE_NOT_INCREASING,  // {4}: the line of the node before
     NODES_TOO_FEW,              // {2}: the count of nodes
     NODES_LINE_TOO_LONG,
+    POINTS_NOT_A_NUMBER,  // the points of --at=@FILE: as for the nodes
+    POINTS_BEYOND_DOUBLES,
+    POINTS_TWO_ON_A_LINE,  // {3}: the second piece
+    POINTS_NONE,
+    POINTS_LINE_TOO_LONG,
     TABLE_NOT_A_NUMBER,    // {3}: the field; {4}: its column
     TABLE_BEYOND_DOUBLES,  // {3}: the field; {4}: its column
     TABLE_TOO_FEW_FIELDS,  // {3}: the line's fields; {4}: the column needed

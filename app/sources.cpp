@@ -8,6 +8,7 @@
 #include "line_reader.h"
 #include "messages.h"
 #include "node_file.h"
+#include "point_file.h"
 #include "report.h"
 
 namespace {
@@ -82,6 +83,30 @@ void refuse_nodes(const char* file, const NodesError& err) {
         return;
     case NodesFault::line_too_long:
         print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
+        return;
+    }
+}
+
+void refuse_points(const char* file, const PointsError& err) {
+    const MessageArgument name = file_argument(file);
+    const MessageArgument piece = as_typed(err.piece.c_str());
+    switch (err.fault) {
+    case PointsFault::none:
+        return;
+    case PointsFault::not_a_number:
+        print_error(Message::POINTS_NOT_A_NUMBER, {name, count(err.line), piece});
+        return;
+    case PointsFault::beyond_doubles:
+        print_error(Message::POINTS_BEYOND_DOUBLES, {name, count(err.line), piece});
+        return;
+    case PointsFault::two_on_a_line:
+        print_error(Message::POINTS_TWO_ON_A_LINE, {name, count(err.line), piece});
+        return;
+    case PointsFault::no_points:
+        print_error(Message::POINTS_NONE, {name});
+        return;
+    case PointsFault::line_too_long:
+        print_error(Message::POINTS_LINE_TOO_LONG, {name, count(err.line)});
         return;
     }
 }
@@ -181,6 +206,27 @@ bool read_node_file(const char* file, std::vector<double>& x) {
         return false;
     }
     return check_nodes(x);
+}
+
+bool read_point_file(const char* file, std::vector<double>& points) {
+    const InputFile input(file);
+    if (input.fault() != InputFault::none) {
+        refuse_input(file, input.fault());
+        return false;
+    }
+    LineReader lines(input.get());
+    PointsError err;
+    const bool read = read_points(lines, points, err);
+    // A read that failed left the points short, whatever they made.
+    if (lines.fault() != InputFault::none) {
+        refuse_input(file, lines.fault());
+        return false;
+    }
+    if (!read) {
+        refuse_points(file, err);
+        return false;
+    }
+    return true;
 }
 
 bool read_data_file(const CommandLine& line, Table& table, int& status) {

@@ -1,5 +1,5 @@
 // The nodes of a run that come from a file: --nodes FILE and --data FILE,
-// read and checked before anything of the run is written. The readers of
+// and the points of --at=@FILE, read and checked before anything of the run is written. The readers of
 // the table room return faults; the texts that name them are made here.
 #pragma once
 
@@ -17,6 +17,11 @@ bool check_nodes(const std::vector<double>& x);
 // finite, strictly increasing, every interval within the steps the
 // arithmetic allows. On a fault writes its refusal and returns false.
 bool read_node_file(const char* file, std::vector<double>& x);
+
+// Reads the points of --at=@FILE from `file` ("-": standard input) into
+// `points`, in the order of the file: at least one, each finite. On a fault
+// writes its refusal, which names the line, and returns false.
+bool read_point_file(const char* file, std::vector<double>& points);
 
 // Reads the table of --data with the columns of --columns into `table`,
 // and checks what the end condition asks of it (clamped: a slope column;

@@ -29,14 +29,23 @@ double power_variable_value(double a, double b) {
     return a > 0.0 ? std::pow(a, b) : NOT_A_NUMBER;
 }
 
-// g(u) for g of value g0, derivative g1 and second derivative g2 at u:
-// (g(u))' = g'(u) u',  (g(u))'' = g''(u) u'^2 + g'(u) u''. Where u'' is
-// exactly zero (u = x, or any u linear in x) its term is left out rather than
-// added as a zero, which would turn a -0 into +0: so the typed sin(x) has
-// f''(0) = -sin 0 = -0, as the built-in sin x has.
-Jet chain(const Jet& u, double g0, double g1, double g2) {
+// g(u) for g of value g0 and derivatives g1, g2, g3 at u:
+//   (g(u))'   = g'(u) u',
+//   (g(u))''  = g''(u) u'^2 + g'(u) u'',
+//   (g(u))''' = g'''(u) u'^3 + 3 g''(u) u' u'' + g'(u) u'''.
+// Where u'' or u''' is exactly zero (u = x, or any u linear in x) its terms
+// are left out rather than added as zeros, which would turn a -0 into +0:
+// so the typed sin(x) has f''(0) = -sin 0 = -0, as the built-in sin x has.
+Jet3 chain(const Jet3& u, double g0, double g1, double g2, double g3) {
     const double curvature = g2 * u.d1 * u.d1;
-    return {g0, g1 * u.d1, u.d2 == 0.0 ? curvature : curvature + g1 * u.d2};
+    double d3 = g3 * u.d1 * u.d1 * u.d1;
+    if (u.d2 != 0.0) {
+        d3 = d3 + 3.0 * g2 * u.d1 * u.d2;
+    }
+    if (u.d3 != 0.0) {
+        d3 = d3 + g1 * u.d3;
+    }
+    return {g0, g1 * u.d1, u.d2 == 0.0 ? curvature : curvature + g1 * u.d2, d3};
 }
 
 // The point u0 where sqrt, u^c (c not an integer, below 2), asin or acos keep
@@ -48,24 +57,56 @@ struct BranchPoint {
     double alpha;
 };
 
-// The chain rule for such a g. Away from u0, or where g' and g'' are finite,
-// it is chain(). At u0 the products g' u', g'' u'^2 and g' u'' put an
-// infinite factor beside u' and u''. Where u' != 0 they stay infinite: f'
-// or f'' is undefined (sqrt(x) at 0). Where u' is exactly 0 and u is smooth
-// at x (`rough` false: no kink of abs, no branch point and no power u^c with
-// c not an integer at u = 0 enters it, so u has a Taylor expansion there
-// whose first terms are u' and u''), u - u0 vanishes as t^k at x + t, with
-// k = 2 where u'' != 0 and k >= 3 where u'' = 0, so g(u) - g(u0) vanishes
-// as |t|^(k alpha): f' = 0 where k alpha > 1, and where k alpha = 1 with
-// k = 2 (a kink like |x|, whose slope is 0 as abs has it; with k = 3 only
-// one side would be defined, and its slope is not 0); f'' = 0 where
-// k alpha > 2; undefined otherwise, and where u'' puts u on the side where g
-// is not defined. From then on the result is rough.
-Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
-                    const BranchPoint& branch) {
-    if ((std::isfinite(g1) && std::isfinite(g2)) || u.v != branch.u0 || u.d1 != 0.0 || rough ||
-        !std::isfinite(u.d2)) {
-        return chain(u, g0, g1, g2);
+// True when u sits at the branch point with u' exactly 0 and u smooth at x
+// (`rough` false: no kink of abs, no branch point and no power u^c with c
+// not an integer at u = 0 enters it, so u has a Taylor expansion there
+// whose first terms are u', u'' and u''').
+bool flat_at_branch(const Jet3& u, bool rough, const BranchPoint& branch) {
+    return u.v == branch.u0 && u.d1 == 0.0 && !rough && std::isfinite(u.d2);
+}
+
+// f''' at such a point: u - u0 vanishes as t^k at x + t, k = 2 where
+// u'' != 0, k = 3 where u'' = 0 and u''' != 0, k >= 4 where both are 0, so
+// g(u) - g(u0) vanishes as |t|^(k alpha). f''' = 0 where k alpha > 3 at
+// the least k, and where it is 3 with k even (|t|^3, whose f''' is 0 as
+// abs(x)^3 has it; a greater k vanishes faster still); with k = 3 only one
+// side is defined, and |t|^3 there has an f''' that is not 0. Undefined
+// otherwise, where u''' is not finite, and where u'' puts u on the side
+// where g is not defined.
+double third_at_branch(const Jet3& u, const BranchPoint& branch) {
+    if (!std::isfinite(u.d3)) {
+        return NOT_A_NUMBER;
+    }
+    const bool defined_side = u.d2 == 0.0 || branch.side * u.d2 > 0.0;
+    const bool k_is_3 = u.d2 == 0.0 && u.d3 != 0.0;
+    const double k = u.d2 != 0.0 ? 2.0 : (k_is_3 ? 3.0 : 4.0);  // the least k
+    const double vanishing = k * branch.alpha;
+    const bool flat = k_is_3 ? vanishing > 3.0 : vanishing >= 3.0;
+    return defined_side && flat ? 0.0 : NOT_A_NUMBER;
+}
+
+// The chain rule for such a g. Away from u0, or where g', g'' and g''' are
+// finite, it is chain(). At u0 the products g' u', g'' u'^2, g' u'' and the
+// like put an infinite factor beside u', u'' and u'''. Where u' != 0 they
+// stay infinite: f', f'' or f''' is undefined (sqrt(x) at 0). Where u' is
+// exactly 0 and u is smooth at x (flat_at_branch), u - u0 vanishes as t^k
+// at x + t, with k = 2 where u'' != 0 and k >= 3 where u'' = 0, so
+// g(u) - g(u0) vanishes as |t|^(k alpha): f' = 0 where k alpha > 1, and
+// where k alpha = 1 with k = 2 (a kink like |x|, whose slope is 0 as abs has
+// it; with k = 3 only one side would be defined, and its slope is not 0);
+// f'' = 0 where k alpha > 2; undefined otherwise, and where u'' puts u on
+// the side where g is not defined; f''' by third_at_branch, which also
+// serves where only g''' is infinite (u^c, 2 < c < 3). From then on the
+// result is rough where g' or g'' was infinite.
+Jet3 chain_at_branch(const Jet3& u, bool& rough, double g0, double g1, double g2, double g3,
+                     const BranchPoint& branch) {
+    if ((std::isfinite(g1) && std::isfinite(g2)) || !flat_at_branch(u, rough, branch)) {
+        Jet3 w = chain(u, g0, g1, g2, g3);
+        if (!std::isfinite(g3) && std::isfinite(g1) && std::isfinite(g2) &&
+            flat_at_branch(u, rough, branch)) {
+            w.d3 = third_at_branch(u, branch);
+        }
+        return w;
     }
     rough = true;
     const bool defined_side = u.d2 == 0.0 || branch.side * u.d2 > 0.0;
@@ -73,38 +114,50 @@ Jet chain_at_branch(const Jet& u, bool& rough, double g0, double g1, double g2,
     const double vanishing = (k_is_2 ? 2.0 : 3.0) * branch.alpha;  // at the least k
     const bool flat = k_is_2 ? vanishing >= 1.0 : vanishing > 1.0;
     return {g0, defined_side && flat ? 0.0 : NOT_A_NUMBER,
-            defined_side && vanishing > 2.0 ? 0.0 : NOT_A_NUMBER};
+            defined_side && vanishing > 2.0 ? 0.0 : NOT_A_NUMBER, third_at_branch(u, branch)};
 }
 
-// u^c with c not depending on x: (u^c)' = c u^(c-1) u',
-// (u^c)'' = c (c-1) u^(c-2) u'^2 + c u^(c-1) u''. A factor c or c-1 that is
-// exactly zero makes its term zero, even where the power beside it is
-// infinite (u = 0): x^0 and x^1 have finite derivatives at 0. At u = 0 a
-// power c below 2 that is not an integer is a branch point; above 2 its f'
-// and f'' are finite there, but a higher derivative is not (x^2.5), so the
-// result is rough all the same.
-Jet power_constant(const Jet& u, double c, bool& rough) {
+// u^c with c not depending on x: g' = c u^(c-1), g'' = c (c-1) u^(c-2),
+// g''' = c (c-1) (c-2) u^(c-3) in the chain rule. A factor c, c-1 or c-2
+// that is exactly zero makes its term zero, even where the power beside it
+// is infinite (u = 0): x^0, x^1 and x^2 have finite derivatives at 0. At
+// u = 0 a power c that is not an integer is a branch point: below 2 for f'
+// and f'', below 3 for f''' (x^2.5); above 3 its first three derivatives
+// are finite there, but a higher one is not, so the result is rough all the
+// same. Without THIRD, f''' is not wanted: g''' is taken as 0, which saves
+// the power only it needs, and the f''' that comes out means nothing.
+template <bool THIRD>
+Jet3 power_constant(const Jet3& u, double c, bool& rough) {
     const double v = std::pow(u.v, c);
     const double g1 = c == 0.0 ? 0.0 : c * std::pow(u.v, c - 1.0);
     const double g2 = (c == 0.0 || c == 1.0) ? 0.0 : c * (c - 1.0) * std::pow(u.v, c - 2.0);
-    const Jet w = chain_at_branch(u, rough, v, g1, g2, {0.0, 1.0, c});
+    const double g3 = (!THIRD || c == 0.0 || c == 1.0 || c == 2.0)
+                          ? 0.0
+                          : c * (c - 1.0) * (c - 2.0) * std::pow(u.v, c - 3.0);
+    const Jet3 w = chain_at_branch(u, rough, v, g1, g2, g3, {0.0, 1.0, c});
     rough = rough || (u.v == 0.0 && std::trunc(c) != c);
     return w;
 }
 
-// a^b with b depending on x, w = exp(h), h = b ln a, for a > 0:
-// h' = b' ln a + b a'/a,  h'' = b'' ln a + 2 b' a'/a + b (a''/a - (a'/a)^2),
-// w' = w h',  w'' = w (h'' + h'^2). Undefined (NaN) where a <= 0.
-Jet power_variable(const Jet& a, const Jet& b) {
+// a^b with b depending on x, w = exp(h), h = b L, L = ln a, for a > 0:
+//   L' = q = a'/a,  L'' = a''/a - q^2,  L''' = a'''/a - 3 q a''/a + 2 q^3,
+//   h' = b' L + b L',  h'' = b'' L + 2 b' L' + b L'',
+//   h''' = b''' L + 3 b'' L' + 3 b' L'' + b L''',
+//   w' = w h',  w'' = w (h'' + h'^2),  w''' = w (h''' + 3 h' h'' + h'^3).
+// Undefined (NaN) where a <= 0.
+Jet3 power_variable(const Jet3& a, const Jet3& b) {
     const double w = power_variable_value(a.v, b.v);
     if (std::isnan(w)) {
-        return {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
+        return {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
     }
     const double L = std::log(a.v);
     const double q = a.d1 / a.v;
     const double h1 = b.d1 * L + b.v * q;
     const double h2 = b.d2 * L + 2.0 * b.d1 * q + b.v * (a.d2 / a.v - q * q);
-    return {w, w * h1, w * (h2 + h1 * h1)};
+    const double L2 = a.d2 / a.v - q * q;
+    const double L3 = a.d3 / a.v - 3.0 * q * (a.d2 / a.v) + 2.0 * q * q * q;
+    const double h3 = b.d3 * L + 3.0 * b.d2 * q + 3.0 * b.d1 * L2 + b.v * L3;
+    return {w, w * h1, w * (h2 + h1 * h1), w * (h3 + 3.0 * h1 * h2 + h1 * h1 * h1)};
 }
 
 // ---- The runs ------------------------------------------------------------------
@@ -222,21 +275,22 @@ namespace {
 // (before) and after it (after); either stops the run by returning false.
 // The evaluation's watcher does nothing and compiles away.
 struct NoWatch {
-    bool before(const Instruction&, const Jet*, const Jet*) { return true; }
-    bool after(const Jet*, const Jet*) { return true; }
+    bool before(const Instruction&, const Jet3*, const Jet3*) { return true; }
+    bool after(const Jet3*, const Jet3*) { return true; }
 };
 
-constexpr Jet UNDEFINED_JET = {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
+constexpr Jet3 UNDEFINED_JET = {NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER};
 
-// Runs the program over jets: x is (x, 1, 0), a constant (c, 0, 0). Beside
-// each jet, whether it is rough (see chain_at_branch): a kink of abs or a
-// branch point of an earlier operation entered it.
-template <class Watch>
-Jet run_jets(const Instruction* p, const Instruction* end, double x, Watch& watch) {
-    Jet stack[MAX_STACK_DEPTH];
+// Runs the program over jets: x is (x, 1, 0, 0), a constant (c, 0, 0, 0).
+// Beside each jet, whether it is rough (see chain_at_branch): a kink of abs
+// or a branch point of an earlier operation entered it. f''' only with
+// THIRD (see power_constant); f, f' and f'' are the same either way.
+template <bool THIRD, class Watch>
+Jet3 run_jets(const Instruction* p, const Instruction* end, double x, Watch& watch) {
+    Jet3 stack[MAX_STACK_DEPTH];
     stack[0] = UNDEFINED_JET;  // as in run_values
     bool rough[MAX_STACK_DEPTH];
-    Jet* top = stack;  // the next free slot
+    Jet3* top = stack;  // the next free slot
     unsigned hidden = 0;  // as in run_values
     for (; p != end; ++p) {
         if (!watch.before(*p, stack, top)) {
@@ -246,46 +300,50 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x, Watch& watc
         switch (p->op) {
         case Op::constant:
             rough[depth] = false;
-            *top++ = {p->value, 0.0, 0.0};
+            *top++ = {p->value, 0.0, 0.0, 0.0};
             break;
         case Op::variable:
             rough[depth] = false;
-            *top++ = {x, 1.0, 0.0};
+            *top++ = {x, 1.0, 0.0, 0.0};
             break;
         case Op::add: {
-            const Jet& b = top[-1];
-            Jet& a = top[-2];
-            a = {a.v + b.v, a.d1 + b.d1, a.d2 + b.d2};
+            const Jet3& b = top[-1];
+            Jet3& a = top[-2];
+            a = {a.v + b.v, a.d1 + b.d1, a.d2 + b.d2, a.d3 + b.d3};
             rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
         case Op::subtract: {
-            const Jet& b = top[-1];
-            Jet& a = top[-2];
-            a = {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2};
+            const Jet3& b = top[-1];
+            Jet3& a = top[-2];
+            a = {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2, a.d3 - b.d3};
             rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
         case Op::multiply: {
-            // (ab)' = a'b + ab',  (ab)'' = a''b + 2a'b' + ab''.
-            const Jet& b = top[-1];
-            Jet& a = top[-2];
-            a = {a.v * b.v, a.d1 * b.v + a.v * b.d1, a.d2 * b.v + 2.0 * a.d1 * b.d1 + a.v * b.d2};
+            // (ab)' = a'b + ab',  (ab)'' = a''b + 2a'b' + ab'',
+            // (ab)''' = a'''b + 3a''b' + 3a'b'' + ab'''.
+            const Jet3& b = top[-1];
+            Jet3& a = top[-2];
+            a = {a.v * b.v, a.d1 * b.v + a.v * b.d1, a.d2 * b.v + 2.0 * a.d1 * b.d1 + a.v * b.d2,
+                 a.d3 * b.v + 3.0 * a.d2 * b.d1 + 3.0 * a.d1 * b.d2 + a.v * b.d3};
             rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
         }
         case Op::divide: {
-            // w = a/b:  w' = (a' - w b')/b,  w'' = (a'' - 2w'b' - w b'')/b.
-            const Jet& b = top[-1];
-            Jet& a = top[-2];
+            // w = a/b, from a = w b:  w' = (a' - w b')/b,
+            // w'' = (a'' - 2w'b' - w b'')/b,  w''' = (a''' - 3w''b' - 3w'b'' - w b''')/b.
+            const Jet3& b = top[-1];
+            Jet3& a = top[-2];
             hidden |= not_finite(b.v);
             const double w = a.v / b.v;
             const double w1 = (a.d1 - w * b.d1) / b.v;
             const double w2 = (a.d2 - 2.0 * w1 * b.d1 - w * b.d2) / b.v;
-            a = {w, w1, w2};
+            const double w3 = (a.d3 - 3.0 * w2 * b.d1 - 3.0 * w1 * b.d2 - w * b.d3) / b.v;
+            a = {w, w1, w2, w3};
             rough[depth - 2] = rough[depth - 2] || rough[depth - 1];
             --top;
             break;
@@ -293,7 +351,7 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x, Watch& watc
         case Op::power_constant: {
             // The exponent is a constant: its roughness does not matter.
             hidden |= not_finite(top[-2].v) | not_finite(top[-1].v);
-            top[-2] = power_constant(top[-2], top[-1].v, rough[depth - 2]);
+            top[-2] = power_constant<THIRD>(top[-2], top[-1].v, rough[depth - 2]);
             --top;
             break;
         }
@@ -304,106 +362,117 @@ Jet run_jets(const Instruction* p, const Instruction* end, double x, Watch& watc
             --top;
             break;
         case Op::negate: {
-            Jet& u = top[-1];
-            u = {-u.v, -u.d1, -u.d2};
+            Jet3& u = top[-1];
+            u = {-u.v, -u.d1, -u.d2, -u.d3};
             break;
         }
         case Op::sin: {
-            Jet& u = top[-1];
+            Jet3& u = top[-1];
             const double s = std::sin(u.v);
             const double c = std::cos(u.v);
-            u = chain(u, s, c, -s);
+            u = chain(u, s, c, -s, -c);
             break;
         }
         case Op::cos: {
-            Jet& u = top[-1];
+            Jet3& u = top[-1];
             const double s = std::sin(u.v);
             const double c = std::cos(u.v);
-            u = chain(u, c, -s, -c);
+            u = chain(u, c, -s, -c, s);
             break;
         }
         case Op::tan: {
-            // tan' = 1 + tan^2,  tan'' = 2 tan (1 + tan^2).
-            Jet& u = top[-1];
+            // tan' = 1 + tan^2,  tan'' = 2 tan (1 + tan^2),
+            // tan''' = 2 (1 + tan^2) (1 + 3 tan^2).
+            Jet3& u = top[-1];
             const double t = std::tan(u.v);
             const double g1 = 1.0 + t * t;
-            u = chain(u, t, g1, 2.0 * t * g1);
+            u = chain(u, t, g1, 2.0 * t * g1, 2.0 * g1 * (1.0 + 3.0 * t * t));
             break;
         }
         case Op::asin: {
-            // asin' = 1/sqrt(1 - u^2),  asin'' = u / (1 - u^2)^(3/2).
-            Jet& u = top[-1];
+            // asin' = 1/sqrt(1 - u^2),  asin'' = u / (1 - u^2)^(3/2),
+            // asin''' = (1 + 2u^2) / (1 - u^2)^(5/2).
+            Jet3& u = top[-1];
             const double k = 1.0 / std::sqrt(1.0 - u.v * u.v);
             const double end_point = u.v < 0.0 ? -1.0 : 1.0;
-            u = chain_at_branch(u, rough[depth - 1], std::asin(u.v), k, u.v * k * k * k,
+            const double g3 = (1.0 + 2.0 * u.v * u.v) * (k * k * k * k * k);
+            u = chain_at_branch(u, rough[depth - 1], std::asin(u.v), k, u.v * k * k * k, g3,
                                 {end_point, -end_point, 0.5});
             break;
         }
         case Op::acos: {
-            // acos' = -1/sqrt(1 - u^2),  acos'' = -u / (1 - u^2)^(3/2).
-            Jet& u = top[-1];
+            // acos' = -1/sqrt(1 - u^2),  acos'' = -u / (1 - u^2)^(3/2),
+            // acos''' = -(1 + 2u^2) / (1 - u^2)^(5/2).
+            Jet3& u = top[-1];
             const double k = 1.0 / std::sqrt(1.0 - u.v * u.v);
             const double end_point = u.v < 0.0 ? -1.0 : 1.0;
-            u = chain_at_branch(u, rough[depth - 1], std::acos(u.v), -k, -(u.v * k * k * k),
+            const double g3 = -((1.0 + 2.0 * u.v * u.v) * (k * k * k * k * k));
+            u = chain_at_branch(u, rough[depth - 1], std::acos(u.v), -k, -(u.v * k * k * k), g3,
                                 {end_point, -end_point, 0.5});
             break;
         }
         case Op::atan: {
-            // atan' = 1/(1 + u^2),  atan'' = -2u / (1 + u^2)^2.
-            Jet& u = top[-1];
+            // atan' = 1/(1 + u^2),  atan'' = -2u / (1 + u^2)^2,
+            // atan''' = (6u^2 - 2) / (1 + u^2)^3.
+            Jet3& u = top[-1];
             hidden |= not_finite(u.v);
             const double k = 1.0 / (1.0 + u.v * u.v);
-            u = chain(u, std::atan(u.v), k, -2.0 * u.v * k * k);
+            u = chain(u, std::atan(u.v), k, -2.0 * u.v * k * k, (6.0 * u.v * u.v - 2.0) * (k * k * k));
             break;
         }
         case Op::sinh: {
-            Jet& u = top[-1];
+            Jet3& u = top[-1];
             const double s = std::sinh(u.v);
-            u = chain(u, s, std::cosh(u.v), s);
+            const double c = std::cosh(u.v);
+            u = chain(u, s, c, s, c);
             break;
         }
         case Op::cosh: {
-            Jet& u = top[-1];
+            Jet3& u = top[-1];
             const double c = std::cosh(u.v);
-            u = chain(u, c, std::sinh(u.v), c);
+            const double s = std::sinh(u.v);
+            u = chain(u, c, s, c, s);
             break;
         }
         case Op::tanh: {
-            // tanh' = 1 - tanh^2,  tanh'' = -2 tanh (1 - tanh^2).
-            Jet& u = top[-1];
+            // tanh' = 1 - tanh^2,  tanh'' = -2 tanh (1 - tanh^2),
+            // tanh''' = -2 (1 - tanh^2) (1 - 3 tanh^2).
+            Jet3& u = top[-1];
             hidden |= not_finite(u.v);
             const double t = std::tanh(u.v);
             const double g1 = 1.0 - t * t;
-            u = chain(u, t, g1, -2.0 * t * g1);
+            u = chain(u, t, g1, -2.0 * t * g1, -2.0 * g1 * (1.0 - 3.0 * t * t));
             break;
         }
         case Op::exp: {
-            Jet& u = top[-1];
+            Jet3& u = top[-1];
             hidden |= not_finite(u.v);
             const double e = std::exp(u.v);
-            u = chain(u, e, e, e);
+            u = chain(u, e, e, e, e);
             break;
         }
         case Op::log: {
-            // log' = 1/u,  log'' = -1/u^2.
-            Jet& u = top[-1];
-            u = chain(u, std::log(u.v), 1.0 / u.v, -1.0 / (u.v * u.v));
+            // log' = 1/u,  log'' = -1/u^2,  log''' = 2/u^3.
+            Jet3& u = top[-1];
+            u = chain(u, std::log(u.v), 1.0 / u.v, -1.0 / (u.v * u.v), 2.0 / (u.v * u.v * u.v));
             break;
         }
         case Op::sqrt: {
-            // sqrt' = 1/(2 sqrt u),  sqrt'' = -1/(4 u sqrt u): infinite at 0.
-            Jet& u = top[-1];
+            // sqrt' = 1/(2 sqrt u),  sqrt'' = -1/(4 u sqrt u),
+            // sqrt''' = 3/(8 u^2 sqrt u): infinite at 0.
+            Jet3& u = top[-1];
             const double s = std::sqrt(u.v);
-            u = chain_at_branch(u, rough[depth - 1], s, 0.5 / s, -0.25 / (u.v * s), {0.0, 1.0, 0.5});
+            u = chain_at_branch(u, rough[depth - 1], s, 0.5 / s, -0.25 / (u.v * s),
+                                0.375 / (u.v * u.v * s), {0.0, 1.0, 0.5});
             break;
         }
         case Op::abs: {
-            // |u|' = sign(u) u',  |u|'' = sign(u) u'', with sign(0) = 0: at
-            // u = 0 a kink, after which the jet is rough.
-            Jet& u = top[-1];
+            // |u|' = sign(u) u',  |u|'' = sign(u) u'',  |u|''' = sign(u) u''',
+            // with sign(0) = 0: at u = 0 a kink, after which the jet is rough.
+            Jet3& u = top[-1];
             const double s = sign(u.v);
             rough[depth - 1] = rough[depth - 1] || u.v == 0.0;
-            u = {std::fabs(u.v), s * u.d1, s * u.d2};
+            u = {std::fabs(u.v), s * u.d1, s * u.d2, s * u.d3};
             break;
         }
         }
@@ -433,7 +502,7 @@ public:
 
     bool fault() const { return fault_; }
 
-    bool before(const Instruction& instruction, const Jet* stack, const Jet* top) {
+    bool before(const Instruction& instruction, const Jet3* stack, const Jet3* top) {
         op_ = instruction.op;
         const auto depth = static_cast<std::size_t>(top - stack);
         if (arity(op_) == 0) {
@@ -454,9 +523,9 @@ public:
     // derivative that comes out not finite from finite ones is undefined
     // there (sqrt(x) at 0); where the chain rule gives it as a number
     // (sqrt(x^4) at 0) there is no fault.
-    bool after(const Jet* stack, const Jet* top) {
+    bool after(const Jet3* stack, const Jet3* top) {
         const auto slot = static_cast<std::size_t>(top - stack) - 1;
-        const Jet& result = top[-1];
+        const Jet3& result = top[-1];
         vanished_[slot] = result.v == 0.0 && result_vanishes();
         fault_ = order_ >= 1 && at_branch_point() && finite_up_to_order(a_) &&
                  !finite_up_to_order(result);
@@ -488,9 +557,9 @@ private:
         return v < 0.0 || (v == 0.0 && vanished && std::signbit(v));
     }
 
-    bool finite_up_to_order(const Jet& j) const {
+    bool finite_up_to_order(const Jet3& j) const {
         return std::isfinite(j.v) && (order_ < 1 || std::isfinite(j.d1)) &&
-               (order_ < 2 || std::isfinite(j.d2));
+               (order_ < 2 || std::isfinite(j.d2)) && (order_ < 3 || std::isfinite(j.d3));
     }
 
     bool at_branch_point() const {
@@ -530,9 +599,9 @@ private:
         case Op::tan:
             // No double is a pole of tan: the poles (k + 1/2) pi are
             // irrational, and no double comes closer to one than about
-            // 2^-61, so tan u stays below about 2^61 in magnitude and tan'
-            // and tan'' below 2^123 and 2^185, finite. A tan that is not
-            // finite comes from an argument that is not.
+            // 2^-61, so tan u stays below about 2^61 in magnitude and tan',
+            // tan'' and tan''' below 2^123, 2^185 and 2^247, finite. A tan
+            // that is not finite comes from an argument that is not.
         default:
             return false;
         }
@@ -582,7 +651,7 @@ private:
     int order_;
     bool fault_ = false;
     Op op_ = Op::constant;
-    Jet a_ = {0.0, 0.0, 0.0};
+    Jet3 a_ = {0.0, 0.0, 0.0, 0.0};
     double b_ = 0.0;
     bool a_vanished_ = false;
     bool b_vanished_ = false;
@@ -622,20 +691,21 @@ const Instruction* program_end(const Function& fn) {
     return fn.program.data() + fn.program.size();
 }
 
-Jet run_jets(const Function& fn, double x) {
+template <bool THIRD>
+Jet3 run_jets(const Function& fn, double x) {
     NoWatch watch;
-    return run_jets(program_begin(fn), program_end(fn), x, watch);
+    return run_jets<THIRD>(program_begin(fn), program_end(fn), x, watch);
 }
 
-// The lowest order of the jet that is not finite, or -1.
-int first_not_finite(const Jet& j) {
-    if (!std::isfinite(j.v)) {
-        return 0;
+// The lowest order of the jet up to `most` that is not finite, or -1.
+int first_not_finite(const Jet3& j, int most) {
+    const double figures[] = {j.v, j.d1, j.d2, j.d3};
+    for (int order = 0; order <= most; ++order) {
+        if (!std::isfinite(figures[order])) {
+            return order;
+        }
     }
-    if (!std::isfinite(j.d1)) {
-        return 1;
-    }
-    return std::isfinite(j.d2) ? -1 : 2;
+    return -1;
 }
 
 }  // namespace
@@ -667,22 +737,41 @@ double df(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::cos(x);
     }
-    return noted(fn, x, 1, run_jets(fn, x).d1);
+    return noted(fn, x, 1, run_jets<false>(fn, x).d1);
 }
 
 double d2f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return -std::sin(x);
     }
-    return noted(fn, x, 2, run_jets(fn, x).d2);
+    return noted(fn, x, 2, run_jets<false>(fn, x).d2);
+}
+
+double d3f(const Function& fn, double x) {
+    if (fn.closed_sin) {
+        return -std::cos(x);
+    }
+    return noted(fn, x, 3, run_jets<true>(fn, x).d3);
 }
 
 Jet jet(const Function& fn, double x) {
     if (fn.closed_sin) {
         return {std::sin(x), std::cos(x), -std::sin(x)};
     }
-    const Jet j = run_jets(fn, x);
-    const int order = first_not_finite(j);
+    const Jet3 j = run_jets<false>(fn, x);
+    const int order = first_not_finite(j, 2);
+    if (order >= 0) {
+        note(fn.undefined, x, order);
+    }
+    return {j.v, j.d1, j.d2};
+}
+
+Jet3 jet3(const Function& fn, double x) {
+    if (fn.closed_sin) {
+        return {std::sin(x), std::cos(x), -std::sin(x), -std::cos(x)};
+    }
+    const Jet3 j = run_jets<true>(fn, x);
+    const int order = first_not_finite(j, 3);
     if (order >= 0) {
         note(fn.undefined, x, order);
     }
@@ -701,12 +790,13 @@ bool overflows_at(const Function& fn, double x, int order) {
         return !std::isfinite(x);
     }
     DomainWatch watch(order);
-    const Jet j = run_jets(program_begin(fn), program_end(fn), x, watch);
+    const Jet3 j = order >= 3 ? run_jets<true>(program_begin(fn), program_end(fn), x, watch)
+                              : run_jets<false>(program_begin(fn), program_end(fn), x, watch);
     if (watch.fault()) {
         return false;
     }
     // No operation met a point outside its domain: a result that is not
     // finite left the doubles somewhere on its way.
-    const double result = order == 0 ? j.v : (order == 1 ? j.d1 : j.d2);
-    return !std::isfinite(result);
+    const double figures[] = {j.v, j.d1, j.d2, j.d3};
+    return !std::isfinite(figures[order < 0 ? 0 : (order > 3 ? 3 : order)]);
 }

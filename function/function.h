@@ -1,7 +1,8 @@
 // A function of x typed by the user, or the program's own sin x: its value
-// and its exact first and second derivatives. A typed expression is parsed
-// once into a postfix program that is run over a small fixed stack, of plain
-// doubles for the value alone, of (value, f', f'') triples for the derivatives.
+// and its exact first, second and third derivatives. A typed expression is
+// parsed once into a postfix program that is run over a small fixed stack,
+// of plain doubles for the value alone, of (value, f', f'', f''') jets for
+// the derivatives.
 //
 // Grammar (blanks, i.e. spaces and tabs, may stand between any two tokens):
 //   expression = term { ('+' | '-') term }
@@ -31,6 +32,14 @@ struct Jet {
     double v;
     double d1;
     double d2;
+};
+
+// The same with the third derivative.
+struct Jet3 {
+    double v;
+    double d1;
+    double d2;
+    double d3;
 };
 
 // The operations of a postfix program. Binary ones take the top of the stack
@@ -69,7 +78,7 @@ struct Instruction {
 };
 
 // The smallest x at which an evaluation came out NaN or infinite, and which
-// of f (order 0), f' (1) or f'' (2) it was. Between equal x the lower order
+// of f (order 0), f' (1), f'' (2) or f''' (3) it was. Between equal x the lower order
 // is kept, and -0 counts as smaller than +0, so that the record does not
 // depend on the order of the evaluations.
 struct UndefinedPoint {
@@ -79,7 +88,8 @@ struct UndefinedPoint {
 };
 
 // A function of x: either the program's own sin x with its closed-form
-// derivatives cos x and -sin x, or a parsed expression run as a postfix program.
+// derivatives cos x, -sin x and -cos x, or a parsed expression run as a
+// postfix program.
 struct Function {
     std::string text;                  // as typed; empty for the built-in sin x
     bool closed_sin;                   // true for the built-in sin x
@@ -94,31 +104,35 @@ struct Function {
 // The built-in sin x: closed_sin = true, no program, no text, nothing recorded.
 Function sine_function();
 
-// f, f' and f'' at x. For closed_sin they are exactly std::sin(x), std::cos(x)
-// and -std::sin(x). Otherwise `fn` must come from parse_function; a result is
-// NaN where some operation on the way makes a value that is not finite (even
-// one that a later operation brings back, as in atan(1/0)), and NaN or
-// infinite where a derivative is undefined or overflows; such a result is
-// noted in fn.undefined (jet: the lowest order that is not finite). Where the
-// value is NaN the derivatives are NaN too.
+// f, f', f'' and f''' at x. For closed_sin they are exactly std::sin(x),
+// std::cos(x), -std::sin(x) and -std::cos(x). Otherwise `fn` must come from
+// parse_function; a result is NaN where some operation on the way makes a
+// value that is not finite (even one that a later operation brings back, as
+// in atan(1/0)), and NaN or infinite where a derivative is undefined or
+// overflows; such a result is noted in fn.undefined (jet, jet3: the lowest
+// order that is not finite among those returned). Where the value is NaN the
+// derivatives are NaN too. A figure is the same whichever call gives it:
+// jet3(fn, x).d1 == jet(fn, x).d1 == df(fn, x).
 double f(const Function& fn, double x);  // value only, no derivative work
 double df(const Function& fn, double x);
 double d2f(const Function& fn, double x);
-Jet jet(const Function& fn, double x);  // all three at once; jet(fn, x).v == f(fn, x)
+double d3f(const Function& fn, double x);
+Jet jet(const Function& fn, double x);  // f, f', f'' at once; jet(fn, x).v == f(fn, x)
+Jet3 jet3(const Function& fn, double x);  // all four at once
 
 // Joins the record `from` into `into` by the rule of UndefinedPoint.
 void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);
 
-// Why f (order 0), f' (1) or f'' (2) is not finite at x: true when it is
-// only because values leave the range of doubles (exp(800), x^400 at 1e10,
-// 1/exp(-800), 1/exp(800)), false when some operation meets a point outside
-// its domain (log of u <= 0, division by 0, sqrt of u < 0, asin or acos
-// beyond [-1, 1], 0 to a negative power, a base <= 0 under an exponent that
-// depends on x, and for the derivatives sqrt, asin, acos and u^c where they
-// lose a derivative and the chain rule cannot give one: sqrt(x) at 0).
-// Decided by re-running the program with a check of each operation's
-// arguments, in plain arithmetic, so every platform gives the same answer.
-// False too where the result is finite after all.
+// Why f (order 0), f' (1), f'' (2) or f''' (3) is not finite at x: true
+// when it is only because values leave the range of doubles (exp(800),
+// x^400 at 1e10, 1/exp(-800), 1/exp(800)), false when some operation meets
+// a point outside its domain (log of u <= 0, division by 0, sqrt of u < 0,
+// asin or acos beyond [-1, 1], 0 to a negative power, a base <= 0 under an
+// exponent that depends on x, and for the derivatives sqrt, asin, acos and
+// u^c where they lose a derivative and the chain rule cannot give one:
+// sqrt(x) at 0). Decided by re-running the program with a check of each
+// operation's arguments, in plain arithmetic, so every platform gives the
+// same answer. False too where the result is finite after all.
 bool overflows_at(const Function& fn, double x, int order);
 
 enum class ParseFault {

@@ -153,6 +153,73 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
     }
 }
 
+// The options of the points, the derivative, the integral and the splines:
+// each refusal is a usage error before anything is written, and names the
+// option and what of its value is wrong; what they accept runs.
+TEST(CommandLine, points_derivative_integral_and_splines_are_refused_naming_the_option) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string option;  // named in the message
+        std::string piece;   // and this
+        bool grid = true;    // with the grid 5 0 0.5 as arguments
+    };
+    const Case cases[] = {
+        {{"--at="}, "--at", ""},
+        {{"--at=0.5,1;2"}, "--at", "1;2"},
+        {{"--at=0.5,,1"}, "--at", "\"\""},
+        {{"--at=1,inf"}, "--at", "inf"},
+        {{"--at=1e999"}, "--at", "1e999"},
+        {{"--at=0:1"}, "--at=A:B:COUNT", "0:1"},
+        {{"--at=0:nan:3"}, "--at=A:B:COUNT", "0:nan:3"},
+        {{"--at=0:1:0"}, "--at=A:B:COUNT", "0 was given"},
+        {{"--at=0:1:100000001"}, "--at=A:B:COUNT", "100000001"},
+        {{"--at=-1e308:1e308:3"}, "--at=-1e308:1e308:3", ""},
+        {{"--at=@-", "--nodes", "-"}, "--nodes -", "", false},
+        {{"--at=@-", "--data", "-"}, "--data -", "", false},
+        {{"--at=@-", "-f", "x^2"}, "--at=@-", "prompts", false},
+        {{"--derivative=4"}, "--derivative", "4"},
+        {{"--derivative=1.0"}, "--derivative", "1.0"},
+        {{"--integral=0"}, "--integral", "0"},
+        {{"--integral=0:1,5"}, "--integral", "0:1,5"},
+        {{"--extrapolate"}, "--extrapolate", ""},
+        {{"--splines=S3,s2"}, "--splines", "s2"},
+        {{"--splines=S3,S3s"}, "--splines", "S3s"},
+        {{"--splines="}, "--splines", ""},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> arguments = k.arguments;
+        arguments.insert(arguments.begin(), "--lang=en");
+        if (k.grid) {
+            arguments.insert(arguments.end(), {"5", "0", "0.5"});
+        }
+        SCOPED_TRACE(arguments[1]);
+        const RunResult run = run_with_arguments(arguments);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(k.option), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(k.piece), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+    // And in Russian, from its own row.
+    const RunResult run = run_with_arguments({"--at=0.5,x", "5", "0", "0.5"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err,
+              "Ошибка: точка x в --at - не конечное число с точкой (точки списка разделяются "
+              "запятыми: --at=0.5,1.25,2)" + SEE_HELP);
+
+    for (const std::vector<std::string>& accepted : std::vector<std::vector<std::string>>{
+             {"--at=0,5"}, {"--at", "-1:3:9"}, {"--at=@points.txt"}, {"--derivative=3"},
+             {"--integral=2:-1"}, {"--extrapolate", "--at=9"}, {"--splines=S2,S3"}}) {
+        std::vector<std::string> arguments = accepted;
+        arguments.insert(arguments.end(), {"5", "0", "0.5"});
+        SCOPED_TRACE(accepted.front());
+        const RunResult accepted_run = run_with_arguments(arguments);
+        EXPECT_EQ(accepted_run.exit_status, 0);
+        EXPECT_EQ(accepted_run.err, "");
+    }
+}
+
 TEST(CommandLine, a_long_argument_is_shortened_in_the_message) {
     const std::string long_option = "--" + std::string(100, 'a');
     const RunResult run = run_with_arguments({long_option});

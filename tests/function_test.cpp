@@ -125,6 +125,79 @@ TEST(FunctionValues, ClosedSinIsTheLibrarySineAndRecordsNothing) {
     }
 }
 
+// The third derivative of every operation and function, against closed
+// forms worked out apart from the rules the evaluation applies (sympy's
+// simplified forms, written out here). Its rules sum more rounded terms
+// than those of f' and f'': within a few more units in the last place.
+constexpr double THIRD_ORDER_TOLERANCE = 1e-13;
+
+struct ThirdCase {
+    const char* text;
+    double x;
+    double d3;
+};
+
+TEST(FunctionValues, ThirdDerivativesMatchTheClosedForms) {
+    const double s = std::sin(0.7), c = std::cos(0.7), t = std::tan(0.7), th = std::tanh(0.7);
+    const double r = 25.0 * 0.09;  // 25 x^2 at x = 0.3
+    const double l2 = LN2 + 1.0;   // log x + 1 at x = 2
+    const ThirdCase cases[] = {
+        // Sums, products, quotients, signs and constant powers.
+        {"x^3 - 2*x^2 + x", 1.5, 6.0},
+        {"-x^3", 1.0, -6.0},
+        {"x^4", -2.0, -48.0},
+        {"x^2", 3.0, 0.0},
+        {"x^-1", -2.0, -0.375},
+        {"x^0.5", 4.0, 0.375 / 32.0},
+        {"x^2.5", 1.0, 1.875},
+        {"x*sin(x)", 0.7, -0.7 * c - 3.0 * s},
+        {"sin(x)/x", 0.7, (-0.343 * c + 3.0 * 0.49 * s + 6.0 * 0.7 * c - 6.0 * s) / (0.7 * 0.7 * 0.7 * 0.7)},
+        {"x/(1+x)", 1.0, 0.375},
+        {"1/(1+25*x^2)", 0.3, -15000.0 * 0.3 * (r - 1.0) / ((r + 1.0) * (r + 1.0) * (r + 1.0) * (r + 1.0))},
+        // A variable exponent.
+        {"x^x", 2.0, (4.0 * l2 * l2 * l2 + 6.0 * l2 - 1.0)},
+        {"2^-x", 1.0, -0.5 * LN2 * LN2 * LN2},
+        // Every function once, through the chain rule (inner 2x).
+        {"sin(2*x)", 0.35, -8.0 * c},
+        {"cos(2*x)", 0.35, 8.0 * s},
+        {"tan(2*x)", 0.35, 48.0 * t * t * t * t + 64.0 * t * t + 16.0},
+        {"asin(2*x)", 0.3, 8.0 * (8.0 * 0.09 + 1.0) / std::pow(1.0 - 0.36, 2.5)},
+        {"acos(2*x)", 0.3, -8.0 * (8.0 * 0.09 + 1.0) / std::pow(1.0 - 0.36, 2.5)},
+        {"atan(2*x)", 0.25, 16.0 * (12.0 * 0.0625 - 1.0) / (1.25 * 1.25 * 1.25)},
+        {"sinh(2*x)", 0.35, 8.0 * std::cosh(0.7)},
+        {"cosh(2*x)", 0.35, 8.0 * std::sinh(0.7)},
+        {"tanh(2*x)", 0.35, -48.0 * th * th * th * th + 64.0 * th * th - 16.0},
+        {"exp(2*x)", 0.35, 8.0 * std::exp(0.7)},
+        {"log(2*x)", 0.35, 2.0 / (0.35 * 0.35 * 0.35)},
+        {"sqrt(2*x)", 0.35, 3.0 * std::sqrt(2.0) / (8.0 * std::pow(0.35, 2.5))},
+        {"abs(x^3)", -1.0, -6.0},
+        {"abs(x)", 0.0, 0.0},
+    };
+    for (const ThirdCase& k : cases) {
+        const Function fn = parsed(k.text);
+        const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
+        const Jet3 j = jet3(fn, k.x);
+        EXPECT_NEAR(k.d3, j.d3, THIRD_ORDER_TOLERANCE * std::fmax(1.0, std::fabs(k.d3))) << what;
+        // The lower orders are the second-order jet's, bit for bit.
+        const Jet lower = jet(fn, k.x);
+        EXPECT_EQ(lower.v, j.v) << what;
+        EXPECT_EQ(lower.d1, j.d1) << what;
+        EXPECT_EQ(lower.d2, j.d2) << what;
+        EXPECT_EQ(j.d3, d3f(fn, k.x)) << what;
+        EXPECT_FALSE(fn.undefined.seen) << what;
+    }
+
+    // The built-in sin x: f''' = -cos x, as the typed sin(x) has it.
+    const Function sine = sine_function();
+    const Function typed = parsed("sin(x)");
+    for (const double x : {0.0, -0.0, 0.1, 1.0, -2.5, M_PI / 2}) {
+        EXPECT_EQ(-std::cos(x), d3f(sine, x)) << x;
+        EXPECT_EQ(-std::cos(x), jet3(sine, x).d3) << x;
+        EXPECT_EQ(std::sin(x), jet3(sine, x).v) << x;
+        EXPECT_EQ(-std::cos(x), d3f(typed, x)) << x;
+    }
+}
+
 TEST(FunctionValues, LongSumsAndProductsNeedNoNesting) {
     std::string text = "x";
     for (int k = 0; k < 50000; ++k) {
@@ -420,6 +493,61 @@ TEST(FunctionUndefined, HiddenFaultsAndTheChainRuleAtBranchPoints) {
         EXPECT_EQ(k.order, fn.undefined.order) << what;
         EXPECT_EQ(k.beyond, overflows_at(fn, k.x, k.order)) << what;
     }
+}
+
+// The third derivative where the chain rule meets an infinite factor beside
+// u' = 0: 0 where the limit is 0 whatever u's higher derivatives, undefined
+// where it is not. Each row gives f''' (NaN: undefined) with f, f' and f''
+// as the second-order jet has them; an undefined f''' alone is recorded by
+// jet3 as order 3, and by jet not at all.
+TEST(FunctionUndefined, ThirdDerivativeAtBranchPoints) {
+    constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* text;
+        double x;
+        double d3;
+        bool beyond;  // undefined only because values leave the doubles
+    };
+    const Case cases[] = {
+        {"(x^2)^1.5", 0.0, 0.0, false},   // |x|^3, as abs(x)^3
+        {"abs(x)^3", 0.0, 0.0, false},
+        {"(x^4)^0.75", 0.0, 0.0, false},  // |x|^3 again, x^4 or flatter under it
+        {"(x^2)^2.5", 0.0, 0.0, false},   // |x|^5
+        {"(x^3)^1.5", 0.0, 0.0, false},   // x^4.5 on one side
+        {"x^3.5", 0.0, 0.0, false},
+        {"x^2.5", 0.0, NAN_, false},          // f''' = 1.875 x^-0.5
+        {"(x^2)^1.25", 0.0, NAN_, false},     // |x|^2.5
+        {"(x^3)^0.9", 0.0, NAN_, false},      // x^2.7 on one side
+        {"abs(x)^2.5", 0.0, NAN_, false},     // abs's kink: no Taylor expansion under the power
+        {"(x-1)^2.5", 1.0, NAN_, false},
+        {"exp(x^2)", 26.45, NAN_, true},      // f'' finite, f''' beyond the doubles
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
+        const Function fn = parsed(k.text);
+        const Jet lower = jet(fn, k.x);
+        EXPECT_TRUE(std::isfinite(lower.v) && std::isfinite(lower.d1) && std::isfinite(lower.d2))
+            << what << ": a case for the third order alone";
+        EXPECT_FALSE(fn.undefined.seen) << what;
+        const Jet3 j = jet3(fn, k.x);
+        EXPECT_EQ(lower.v, j.v) << what;
+        EXPECT_EQ(lower.d1, j.d1) << what;
+        EXPECT_EQ(lower.d2, j.d2) << what;
+        if (std::isnan(k.d3)) {
+            EXPECT_FALSE(std::isfinite(j.d3)) << what;
+            EXPECT_TRUE(fn.undefined.seen) << what;
+            EXPECT_EQ(3, fn.undefined.order) << what;
+            EXPECT_EQ(k.beyond, overflows_at(fn, k.x, 3)) << what;
+        } else {
+            EXPECT_EQ(k.d3, j.d3) << what;
+            EXPECT_FALSE(fn.undefined.seen) << what;
+        }
+    }
+    // Where a lower order is undefined, jet3 records that one.
+    const Function root = parsed("sqrt(x)");
+    EXPECT_FALSE(std::isfinite(jet3(root, 0.0).d3));
+    EXPECT_EQ(1, root.undefined.order);
+    EXPECT_FALSE(overflows_at(root, 0.0, 3));
 }
 
 TEST(FunctionUndefined, OverflowIsToldFromAPointOutsideTheDomain) {
