@@ -184,9 +184,9 @@ void report_file_fault(Message plain_form, Message reasoned_form, const char* pa
                        FileFault fault) {
     const std::optional<Message> reason = file_fault_reason(fault);
     if (reason) {
-        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
+        print_error(reasoned_form, {as_file_name(path), message_argument(*reason)});
     } else {
-        print_error(plain_form, {as_typed(path)});
+        print_error(plain_form, {as_file_name(path)});
     }
 }
 
@@ -467,7 +467,7 @@ void report_parse_error(const ParseError& error) {
         print_error(messages.at_end, {position});
         return;
     }
-    print_error(messages.found, {position, as_typed(shown_token(error).c_str())});
+    print_error(messages.found, {position, as_quoted(shown_token(error))});
 }
 
 // A usage error told by one whole text.

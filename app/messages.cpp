@@ -189,12 +189,13 @@ constexpr MessageRow MESSAGES[] = {
      "справка: splines --help\n",
      "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the "
      "table has none; see splines --help\n"},
+    {Message::SHORTENED_LENGTH, " (всего байт: {1})", " ({1} bytes in all)"},
 
     {Message::EXPECTED_OPERAND,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
-     "открывающая скобка, а найдено \"{2}\"; справка: splines --help\n",
+     "открывающая скобка, а найдено {2}; справка: splines --help\n",
      "Error in the function's expression at position {1}: a number, x, pi, e, a function or "
-     "an opening parenthesis was expected, but \"{2}\" was found; see splines --help\n"},
+     "an opening parenthesis was expected, but {2} was found; see splines --help\n"},
     {Message::EXPECTED_OPERAND_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
      "открывающая скобка, а выражение кончилось; справка: splines --help\n",
@@ -202,9 +203,9 @@ constexpr MessageRow MESSAGES[] = {
      "an opening parenthesis was expected, but the expression ended; see splines --help\n"},
     {Message::EXPECTED_OPERATOR,
      "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
-     "закрывающая скобка или конец выражения, а найдено \"{2}\"; справка: splines --help\n",
+     "закрывающая скобка или конец выражения, а найдено {2}; справка: splines --help\n",
      "Error in the function's expression at position {1}: an operator (+ - * / ^), a closing "
-     "parenthesis or the end of the expression was expected, but \"{2}\" was found; see "
+     "parenthesis or the end of the expression was expected, but {2} was found; see "
      "splines --help\n"},
     {Message::EXPECTED_OPERATOR_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
@@ -214,9 +215,9 @@ constexpr MessageRow MESSAGES[] = {
      "splines --help\n"},
     {Message::EXPECTED_OPEN,
      "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
-     "скобка, а найдено \"{2}\"; справка: splines --help\n",
+     "скобка, а найдено {2}; справка: splines --help\n",
      "Error in the function's expression at position {1}: an opening parenthesis was "
-     "expected after the function's name, but \"{2}\" was found; see splines --help\n"},
+     "expected after the function's name, but {2} was found; see splines --help\n"},
     {Message::EXPECTED_OPEN_AT_END,
      "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
      "скобка, а выражение кончилось; справка: splines --help\n",
@@ -224,30 +225,30 @@ constexpr MessageRow MESSAGES[] = {
      "expected after the function's name, but the expression ended; see splines --help\n"},
     {Message::EXPECTED_CLOSE,
      "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а найдено "
-     "\"{2}\"; справка: splines --help\n",
+     "{2}; справка: splines --help\n",
      "Error in the function's expression at position {1}: a closing parenthesis was "
-     "expected, but \"{2}\" was found; see splines --help\n"},
+     "expected, but {2} was found; see splines --help\n"},
     {Message::EXPECTED_CLOSE_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а выражение "
      "кончилось; справка: splines --help\n",
      "Error in the function's expression at position {1}: a closing parenthesis was "
      "expected, but the expression ended; see splines --help\n"},
     {Message::UNKNOWN_NAME,
-     "Ошибка в выражении функции, позиция {1}: неизвестное имя \"{2}\" (имена пишутся "
+     "Ошибка в выражении функции, позиция {1}: неизвестное имя {2} (имена пишутся "
      "строчными: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, sqrt, "
      "abs); справка: splines --help\n",
-     "Error in the function's expression at position {1}: unknown name \"{2}\" (names are "
+     "Error in the function's expression at position {1}: unknown name {2} (names are "
      "lower case: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, "
      "sqrt, abs); see splines --help\n"},
     {Message::STRAY_CHARACTER,
-     "Ошибка в выражении функции, позиция {1}: недопустимый символ \"{2}\"; справка: "
+     "Ошибка в выражении функции, позиция {1}: недопустимый символ {2}; справка: "
      "splines --help\n",
-     "Error in the function's expression at position {1}: the character \"{2}\" is not "
+     "Error in the function's expression at position {1}: the character {2} is not "
      "allowed; see splines --help\n"},
     {Message::NUMBER_OUT_OF_RANGE,
-     "Ошибка в выражении функции, позиция {1}: число выходит за пределы double: \"{2}\"; "
+     "Ошибка в выражении функции, позиция {1}: число выходит за пределы double: {2}; "
      "справка: splines --help\n",
-     "Error in the function's expression at position {1}: the number \"{2}\" lies beyond "
+     "Error in the function's expression at position {1}: the number {2} lies beyond "
      "the range of double; see splines --help\n"},
     {Message::TOO_DEEP,
      "Ошибка в выражении функции, позиция {1}: вложенность глубже {2} уровней; справка: "
@@ -267,11 +268,11 @@ constexpr MessageRow MESSAGES[] = {
      "Error: the file {1} could not be read: {2}\n"},
     {Message::STANDARD_INPUT_NAME, "(стандартный ввод)", "(standard input)"},
     {Message::NODES_NOT_A_NUMBER,
-     "Ошибка: файл узлов {1}, строка {2}: \"{3}\" - не число\n",
-     "Error: node file {1}, line {2}: \"{3}\" is not a number\n"},
+     "Ошибка: файл узлов {1}, строка {2}: {3} - не число\n",
+     "Error: node file {1}, line {2}: {3} is not a number\n"},
     {Message::NODES_BEYOND_DOUBLES,
-     "Ошибка: файл узлов {1}, строка {2}: число \"{3}\" выходит за пределы double\n",
-     "Error: node file {1}, line {2}: the number \"{3}\" lies beyond the range of double\n"},
+     "Ошибка: файл узлов {1}, строка {2}: число {3} выходит за пределы double\n",
+     "Error: node file {1}, line {2}: the number {3} lies beyond the range of double\n"},
     {Message::NODES_FILE_NOT_INCREASING,
      "Ошибка: файл узлов {1}, строка {2}: узлы должны строго возрастать, а {3} не больше узла на "
      "строке {4}\n",
@@ -284,21 +285,21 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: файл узлов {1}, строка {2}: строка длиннее 1 МиБ\n",
      "Error: node file {1}, line {2}: the line is longer than 1 MiB\n"},
     {Message::TABLE_NOT_A_NUMBER,
-     "Ошибка: таблица {1}, строка {2}: поле \"{3}\" в столбце {4} - не число\n",
-     "Error: table {1}, line {2}: the field \"{3}\" in column {4} is not a number\n"},
+     "Ошибка: таблица {1}, строка {2}: поле {3} в столбце {4} - не число\n",
+     "Error: table {1}, line {2}: the field {3} in column {4} is not a number\n"},
     {Message::TABLE_BEYOND_DOUBLES,
-     "Ошибка: таблица {1}, строка {2}: число \"{3}\" в столбце {4} выходит за пределы double\n",
-     "Error: table {1}, line {2}: the number \"{3}\" in column {4} lies beyond the range of "
+     "Ошибка: таблица {1}, строка {2}: число {3} в столбце {4} выходит за пределы double\n",
+     "Error: table {1}, line {2}: the number {3} in column {4} lies beyond the range of "
      "double\n"},
     {Message::TABLE_TOO_FEW_FIELDS,
      "Ошибка: таблица {1}, строка {2}: в строке полей {3}, а нужен столбец {4}\n",
      "Error: table {1}, line {2}: the line has {3} fields, but column {4} is needed\n"},
     {Message::TABLE_NO_HEADER,
-     "Ошибка: таблица {1}: у неё нет заголовка, а столбец \"{2}\" указан по имени\n",
-     "Error: table {1}: it has no header, but the column \"{2}\" is given by name\n"},
+     "Ошибка: таблица {1}: у неё нет заголовка, а столбец {2} указан по имени\n",
+     "Error: table {1}: it has no header, but the column {2} is given by name\n"},
     {Message::TABLE_UNKNOWN_COLUMN,
-     "Ошибка: таблица {1}, строка {2}: в заголовке нет столбца \"{3}\"\n",
-     "Error: table {1}, line {2}: the header has no column \"{3}\"\n"},
+     "Ошибка: таблица {1}, строка {2}: в заголовке нет столбца {3}\n",
+     "Error: table {1}, line {2}: the header has no column {3}\n"},
     {Message::TABLE_COLUMN_BEYOND_ROW,
      "Ошибка: таблица {1}, строка {2}: столбца {3} нет, в строке полей {4}\n",
      "Error: table {1}, line {2}: there is no column {3}, the line has {4} fields\n"},

@@ -75,6 +75,8 @@ enum class Message {
     STANDARD_OUTPUT_NEEDS_GRID,
     BAD_COLUMNS,
     CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
+    // What follows a value shown shortened: {1} its whole length in bytes.
+    SHORTENED_LENGTH,
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END

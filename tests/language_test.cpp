@@ -72,6 +72,8 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
     const Environment en = {{"SPLINES_LANG", "en"}};
     const std::string see_help = "; see splines --help\n";
     const std::string at = "Error in the function's expression at position ";
+    // 329 bytes, as a user's own long names go.
+    const std::string long_picture = "/nonexistent-folder/" + std::string(300, 'n') + "-picture.svg";
     struct Case {
         std::vector<std::string> arguments;
         Environment env;
@@ -134,6 +136,15 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "--plot", "/nonexistent-folder/run.svg", "5", "0", "0.5"}, {}, "", 3, "",
          "Error: the picture file /nonexistent-folder/run.svg could not be created: there is no "
          "such folder\n"},
+        // A file's name is shown whole, however long; a long value shortened,
+        // with its whole length.
+        {{"--plot", long_picture, "5", "0", "0.5"}, {}, "", 3, "",
+         "Ошибка: не удалось создать файл картинки " + long_picture + ": нет такой папки\n"},
+        {{"--lang=en", "--csv", long_picture, "5", "0", "0.5"}, {}, "", 3, "",
+         "Error: the CSV file " + long_picture + " could not be created: there is no such folder\n"},
+        {{"--lang=en", "--ends", std::string(100, 'k')}, {}, "", 2, "",
+         "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but " +
+             std::string(60, 'k') + "... (100 bytes in all) was given" + see_help},
         // Nodes, ends and tables: the options that do not go together, the
         // files that cannot be read or used, and ends that cannot be periodic.
         {{"--lang=en", "--data", "t.csv", "--nodes", "n.txt"}, {}, "", 2, "",
