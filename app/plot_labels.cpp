@@ -25,6 +25,8 @@ PlotTexts english_texts() {
     t.legend_nodes = "nodes";
     t.legend_data = "data points";
     t.legend_samples = "sample points";
+    t.legend_crowded_nodes = "nodes too close for a circle";
+    t.legend_crowded_data = "data points too close for a circle";
     t.values_title = "Function and splines";
     t.values_axis = "F(x), S(x)";
     t.data_values_title = "Data and splines";
