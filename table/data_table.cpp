@@ -342,7 +342,7 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
     const std::size_t shift = out.has_header && names.size() + 1 == row_fields ? 1 : 0;
     TableColumn* const read[] = {&out.x_column, &out.y_column, &out.dy_column};
     ColumnRef refs[3] = {{1, {}}, {2, {}}, {3, {}}};
-    bool has_dy = row_fields == 3;
+    bool has_dy = false;  // slopes only from a column that --columns names
     if (choice.given) {
         refs[0] = choice.x;
         refs[1] = choice.y;

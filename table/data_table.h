@@ -21,7 +21,8 @@ struct ColumnRef {
 };
 
 // The columns to read. Not given (the default): x from column 1, y from
-// column 2, and the slopes from column 3 where the rows have exactly three.
+// column 2, and no slopes, however many columns the rows have: slopes come
+// only from a third column named.
 struct ColumnChoice {
     bool given = false;
     ColumnRef x;

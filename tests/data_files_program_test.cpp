@@ -268,7 +268,7 @@ TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
         {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {}, "not-a-knot", "parabola"},
         {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {"--slopes=monotone", "--ends=natural"}, "natural",
          "monotone"},
-        {"x y dy\n0 1 0\n1 2 0.5\n3 0.5 -1\n4 -1 0\n", {"--ends", "clamped"}, "clamped", "given"},
+        {"x y dy\n0 1 0\n1 2 0.5\n3 0.5 -1\n4 -1 0\n", {"--ends", "clamped", "--columns", "1,2,3"}, "clamped", "given"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.table);

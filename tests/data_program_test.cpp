@@ -345,9 +345,19 @@ TEST_F(DataRun, a_slope_column_gives_the_hermite_slopes_and_the_clamped_ends) {
     // %g keeps 6 significant digits: half a unit of the last is at most
     // 5e-6 of the value; the estimated slopes would be off by far more.
     constexpr double PRINTED_RELATIVE = 5e-6;
+    // Three columns alone are no slopes: the third is read only when named.
+    const RunResult unnamed = run({"--data", table});
+    ASSERT_EQ(unnamed.exit_status, 0) << unnamed.err;
+    EXPECT_EQ(lines_of(unnamed.out).at(DATA_LINE),
+              data_line(table, "x - столбец 1 \"x\", y - столбец 2 \"y\""));
+    EXPECT_NE(rows_under(unnamed.out, HERMITE_HEADER), rows_under(run({"--data", table, "--columns", "1,2,3"}).out,
+                                                                  HERMITE_HEADER));
+    const RunResult clamped_unnamed = run({"--data", table, "--ends=clamped"});
+    EXPECT_EQ(clamped_unnamed.exit_status, 2);
+    EXPECT_EQ(clamped_unnamed.out, "");
     for (const char* ends : {"not-a-knot", "clamped"}) {
         SCOPED_TRACE(ends);
-        const RunResult given = run({"--data", table, std::string("--ends=") + ends});
+        const RunResult given = run({"--data", table, "--columns", "x,y,dy", std::string("--ends=") + ends});
         ASSERT_EQ(given.exit_status, 0) << given.err;
         EXPECT_EQ(lines_of(given.out).at(DATA_LINE),
                   data_line(table, "x - столбец 1 \"x\", y - столбец 2 \"y\"", ends,

@@ -211,9 +211,12 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
     };
     const Case cases[] = {
         {"0.5,1.25\n1,-3\n2.25,4e2\n", "", ',', false, 1, 2, "", ""},
-        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', true, 1, 2, "", ""},
+        // Slopes only from a column named: three columns alone are x, y and more.
+        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', false, 1, 2, "", ""},
+        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "1,2,3", ',', true, 1, 2, "", ""},
+        {"time_s,temp_C,humidity\n0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', false, 1, 2, "time_s", "temp_C"},
         {"0,5;1,25\n1;-3\n2.25;4e2\n", "", ';', false, 1, 2, "", ""},
-        {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "", ';', true, 1, 2, "x", "y"},
+        {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "x,y,dy", ';', true, 1, 2, "x", "y"},
         {"x\ty\n0.5\t1.25\n1 \t -3\n2.25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
         {"temp, K\tp\n0.5\t1.25\n1\t-3\n2.25\t4e2\n", "", '\t', false, 1, 2, "temp, K", "p"},
         {"  0.5   1.25 \n\n# a comment\n1 -3\n \t \n2.25\t4e2\n", "", ' ', false, 1, 2, "", ""},
@@ -276,7 +279,7 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         {"1\t2\n2\t\t3\n", "", TableFault::not_a_number, 2, 0, 2, 0, ""},
         {"\"x\nunit\",y\n1,2\n2,\"a\nb\"\n", "", TableFault::not_a_number, 4, 0, 2, 0, "\"a\nb\""},
         {"1,2\n2,-1e400\n", "", TableFault::beyond_doubles, 2, 0, 2, 0, "-1e400"},
-        {"1,2,3\n2,4\n", "", TableFault::too_few_fields, 2, 0, 3, 2, ""},
+        {"1,2,3\n2,4\n", "1,2,3", TableFault::too_few_fields, 2, 0, 3, 2, ""},
         {"a,b,c,d\n1,2,3,4\n2,3\n", "c,b", TableFault::too_few_fields, 3, 0, 3, 2, ""},
         {"x,y,z,w\n1,2\n", "w,y", TableFault::too_few_fields, 2, 0, 4, 2, ""},
         {"x,y\n1,2\n", "x,z", TableFault::unknown_column, 1, 0, 0, 0, "z"},
