@@ -104,7 +104,9 @@ void refuse_table(const char* file, const TableError& err) {
     const MessageArgument name = file_argument(file);
     const MessageArgument line = count(err.line);
     const MessageArgument column = count(err.column);
-    const MessageArgument field = as_quoted(unquoted(err.field));
+    // A name asked for is shown as it is; a field without the quotes it has.
+    const MessageArgument field =
+        as_quoted(err.fault == TableFault::unknown_column ? err.field : unquoted(err.field));
     switch (err.fault) {
     case TableFault::none:
         return;

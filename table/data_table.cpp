@@ -83,10 +83,40 @@ Found find_record(Cursor& c, std::size_t begin, std::size_t& start, TableError& 
     return Found::end;
 }
 
+// True when the first line from `start` on, which holds no quote, is two
+// or more pieces between blanks that all read as numbers with a decimal
+// comma ("0,5 1,25"): its commas are decimal commas, not separators. Split
+// at its commas, such a line would give a field with a blank inside.
+bool blank_numbers(const Cursor& c, std::size_t start) {
+    const std::string_view line = c.text.substr(start, c.line.content_end - start);
+    if (line.find('"') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t pieces = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (is_blank(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) {
+            ++end;
+        }
+        double value = 0.0;
+        if (read_decimal(line.substr(i, end - i), value, true) == NumberFault::not_a_number) {
+            return false;
+        }
+        ++pieces;
+        i = end;
+    }
+    return pieces >= 2;
+}
+
 // The separator of a file, from its first record, whose first non-blank is
 // at `start`: the first of ';', tab and ',' that stands in it outside
-// quotes and inside its outer blanks, else runs of blanks. A semicolon file
-// may hold decimal commas, a tab file commas in its names.
+// quotes and inside its outer blanks, else runs of blanks; but a record of
+// numbers between blanks whose commas are decimal commas is blanks. Only
+// a comma file keeps its commas for separators.
 Kind separator_kind(const Cursor& c, std::size_t start) {
     bool quoted = false;
     bool semicolon = false;
@@ -112,7 +142,10 @@ Kind separator_kind(const Cursor& c, std::size_t start) {
         }
         start = line.next;  // a quoted field runs on into the next line
     }
-    return semicolon ? Kind::semicolon : tab ? Kind::tab : comma ? Kind::comma : Kind::blanks;
+    if (semicolon || tab) {
+        return semicolon ? Kind::semicolon : Kind::tab;
+    }
+    return comma && !blank_numbers(c, start) ? Kind::comma : Kind::blanks;
 }
 
 // The end of an unquoted field that begins at p: the next separator or the
@@ -223,11 +256,15 @@ std::size_t column_number(const ColumnRef& ref, const std::vector<std::string>& 
     return found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin()) + 1 + shift;
 }
 
+// A decimal comma is read wherever a comma cannot separate: in every kind
+// of table but the comma's, and in a quoted field of that one ("0,5").
+bool comma_is_decimal(Kind kind, const Field& field) { return kind != Kind::comma || field.quoted; }
+
 // Reads the field in `column` (1-based) of a row into value.
-bool read_field(const std::vector<Field>& fields, std::size_t column, bool decimal_comma, double& value,
+bool read_field(const std::vector<Field>& fields, std::size_t column, Kind kind, double& value,
                 TableError& err) {
     const Field& field = fields[column - 1];
-    const NumberFault fault = read_decimal(field.value, value, decimal_comma);
+    const NumberFault fault = read_decimal(field.value, value, comma_is_decimal(kind, field));
     if (fault == NumberFault::none) {
         return true;
     }
@@ -242,38 +279,65 @@ bool read_field(const std::vector<Field>& fields, std::size_t column, bool decim
 bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
     ColumnRef refs[3];
     std::size_t count = 0;
-    for (std::size_t begin = 0;;) {
-        const std::size_t comma = std::min(text.find(',', begin), text.size());
-        std::string_view item = text.substr(begin, comma - begin);
-        while (!item.empty() && is_blank(item.front())) {
-            item.remove_prefix(1);
+    for (std::size_t at = 0;;) {
+        while (at < text.size() && is_blank(text[at])) {
+            ++at;
         }
-        while (!item.empty() && is_blank(item.back())) {
-            item.remove_suffix(1);
-        }
-        if (item.empty() || count == 3) {
+        if (count == 3) {
             return false;
         }
-        const bool digits = std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
         ColumnRef& ref = refs[count++];
-        if (digits) {
-            for (const char c : item) {
-                const std::size_t digit = static_cast<std::size_t>(c - '0');
-                if (ref.number > (MOST_FIELDS - digit) / 10) {
+        if (at < text.size() && text[at] == '"') {
+            // A name in double quotes, as CSV writes one: it may hold commas,
+            // and a doubled quote stands for one.
+            for (++at;; ++at) {
+                if (at >= text.size()) {
                     return false;
                 }
-                ref.number = ref.number * 10 + digit;
+                if (text[at] == '"' && !(at + 1 < text.size() && text[at + 1] == '"')) {
+                    break;
+                }
+                at += text[at] == '"' ? 1 : 0;
+                ref.name += text[at];
             }
-            if (ref.number == 0) {
+            ++at;
+            while (at < text.size() && is_blank(text[at])) {
+                ++at;
+            }
+            if (ref.name.empty() || (at < text.size() && text[at] != ',')) {
                 return false;
             }
         } else {
-            ref.name.assign(item);
+            const std::size_t comma = std::min(text.find(',', at), text.size());
+            std::string_view item = text.substr(at, comma - at);
+            while (!item.empty() && is_blank(item.back())) {
+                item.remove_suffix(1);
+            }
+            if (item.empty()) {
+                return false;
+            }
+            const bool digits =
+                std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits) {
+                for (const char c : item) {
+                    const std::size_t digit = static_cast<std::size_t>(c - '0');
+                    if (ref.number > (MOST_FIELDS - digit) / 10) {
+                        return false;
+                    }
+                    ref.number = ref.number * 10 + digit;
+                }
+                if (ref.number == 0) {
+                    return false;
+                }
+            } else {
+                ref.name.assign(item);
+            }
+            at = comma;
         }
-        if (comma == text.size()) {
+        if (at >= text.size()) {
             break;
         }
-        begin = comma + 1;
+        ++at;  // past the comma
     }
     if (count < 2) {
         return false;
@@ -297,7 +361,6 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
         return found == Found::end ? fail(err, TableFault::empty, 0) : false;
     }
     const Kind kind = separator_kind(c, start);
-    const bool decimal_comma = kind == Kind::semicolon;
     out.separator = kind == Kind::comma ? ',' : kind == Kind::semicolon ? ';' : kind == Kind::tab ? '\t' : ' ';
     std::size_t row_line = c.line_number;
     if (!read_record(c, kind, start, fields, err)) {
@@ -308,7 +371,7 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
     std::vector<std::string> names;
     const bool all_numbers = std::all_of(fields.begin(), fields.end(), [&](const Field& field) {
         double value = 0.0;
-        return read_decimal(field.value, value, decimal_comma) != NumberFault::not_a_number;
+        return read_decimal(field.value, value, comma_is_decimal(kind, field)) != NumberFault::not_a_number;
     });
     std::size_t header_line = 0;
     if (!all_numbers) {
@@ -376,9 +439,9 @@ bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, 
         double x = 0.0;
         double y = 0.0;
         double dy = 0.0;
-        if (!read_field(fields, out.x_column.number, decimal_comma, x, err) ||
-            !read_field(fields, out.y_column.number, decimal_comma, y, err) ||
-            (has_dy && !read_field(fields, out.dy_column.number, decimal_comma, dy, err))) {
+        if (!read_field(fields, out.x_column.number, kind, x, err) ||
+            !read_field(fields, out.y_column.number, kind, y, err) ||
+            (has_dy && !read_field(fields, out.dy_column.number, kind, dy, err))) {
             return false;
         }
         if (!out.x.empty() && !(x > out.x.back())) {

@@ -1,7 +1,8 @@
 // A table of measured data: one row per node, fields separated by commas,
 // semicolons, tabs or blanks (one kind per file, found from its first row),
-// numbers read as the grid values are (with semicolons a decimal comma as
-// well), fields in double quotes as in RFC 4180. A first row that is not
+// numbers read as the grid values are, with a decimal comma as well
+// wherever a comma cannot separate (in every kind but the comma's, and in
+// a quoted field of that), fields in double quotes as in RFC 4180. A first row that is not
 // all numbers is a header. Blank lines, lines whose first non-blank is '#',
 // CR LF line ends and a UTF-8 byte-order mark are passed over. A header
 // with one field fewer than the rows names the columns after the first, as
@@ -32,9 +33,10 @@ struct ColumnChoice {
 };
 
 // Reads "X,Y" or "X,Y,DY", each a 1-based column number (digits only) or a
-// name (anything else, blanks around it dropped) into `choice`. False, with
-// `choice` unchanged, for another count, an empty item, column 0 or a
-// number beyond the fields any line can hold.
+// name (anything else, blanks around it dropped; one in double quotes as
+// CSV writes it, which may hold commas: "Strain, %") into `choice`. False,
+// with `choice` unchanged, for another count, an empty item or name, an
+// unclosed quote, column 0 or a number beyond the fields any line can hold.
 bool parse_column_choice(std::string_view text, ColumnChoice& choice);
 
 // A column as read: its 1-based number in the rows and the header's name for

@@ -218,6 +218,10 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
         {"0,5;1,25\n1;-3\n2.25;4e2\n", "", ';', false, 1, 2, "", ""},
         {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "x,y,dy", ';', true, 1, 2, "x", "y"},
         {"x\ty\n0.5\t1.25\n1 \t -3\n2.25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
+        // Decimal commas wherever a comma cannot separate: tabs, blanks, quotes.
+        {"x\ty\n0,5\t1,25\n1\t-3\n2,25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
+        {"0,5 1,25\n1 -3\n2,25   4e2\n", "", ' ', false, 1, 2, "", ""},
+        {"x,y\n\"0,5\",\"1,25\"\n1,-3\n\"2,25\",4e2\n", "", ',', false, 1, 2, "x", "y"},
         {"temp, K\tp\n0.5\t1.25\n1\t-3\n2.25\t4e2\n", "", '\t', false, 1, 2, "temp, K", "p"},
         {"  0.5   1.25 \n\n# a comment\n1 -3\n \t \n2.25\t4e2\n", "", ' ', false, 1, 2, "", ""},
         {"\"x\",\"y\"\n\"0.5\",1.25\n1 , \"-3\" \n2.25,4e2\n", "", ',', false, 1, 2, "x", "y"},
@@ -227,6 +231,9 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
         {"\xEF\xBB\xBFx,y\r\n0.5,1.25\r\n\r\n1,-3\r\n2.25,4e2\r\n", "", ',', false, 1, 2, "x", "y"},
         {"t,temperature,pressure\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "temperature,pressure", ',', false, 2, 3,
          "temperature", "pressure"},
+        // Names with commas chosen as CSV quotes them.
+        {"t,\"Strain, %\",\"Stress, MPa\"\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "\"Strain, %\", \"Stress, MPa\"", ',',
+         false, 2, 3, "Strain, %", "Stress, MPa"},
         {"t,temperature,pressure,dp\n1,0.5,1.25,0.125\n2,1,-3,2\n3,2.25,4e2,-1\n", "temperature,pressure,dp", ',',
          true, 2, 3, "temperature", "pressure"},
         {"a;b;c;d\nnine;0,5;-;1,25\n;1;x;-3\n\"\";2,25;;4e2\n", "2, 4", ';', false, 2, 4, "b", "d"},
@@ -341,6 +348,12 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
         {"1,2,", false, 0, "", false, 0, ""},
         {",1,2", false, 0, "", false, 0, ""},
         {"1, ", false, 0, "", false, 0, ""},
+        // CSV's quotes: a name with commas, a doubled quote for one.
+        {"\"Strain, %\",\"Stress, MPa\"", true, 0, "Strain, %", false, 0, ""},
+        {" \"say \"\"x\"\"\" ,2, \"2\"", true, 0, "say \"x\"", true, 0, "2"},
+        {"\"x,2", false, 0, "", false, 0, ""},
+        {"\"\",2", false, 0, "", false, 0, ""},
+        {"\"x\"y,2", false, 0, "", false, 0, ""},
     };
     for (const Case& c : cases) {
         ColumnChoice choice;
