@@ -323,6 +323,12 @@ constexpr MessageRow MESSAGES[] = {
      "они {2} и {3}\n",
      "Error: table {1}: --ends=periodic needs the first and the last values of y to be equal, "
      "but they are {2} and {3}\n"},
+    {Message::NODES_NOT_TEXT,
+     "Ошибка: файл узлов {1} - не текстовый файл: в строке {2} нулевой байт\n",
+     "Error: node file {1} is not a text file: line {2} holds a zero byte\n"},
+    {Message::TABLE_NOT_TEXT,
+     "Ошибка: таблица {1} - не текстовый файл: в строке {2} нулевой байт\n",
+     "Error: table {1} is not a text file: line {2} holds a zero byte\n"},
 
     {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n",
      "Error: standard output could not be written\n"},

@@ -121,6 +121,8 @@ enum class Message {
     TABLE_LINE_TOO_LONG,
     TABLE_UNCLOSED_QUOTE,
     TABLE_NOT_PERIODIC,  // {2}, {3}: the first and the last y
+    NODES_NOT_TEXT,      // {2}: the line of the first zero byte
+    TABLE_NOT_TEXT,      // {2}: the line of the first zero byte
 
     // Output that could not be written. {1}: the file; {2}: a FILE_REASON_.
     OUTPUT_LOST,

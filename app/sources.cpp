@@ -86,6 +86,9 @@ void refuse_nodes(const char* file, const NodesError& err) {
     case NodesFault::line_too_long:
         print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
         return;
+    case NodesFault::not_text:
+        print_error(Message::NODES_NOT_TEXT, {name, count(err.line)});
+        return;
     }
 }
 
@@ -143,6 +146,9 @@ void refuse_table(const char* file, const TableError& err) {
         return;
     case TableFault::unclosed_quote:
         print_error(Message::TABLE_UNCLOSED_QUOTE, {name, line});
+        return;
+    case TableFault::not_text:
+        print_error(Message::TABLE_NOT_TEXT, {name, line});
         return;
     }
 }

@@ -353,6 +353,9 @@ bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
 bool read_table(std::string_view bytes, const ColumnChoice& choice, Table& out, TableError& err) {
     out = Table{};
     err = TableError{};
+    if (const std::size_t line = zero_byte_line(bytes)) {
+        return fail(err, TableFault::not_text, line);
+    }
     Cursor c{bytes};
     std::vector<Field> fields;
     std::size_t start = 0;

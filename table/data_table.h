@@ -70,6 +70,7 @@ enum class TableFault {
     empty,              // no data row at all
     line_too_long,      // a line longer than LONGEST_LINE_BYTES
     unclosed_quote,     // a quoted field still open at the end of the text
+    not_text,           // a zero byte: no text at all (line: the first one's)
 };
 
 // The first fault of a table, as far as it names one.

@@ -19,6 +19,9 @@ bool fail(NodesError& err, NodesFault fault, std::size_t line, std::string_view 
 bool read_nodes(std::string_view bytes, std::vector<double>& x, NodesError& err) {
     x.clear();
     err = NodesError{};
+    if (const std::size_t line = zero_byte_line(bytes)) {
+        return fail(err, NodesFault::not_text, line);
+    }
     std::size_t previous_line = 0;
     std::size_t line_number = 0;
     for (std::size_t begin = after_byte_order_mark(bytes); begin < bytes.size();) {

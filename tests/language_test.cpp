@@ -165,6 +165,10 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
          "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
          "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--data", "-"}, {}, std::string("x\0,\0y\0\n\0", 8), 1, "",
+         "Error: table (standard input) is not a text file: line 1 holds a zero byte\n"},
+        {{"--nodes", "-"}, {}, std::string("0\n1\n\0", 5), 1, "",
+         "Ошибка: файл узлов (стандартный ввод) - не текстовый файл: в строке 3 нулевой байт\n"},
         {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
          "Error: table (standard input): --ends=periodic needs the first and the last values of y to be equal, "
          "but they are 1 and 2\n"},

@@ -152,6 +152,8 @@ TEST(Nodes, names_the_first_fault_and_its_lines) {
         {"# none\n \t\n", NodesFault::too_few_nodes, 0, 0, "", 0},
         {"5\n", NodesFault::too_few_nodes, 0, 0, "", 1},
         {"0\n" + long_line + "\nx", NodesFault::line_too_long, 2, 0, "", 0},
+        {std::string("0\n1\n2\0\n3", 8), NodesFault::not_text, 3, 0, "", 0},
+        {std::string("x 0\n\0", 5), NodesFault::not_text, 2, 0, "", 0},
     };
     for (const Case& c : cases) {
         std::vector<double> x;
@@ -306,6 +308,9 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         {"x,\"y\n" + long_line + "\"\n3,4\n", "", TableFault::line_too_long, 2, 0, 0, 0, ""},
         {"x,y\n\"1,2\n3,4\n", "", TableFault::unclosed_quote, 2, 0, 0, 0, ""},
         {"x,y\n1,2\n2,\"3\"\"", "", TableFault::unclosed_quote, 3, 0, 0, 0, ""},
+        // A zero byte is no text, before any other fault: UTF-16 among others.
+        {std::string("x\0,\0y\0\n\0001\0,\0002\0", 14), "", TableFault::not_text, 1, 0, 0, 0, ""},
+        {std::string("x,y\n1,2\nx,\0\n", 12), "", TableFault::not_text, 3, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         const std::string shown = c.bytes.substr(0, 40);
