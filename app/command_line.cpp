@@ -25,6 +25,7 @@ enum class OptionId {
     csv,
     json,
     lang,
+    decimal_comma,
 };
 
 // Whether an option takes a value: none, one as the next argument or after
@@ -51,6 +52,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--slopes", nullptr, Value::required, OptionId::slopes},
     {"--csv", nullptr, Value::required, OptionId::csv},
     {"--json", nullptr, Value::required, OptionId::json},
+    {"--decimal-comma", nullptr, Value::none, OptionId::decimal_comma},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
     {"--lang", nullptr, Value::required, OptionId::lang},
@@ -296,6 +298,9 @@ CommandLine check_combinations(CommandLine line) {
             return usage_error(line, UsageError::grid_argument_count, nullptr);
         }
     }
+    if (line.decimal_comma && line.csv_file == nullptr) {
+        return usage_error(line, UsageError::decimal_comma_without_csv, nullptr);
+    }
     if (is_standard_output(line.csv_file) && is_standard_output(line.json_file)) {
         return usage_error(line, UsageError::two_standard_outputs, nullptr);
     }
@@ -413,6 +418,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             break;
         case OptionId::json:
             line.json_file = value;
+            break;
+        case OptionId::decimal_comma:
+            line.decimal_comma = true;
             break;
         case OptionId::lang: {
             Language language = Language::russian;

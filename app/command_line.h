@@ -48,6 +48,7 @@ enum class UsageError {
     two_standard_outputs,     // more than one of --csv -, --json -
     standard_output_needs_grid,  // --csv - or --json - with the grid to be typed
     unknown_language,         // --lang=LANG with LANG neither en nor ru
+    decimal_comma_without_csv,  // --decimal-comma and no --csv to write so
 };
 
 struct CommandLine {
@@ -68,6 +69,7 @@ struct CommandLine {
     bool slopes_given;
     const char* csv_file;           // --csv FILE ("-": standard output), or nullptr
     const char* json_file;          // --json FILE ("-": standard output), or nullptr
+    bool decimal_comma;             // --decimal-comma: the CSV split by ';', ',' the point
     UsageError error;
     const char* offending;     // the option or value a usage error names
     ParseError parse_error;    // where --function's expression went wrong

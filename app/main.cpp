@@ -295,6 +295,7 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.splines = &results.splines;
     record.samples = &results.samples;
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    record.decimal_comma = line.decimal_comma;
     return record;
 }
 
@@ -528,6 +529,8 @@ int usage_error(const CommandLine& line) {
         return usage_text(Message::TWO_STANDARD_OUTPUTS);
     case UsageError::standard_output_needs_grid:
         return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
+    case UsageError::decimal_comma_without_csv:
+        return usage_text(Message::DECIMAL_COMMA_WITHOUT_CSV);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});

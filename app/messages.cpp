@@ -189,6 +189,11 @@ constexpr MessageRow MESSAGES[] = {
      "справка: splines --help\n",
      "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the "
      "table has none; see splines --help\n"},
+    {Message::DECIMAL_COMMA_WITHOUT_CSV,
+     "Ошибка: --decimal-comma меняет только файл --csv и бывает только с ним; справка: splines "
+     "--help\n",
+     "Error: --decimal-comma changes the --csv file only and goes with --csv only; see splines "
+     "--help\n"},
     {Message::SHORTENED_LENGTH, " (всего байт: {1})", " ({1} bytes in all)"},
 
     {Message::EXPECTED_OPERAND,
@@ -490,6 +495,10 @@ constexpr MessageRow MESSAGES[] = {
      "               У --csv и --json ФАЙЛ - это стандартный вывод; тогда нет ни\n"
      "               отчёта, ни запросов, а сетку задают числа N x0 h, --nodes\n"
      "               или --data\n"
+     "  --decimal-comma\n"
+     "               файл --csv для электронной таблицы с десятичной запятой:\n"
+     "               поля через точку с запятой, в числах запятая вместо точки\n"
+     "               пример: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
      "  --lang=ЯЗЫК, --lang ЯЗЫК\n"
      "               язык текстов и картинки: en (английский) или ru (русский,\n"
      "               он и без --lang); --lang важнее SPLINES_LANG\n"
@@ -606,6 +615,10 @@ constexpr MessageRow MESSAGES[] = {
      "               With --csv and --json the FILE - is standard output; then\n"
      "               there is neither a report nor a prompt, and the grid comes\n"
      "               from the numbers N x0 h, --nodes or --data\n"
+     "  --decimal-comma\n"
+     "               the --csv file for a spreadsheet that takes a decimal comma:\n"
+     "               fields split by semicolons, a comma for the decimal point\n"
+     "               example: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
      "  --lang=LANG, --lang LANG\n"
      "               the language of the texts and the picture: en (English) or\n"
      "               ru (Russian, also without --lang); --lang wins over\n"

@@ -75,6 +75,7 @@ enum class Message {
     STANDARD_OUTPUT_NEEDS_GRID,
     BAD_COLUMNS,
     CLAMPED_WITHOUT_SLOPES,  // the table has no slope column for them
+    DECIMAL_COMMA_WITHOUT_CSV,
     // What follows a value shown shortened: {1} its whole length in bytes.
     SHORTENED_LENGTH,
 
