@@ -148,6 +148,11 @@ MessageArgument message_argument(Message id) {
 
 void print_text(Message id) { write_console_text(StandardStream::output, kept(StandardStream::output, id)); }
 
+const std::string* output_bytes(Message id) {
+    const ConsoleText& text = kept(StandardStream::output, id);
+    return text.wide.empty() ? &text.bytes : nullptr;
+}
+
 void print_message(Message id, std::initializer_list<MessageArgument> arguments) {
     write_console_text(StandardStream::output, filled(StandardStream::output, id, arguments));
 }

@@ -56,6 +56,12 @@ MessageArgument message_argument(Message id);
 // sweep's header, once per sample point) costs no conversion.
 void print_text(Message id);
 
+// The bytes that print_text(id) writes to the standard output stream, for a
+// writer that gathers its text in a buffer of its own; nullptr where the
+// text goes out otherwise (as characters to a Windows console), so that
+// print_text must write it.
+const std::string* output_bytes(Message id);
+
 // Writes message `id` to the standard output stream, its placeholder {n}
 // replaced by arguments[n-1] (a placeholder without an argument stays).
 void print_message(Message id, std::initializer_list<MessageArgument> arguments);
