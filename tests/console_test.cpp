@@ -168,14 +168,14 @@ TEST(Messages, placeholders_take_their_arguments_in_either_language) {
          "Ошибка в выражении функции, позиция 101: вложенность глубже 100 уровней; справка: "
          "splines --help\n"},
         {Language::english, Message::EXPECTED_CLOSE, {plain("7"), as_quoted("]")},
-         "Error in the function's expression at position 7: a closing parenthesis was expected, "
-         "but \"]\" was found; see splines --help\n"},
+         "Error in the function's expression at position 7: expected a closing parenthesis, but "
+         "found \"]\"; see splines --help\n"},
         {Language::russian, Message::ORDERS_HEADER, {plain("0, 2")},
          "\nПорядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок p = log2(E "
          "пред. / E)\n"},
         {Language::english, Message::GRID_ARGUMENT_COUNT, {plain("4")},
-         "Error: the grid takes three numbers N x0 h or none; numbers given: 4; see splines "
-         "--help\n"},
+         "Error: the grid is given as three numbers N x0 h or not at all; numbers given: 4; see "
+         "splines --help\n"},
         // A placeholder without its argument stays as written.
         {Language::english, Message::BAD_ORDER_ROWS, {},
          "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but {1} was given; see "

@@ -142,7 +142,8 @@ TEST_F(DataRun, data_options_that_clash_are_usage_errors_that_say_why) {
          "дано 0,1" + SEE_HELP,
          true},
         {{"--data", two_columns, "--ends=clamped"},
-         "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет" +
+         "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а он не назван "
+         "(--columns X,Y,DY)" +
              SEE_HELP,
          true},
     };
