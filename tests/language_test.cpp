@@ -165,6 +165,8 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
          "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
          "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--data", "-"}, {}, "x,y\n1,\n", 1, "",
+         "Error: table (standard input), line 2: the field \"\" in column 2 is not a number\n"},
         {{"--lang=en", "--data", "-"}, {}, std::string("x\0,\0y\0\n\0", 8), 1, "",
          "Error: table (standard input) is not a text file: line 1 holds a zero byte\n"},
         {{"--nodes", "-"}, {}, std::string("0\n1\n\0", 5), 1, "",
