@@ -32,6 +32,7 @@ enum class OptionId {
     integral,
     extrapolate,
     splines,
+    decimal_comma,
 };
 
 // Whether an option takes a value: none, one as the next argument or after
@@ -63,6 +64,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--integral", nullptr, Value::required, OptionId::integral},
     {"--extrapolate", nullptr, Value::none, OptionId::extrapolate},
     {"--splines", nullptr, Value::required, OptionId::splines},
+    {"--decimal-comma", nullptr, Value::none, OptionId::decimal_comma},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
     {"--lang", nullptr, Value::required, OptionId::lang},
@@ -401,6 +403,9 @@ CommandLine check_combinations(CommandLine line) {
             return usage_error(line, UsageError::grid_argument_count, nullptr);
         }
     }
+    if (line.decimal_comma && line.csv_file == nullptr) {
+        return usage_error(line, UsageError::decimal_comma_without_csv, nullptr);
+    }
     if (is_standard_output(line.csv_file) && is_standard_output(line.json_file)) {
         return usage_error(line, UsageError::two_standard_outputs, nullptr);
     }
@@ -553,6 +558,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             break;
         case OptionId::json:
             line.json_file = value;
+            break;
+        case OptionId::decimal_comma:
+            line.decimal_comma = true;
             break;
         case OptionId::lang: {
             Language language = Language::russian;

@@ -64,6 +64,7 @@ enum class UsageError {
     extrapolate_alone,        // --extrapolate without --at or --integral
     unknown_spline,           // a name in --splines that is not S3, S3H or S2
     no_splines,               // --splines= with no name
+    decimal_comma_without_csv,  // --decimal-comma and no --csv to write so
 };
 
 // Where the points of --at come from.
@@ -116,6 +117,7 @@ struct CommandLine {
     double integral_b;
     bool extrapolate;               // --extrapolate
     unsigned splines;               // --splines=LIST as spline_bit()s; ALL_SPLINES without it
+    bool decimal_comma;             // --decimal-comma: the CSV split by ';', ',' the point
     UsageError error;
     const char* offending;     // the option or value a usage error names
     std::string offending_piece;  // the piece of a value it names (a point, a count, a name)

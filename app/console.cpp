@@ -21,6 +21,32 @@ KeptText kept_error[MESSAGE_COUNT];
 // Longest part of an argument that a message shows.
 constexpr std::size_t ARGUMENT_SHOWN = 60;
 
+// Longest file name shown whole: beyond the longest path of any system the
+// program runs on (4096 bytes on Linux, 32 767 characters on Windows only
+// with a prefix that no one types).
+constexpr std::size_t FILE_NAME_SHOWN = 4096;
+
+// A count as the messages write a large one: its digits in groups of three
+// from the right, split by blanks (120 000), from five digits on.
+std::string grouped(std::size_t n) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < 5) {
+        return digits;
+    }
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, " ");
+    }
+    return digits;
+}
+
+// What follows a shortened value: its whole length, in the run's language.
+std::string length_note(std::size_t bytes) {
+    std::string note = message_text(Message::SHORTENED_LENGTH, run_language);
+    const std::size_t at = note.find("{1}");
+    note.replace(at, 3, grouped(bytes));
+    return note;
+}
+
 // The text of `id` with its placeholders filled, converted for `stream`:
 // each piece of the text and each argument converted from where it comes.
 ConsoleText filled(StandardStream stream, Message id,
@@ -39,6 +65,9 @@ ConsoleText filled(StandardStream stream, Message id,
                            TextOrigin::program, out);
         const MessageArgument& argument = arguments.begin()[n];
         append_for_console(stream, argument.text, argument.origin, out);
+        if (argument.whole_length > 0) {
+            append_for_console(stream, length_note(argument.whole_length), TextOrigin::program, out);
+        }
         c += 3;
         piece = c;
     }
@@ -53,6 +82,32 @@ const ConsoleText& kept(StandardStream stream, Message id) {
         slot.ready = true;
     }
     return slot.text;
+}
+
+// `text` with control characters as '?', whole up to `most` bytes; a
+// longer one is cut there, before a UTF-8 continuation byte so that no
+// character is split, with "..." and the whole length after it.
+MessageArgument shown_text(const std::string& text, std::size_t most, const char* quote) {
+    if (text.empty()) {
+        return {"\"\"", TextOrigin::program, 0};
+    }
+    std::size_t n = text.size() > most ? most : text.size();
+    if (n < text.size()) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    MessageArgument shown{quote, TextOrigin::user, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        shown.text += byte < 0x20 || byte == 0x7F ? '?' : text[i];
+    }
+    if (n < text.size()) {
+        shown.text += "...";
+        shown.whole_length = text.size();
+    }
+    shown.text += quote;
+    return shown;
 }
 
 }  // namespace
@@ -76,38 +131,27 @@ MessageArgument as_typed_whole(const char* text) {
         const auto byte = static_cast<unsigned char>(*c);
         shown += byte < 0x20 || byte == 0x7F ? '?' : *c;
     }
-    return {shown, TextOrigin::user};
+    return {shown, TextOrigin::user, 0};
 }
 
-MessageArgument as_typed(const char* text) {
-    if (text[0] == '\0') {
-        return {"\"\"", TextOrigin::program};
-    }
-    // A copy with control characters made visible, cut before a UTF-8
-    // continuation byte so that no character is split.
-    std::string shown;
-    std::size_t n = 0;
-    for (; text[n] != '\0' && n < ARGUMENT_SHOWN; ++n) {
-        const auto byte = static_cast<unsigned char>(text[n]);
-        shown += byte < 0x20 || byte == 0x7F ? '?' : text[n];
-    }
-    if (text[n] != '\0') {
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-        shown.resize(n);
-        shown += "...";
-    }
-    return {shown, TextOrigin::user};
-}
+MessageArgument as_typed(const char* text) { return shown_text(text, ARGUMENT_SHOWN, ""); }
 
-MessageArgument plain(std::string text) { return {std::move(text), TextOrigin::program}; }
+MessageArgument as_quoted(const std::string& text) { return shown_text(text, ARGUMENT_SHOWN, "\""); }
+
+MessageArgument as_file_name(const char* text) { return shown_text(text, FILE_NAME_SHOWN, ""); }
+
+MessageArgument plain(std::string text) { return {std::move(text), TextOrigin::program, 0}; }
 
 MessageArgument message_argument(Message id) {
-    return {message_text(id, run_language), TextOrigin::program};
+    return {message_text(id, run_language), TextOrigin::program, 0};
 }
 
 void print_text(Message id) { write_console_text(StandardStream::output, kept(StandardStream::output, id)); }
+
+const std::string* output_bytes(Message id) {
+    const ConsoleText& text = kept(StandardStream::output, id);
+    return text.wide.empty() ? &text.bytes : nullptr;
+}
 
 void print_message(Message id, std::initializer_list<MessageArgument> arguments) {
     write_console_text(StandardStream::output, filled(StandardStream::output, id, arguments));

@@ -184,9 +184,9 @@ void report_file_fault(Message plain_form, Message reasoned_form, const char* pa
                        FileFault fault) {
     const std::optional<Message> reason = file_fault_reason(fault);
     if (reason) {
-        print_error(reasoned_form, {as_typed(path), message_argument(*reason)});
+        print_error(reasoned_form, {as_file_name(path), message_argument(*reason)});
     } else {
-        print_error(plain_form, {as_typed(path)});
+        print_error(plain_form, {as_file_name(path)});
     }
 }
 
@@ -319,6 +319,7 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.splines = &results.splines;
     record.samples = &results.samples;
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    record.decimal_comma = line.decimal_comma;
     return record;
 }
 
@@ -494,7 +495,7 @@ void report_parse_error(const ParseError& error) {
         print_error(messages.at_end, {position});
         return;
     }
-    print_error(messages.found, {position, as_typed(shown_token(error).c_str())});
+    print_error(messages.found, {position, as_quoted(shown_token(error))});
 }
 
 // A usage error told by one whole text.
@@ -588,6 +589,8 @@ int usage_error(const CommandLine& line) {
         break;
     case UsageError::no_splines:
         return usage_text(Message::NO_SPLINES);
+    case UsageError::decimal_comma_without_csv:
+        return usage_text(Message::DECIMAL_COMMA_WITHOUT_CSV);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});

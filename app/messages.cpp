@@ -32,39 +32,39 @@ constexpr MessageRow MESSAGES[] = {
      "No sample point fell inside the grid\n"},
     {Message::DATA_SOURCE_ESTIMATED,
      "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: оценка {5}\n",
-     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: "
-     "estimated by {5}\n"},
+     "Table {1}: x in column {2}, y in column {3}; S3 ends: {4}; S3H and S2 slopes estimated "
+     "by the {5} rule\n"},
     {Message::DATA_SOURCE_GIVEN,
      "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: столбец "
      "{5}\n",
-     "Table {1}: x from column {2}, y from column {3}; ends of S3: {4}; slopes of S3H and S2: "
+     "Table {1}: x in column {2}, y in column {3}; S3 ends: {4}; S3H and S2 slopes from "
      "column {5}\n"},
 
     {Message::BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n",
      "Error: the number of nodes must be a whole number from 2 to 50\n"},
     {Message::BAD_START, "Ошибка: начальное значение должно быть числом в пределах double\n",
-     "Error: the start value must be a number within the range of double\n"},
+     "Error: the start value must be a number within the range of a double\n"},
     {Message::BAD_STEP, "Ошибка: шаг должен быть числом больше 0\n",
      "Error: the step must be a number greater than 0\n"},
     {Message::GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n",
-     "Error: the grid's end x0 + N*h lies beyond the range of double\n"},
+     "Error: the grid's end x0 + N*h is beyond the range of a double\n"},
     {Message::STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n",
      "Error: the step is too small: half a step does not move the sample point\n"},
     {Message::STEP_BELOW_RANGE,
      "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n",
-     "Error: the step is too small: powers of 1/h would leave the range of double (the step "
-     "must be at least 1e-150)\n"},
+     "Error: the step is too small: powers of 1/h would overflow a double (the step must be "
+     "at least 1e-150)\n"},
     {Message::STEP_ABOVE_RANGE,
      "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n",
-     "Error: the step is too large: powers of h would leave the range of double (the step "
-     "must be at most 1e150)\n"},
+     "Error: the step is too large: powers of h would overflow a double (the step must be at "
+     "most 1e150)\n"},
     {Message::STEP_OUTSIDE_DOUBLES,
      "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n",
-     "Error: the step lies beyond the range of double (the step must be at most 1e150)\n"},
+     "Error: the step is beyond the range of a double (the step must be at most 1e150)\n"},
     {Message::STEP_BELOW_DOUBLES,
      "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n",
-     "Error: the step is so small that it becomes zero as a double (the step must be at "
-     "least 1e-150)\n"},
+     "Error: the step is so small that it becomes zero as a double (the step must be at least "
+     "1e-150)\n"},
     {Message::INPUT_ENDED,
      "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n",
      "Error: the input ended before all three numbers of the grid were typed\n"},
@@ -75,20 +75,20 @@ constexpr MessageRow MESSAGES[] = {
     {Message::NODES_TOO_CLOSE,
      "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: x[{1}] "
      "= {2}, x[{3}] = {4}\n",
-     "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
-     "of double: x[{1}] = {2}, x[{3}] = {4}\n"},
+     "Error: two nodes are closer together than 1e-150, so powers of 1/h would overflow a "
+     "double: x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NODES_TOO_FAR,
      "Ошибка: узлы стоят дальше 1e150 друг от друга, степени h выйдут за пределы double: x[{1}] = "
      "{2}, x[{3}] = {4}\n",
-     "Error: nodes stand farther than 1e150 from each other, powers of h would leave the range "
-     "of double: x[{1}] = {2}, x[{3}] = {4}\n"},
+     "Error: two nodes are farther apart than 1e150, so powers of h would overflow a double: "
+     "x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NOT_PERIODIC,
      "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с "
      "точностью 1e-9 от наибольшего |f| или |f'|*h в узлах, h - ширина отрезка у узла), а "
      "f({1}) = {2}, f({3}) = {4}\n",
-     "Error: --ends=periodic needs a function that takes one value at both ends (to within 1e-9 "
-     "of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the node), "
-     "but f({1}) = {2}, f({3}) = {4}\n"},
+     "Error: --ends=periodic needs a function that takes the same value at both ends (to within "
+     "1e-9 of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the "
+     "node), but f({1}) = {2}, f({3}) = {4}\n"},
 
     {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
      "Error: unknown option {1}; see splines --help\n"},
@@ -100,12 +100,12 @@ constexpr MessageRow MESSAGES[] = {
     {Message::GRID_ARGUMENT_COUNT,
      "Ошибка: сетку задают три числа N x0 h или ни одного, а дано чисел: {1}; справка: "
      "splines --help\n",
-     "Error: the grid takes three numbers N x0 h or none; numbers given: {1}; see splines "
-     "--help\n"},
+     "Error: the grid is given as three numbers N x0 h or not at all; numbers given: {1}; see "
+     "splines --help\n"},
     {Message::PLOT_TO_STANDARD_OUTPUT,
      "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой; "
      "справка: splines --help\n",
-     "Error: the picture of --plot goes to a file only, standard output carries the run "
+     "Error: --plot writes its picture to a file only, as standard output carries the run "
      "itself; see splines --help\n"},
     {Message::BAD_ORDER_ROWS,
      "Ошибка: у --orders=СТРОК должно быть целое число строк от 2 до 16, а дано {1}; справка: "
@@ -114,17 +114,17 @@ constexpr MessageRow MESSAGES[] = {
      "splines --help\n"},
     {Message::UNKNOWN_LANGUAGE,
      "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано {1}; справка: splines --help\n",
-     "Error: --lang=LANG takes the language en or ru, but {1} was given; see splines --help\n"},
+     "Error: --lang=LANG takes en or ru, but {1} was given; see splines --help\n"},
     {Message::NODES_WITH_GRID,
      "Ошибка: с --nodes узлы берутся из файла, числа сетки N x0 h не нужны; справка: splines "
      "--help\n",
-     "Error: with --nodes the nodes come from the file, the grid numbers N x0 h are not needed; "
-     "see splines --help\n"},
+     "Error: with --nodes the nodes come from the file, so the grid numbers N x0 h are not "
+     "needed; see splines --help\n"},
     {Message::NODES_WITH_CHEBYSHEV,
      "Ошибка: --nodes и --chebyshev не сочетаются: узлы либо из файла, либо чебышёвские; справка: "
      "splines --help\n",
-     "Error: --nodes and --chebyshev do not go together: the nodes are either the file's or "
-     "Chebyshev's; see splines --help\n"},
+     "Error: --nodes and --chebyshev cannot be used together: the nodes come either from the "
+     "file or from Chebyshev; see splines --help\n"},
     {Message::BAD_ENDS,
      "Ошибка: у --ends бывают second, natural, clamped, not-a-knot и periodic, а дано {1}; "
      "справка: splines --help\n",
@@ -136,42 +136,42 @@ constexpr MessageRow MESSAGES[] = {
     {Message::DATA_WITH_FUNCTION,
      "Ошибка: --data и --function не сочетаются: значения берутся из таблицы; справка: splines "
      "--help\n",
-     "Error: --data and --function do not go together: the values come from the table; see "
-     "splines --help\n"},
+     "Error: --data and --function cannot be used together: the values come from the table; "
+     "see splines --help\n"},
     {Message::DATA_WITH_NODES,
      "Ошибка: --data и --nodes не сочетаются: узлы берутся из таблицы; справка: splines --help\n",
-     "Error: --data and --nodes do not go together: the nodes come from the table; see splines "
-     "--help\n"},
+     "Error: --data and --nodes cannot be used together: the nodes come from the table; see "
+     "splines --help\n"},
     {Message::DATA_WITH_CHEBYSHEV,
      "Ошибка: --data и --chebyshev не сочетаются: узлы берутся из таблицы; справка: splines "
      "--help\n",
-     "Error: --data and --chebyshev do not go together: the nodes come from the table; see "
-     "splines --help\n"},
+     "Error: --data and --chebyshev cannot be used together: the nodes come from the table; "
+     "see splines --help\n"},
     {Message::DATA_WITH_GRID,
      "Ошибка: с --data узлы берутся из таблицы, числа сетки N x0 h не нужны; справка: splines "
      "--help\n",
-     "Error: with --data the nodes come from the table, the grid numbers N x0 h are not needed; "
-     "see splines --help\n"},
+     "Error: with --data the nodes come from the table, so the grid numbers N x0 h are not "
+     "needed; see splines --help\n"},
     {Message::DATA_WITH_ORDERS,
      "Ошибка: --data и --orders не сочетаются: порядку точности нужна функция, с которой "
      "сравнивать сплайны; справка: splines --help\n",
-     "Error: --data and --orders do not go together: the order of accuracy needs a function to "
-     "compare the splines with; see splines --help\n"},
+     "Error: --data and --orders cannot be used together: the order of accuracy needs a "
+     "function to compare the splines with; see splines --help\n"},
     {Message::SECOND_ENDS_WITH_DATA,
      "Ошибка: --ends=second берёт f'' на концах, а у таблицы её нет (бывают natural, clamped, "
      "not-a-knot, periodic); справка: splines --help\n",
-     "Error: --ends=second takes f'' at the ends, and a table has none (natural, clamped, "
-     "not-a-knot and periodic will do); see splines --help\n"},
+     "Error: --ends=second needs f'' at the ends, which a table does not have (use natural, "
+     "clamped, not-a-knot or periodic); see splines --help\n"},
     {Message::COLUMNS_WITHOUT_DATA,
      "Ошибка: --columns выбирает столбцы таблицы и бывает только с --data; справка: splines "
      "--help\n",
-     "Error: --columns chooses the columns of a table and goes with --data only; see splines "
+     "Error: --columns chooses the columns of a table and works only with --data; see splines "
      "--help\n"},
     {Message::SLOPES_WITHOUT_DATA,
      "Ошибка: --slopes оценивает наклоны по таблице и бывает только с --data; справка: splines "
      "--help\n",
-     "Error: --slopes estimates the slopes from a table and goes with --data only; see splines "
-     "--help\n"},
+     "Error: --slopes estimates the slopes from a table and works only with --data; see "
+     "splines --help\n"},
     {Message::TWO_STANDARD_OUTPUTS,
      "Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json; справка: "
      "splines --help\n",
@@ -184,13 +184,13 @@ constexpr MessageRow MESSAGES[] = {
     {Message::BAD_COLUMNS,
      "Ошибка: --columns ждёт X,Y или X,Y,DY: номера столбцов с 1 или имена из заголовка, а дано "
      "{1}; справка: splines --help\n",
-     "Error: --columns takes X,Y or X,Y,DY: column numbers from 1 or names from the header, but "
-     "{1} was given; see splines --help\n"},
+     "Error: --columns takes X,Y or X,Y,DY: column numbers counted from 1 or names from the "
+     "header, but {1} was given; see splines --help\n"},
     {Message::CLAMPED_WITHOUT_SLOPES,
-     "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет; "
-     "справка: splines --help\n",
-     "Error: --ends=clamped takes the slopes at the ends from the column of slopes, and the "
-     "table has none; see splines --help\n"},
+     "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а он не назван "
+     "(--columns X,Y,DY); справка: splines --help\n",
+     "Error: --ends=clamped takes the slopes at the ends from a column of slopes, and none is "
+     "named (--columns X,Y,DY); see splines --help\n"},
     {Message::SAME_OUTPUT_FILE,
      "Ошибка: {1} {2} и {3} {4} - один и тот же файл, и второй вывод затёр бы первый; дайте "
      "каждому свой файл; справка: splines --help\n",
@@ -257,66 +257,71 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: --splines не называет ни одного сплайна (бывают S3, S3H и S2); справка: splines "
      "--help\n",
      "Error: --splines names no spline (there are S3, S3H and S2); see splines --help\n"},
+    {Message::DECIMAL_COMMA_WITHOUT_CSV,
+     "Ошибка: --decimal-comma меняет только файл --csv и бывает только с ним; справка: splines "
+     "--help\n",
+     "Error: --decimal-comma changes only the --csv file and works only with --csv; see "
+     "splines --help\n"},
+    {Message::SHORTENED_LENGTH, " (всего байт: {1})", " ({1} bytes in all)"},
 
     {Message::EXPECTED_OPERAND,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
-     "открывающая скобка, а найдено \"{2}\"; справка: splines --help\n",
-     "Error in the function's expression at position {1}: a number, x, pi, e, a function or "
-     "an opening parenthesis was expected, but \"{2}\" was found; see splines --help\n"},
+     "открывающая скобка, а найдено {2}; справка: splines --help\n",
+     "Error in the function's expression at position {1}: expected a number, x, pi, e, a "
+     "function or an opening parenthesis, but found {2}; see splines --help\n"},
     {Message::EXPECTED_OPERAND_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидалось число, x, pi, e, функция или "
      "открывающая скобка, а выражение кончилось; справка: splines --help\n",
-     "Error in the function's expression at position {1}: a number, x, pi, e, a function or "
-     "an opening parenthesis was expected, but the expression ended; see splines --help\n"},
+     "Error in the function's expression at position {1}: expected a number, x, pi, e, a "
+     "function or an opening parenthesis, but the expression ended; see splines --help\n"},
     {Message::EXPECTED_OPERATOR,
      "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
-     "закрывающая скобка или конец выражения, а найдено \"{2}\"; справка: splines --help\n",
-     "Error in the function's expression at position {1}: an operator (+ - * / ^), a closing "
-     "parenthesis or the end of the expression was expected, but \"{2}\" was found; see "
-     "splines --help\n"},
+     "закрывающая скобка или конец выражения, а найдено {2}; справка: splines --help\n",
+     "Error in the function's expression at position {1}: expected an operator (+ - * / ^), a "
+     "closing parenthesis or the end of the expression, but found {2}; see splines --help\n"},
     {Message::EXPECTED_OPERATOR_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидался знак действия (+ - * / ^), "
      "закрывающая скобка или конец выражения, а выражение кончилось; справка: splines --help\n",
-     "Error in the function's expression at position {1}: an operator (+ - * / ^), a closing "
-     "parenthesis or the end of the expression was expected, but the expression ended; see "
-     "splines --help\n"},
+     "Error in the function's expression at position {1}: expected an operator (+ - * / ^), a "
+     "closing parenthesis or the end of the expression, but the expression ended; see splines "
+     "--help\n"},
     {Message::EXPECTED_OPEN,
      "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
-     "скобка, а найдено \"{2}\"; справка: splines --help\n",
-     "Error in the function's expression at position {1}: an opening parenthesis was "
-     "expected after the function's name, but \"{2}\" was found; see splines --help\n"},
+     "скобка, а найдено {2}; справка: splines --help\n",
+     "Error in the function's expression at position {1}: expected an opening parenthesis "
+     "after the function's name, but found {2}; see splines --help\n"},
     {Message::EXPECTED_OPEN_AT_END,
      "Ошибка в выражении функции, позиция {1}: после имени функции ожидалась открывающая "
      "скобка, а выражение кончилось; справка: splines --help\n",
-     "Error in the function's expression at position {1}: an opening parenthesis was "
-     "expected after the function's name, but the expression ended; see splines --help\n"},
+     "Error in the function's expression at position {1}: expected an opening parenthesis "
+     "after the function's name, but the expression ended; see splines --help\n"},
     {Message::EXPECTED_CLOSE,
      "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а найдено "
-     "\"{2}\"; справка: splines --help\n",
-     "Error in the function's expression at position {1}: a closing parenthesis was "
-     "expected, but \"{2}\" was found; see splines --help\n"},
+     "{2}; справка: splines --help\n",
+     "Error in the function's expression at position {1}: expected a closing parenthesis, but "
+     "found {2}; see splines --help\n"},
     {Message::EXPECTED_CLOSE_AT_END,
      "Ошибка в выражении функции, позиция {1}: ожидалась закрывающая скобка, а выражение "
      "кончилось; справка: splines --help\n",
-     "Error in the function's expression at position {1}: a closing parenthesis was "
-     "expected, but the expression ended; see splines --help\n"},
+     "Error in the function's expression at position {1}: expected a closing parenthesis, but "
+     "the expression ended; see splines --help\n"},
     {Message::UNKNOWN_NAME,
-     "Ошибка в выражении функции, позиция {1}: неизвестное имя \"{2}\" (имена пишутся "
+     "Ошибка в выражении функции, позиция {1}: неизвестное имя {2} (имена пишутся "
      "строчными: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, sqrt, "
      "abs); справка: splines --help\n",
-     "Error in the function's expression at position {1}: unknown name \"{2}\" (names are "
+     "Error in the function's expression at position {1}: unknown name {2} (names are "
      "lower case: x, pi, e, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, exp, log, "
      "sqrt, abs); see splines --help\n"},
     {Message::STRAY_CHARACTER,
-     "Ошибка в выражении функции, позиция {1}: недопустимый символ \"{2}\"; справка: "
+     "Ошибка в выражении функции, позиция {1}: недопустимый символ {2}; справка: "
      "splines --help\n",
-     "Error in the function's expression at position {1}: the character \"{2}\" is not "
+     "Error in the function's expression at position {1}: the character {2} is not "
      "allowed; see splines --help\n"},
     {Message::NUMBER_OUT_OF_RANGE,
-     "Ошибка в выражении функции, позиция {1}: число выходит за пределы double: \"{2}\"; "
+     "Ошибка в выражении функции, позиция {1}: число выходит за пределы double: {2}; "
      "справка: splines --help\n",
-     "Error in the function's expression at position {1}: the number \"{2}\" lies beyond "
-     "the range of double; see splines --help\n"},
+     "Error in the function's expression at position {1}: the number {2} is beyond the range "
+     "of a double; see splines --help\n"},
     {Message::TOO_DEEP,
      "Ошибка в выражении функции, позиция {1}: вложенность глубже {2} уровней; справка: "
      "splines --help\n",
@@ -326,20 +331,20 @@ constexpr MessageRow MESSAGES[] = {
     {Message::UNDEFINED_AT, "Ошибка: {1} не определена при x = {2}\n",
      "Error: {1} is undefined at x = {2}\n"},
     {Message::OUT_OF_RANGE, "Ошибка: значения функции или сплайнов выходят за пределы double\n",
-     "Error: the values of the function or of the splines leave the range of double\n"},
+     "Error: the values of the function or the splines overflow a double\n"},
     {Message::DATA_OUT_OF_RANGE, "Ошибка: значения сплайнов выходят за пределы double\n",
-     "Error: the values of the splines leave the range of double\n"},
+     "Error: the values of the splines overflow a double\n"},
 
     {Message::INPUT_NOT_READ,
      "Ошибка: не удалось прочитать файл {1}: {2}\n",
      "Error: the file {1} could not be read: {2}\n"},
     {Message::STANDARD_INPUT_NAME, "(стандартный ввод)", "(standard input)"},
     {Message::NODES_NOT_A_NUMBER,
-     "Ошибка: файл узлов {1}, строка {2}: \"{3}\" - не число\n",
-     "Error: node file {1}, line {2}: \"{3}\" is not a number\n"},
+     "Ошибка: файл узлов {1}, строка {2}: {3} - не число\n",
+     "Error: node file {1}, line {2}: {3} is not a number\n"},
     {Message::NODES_BEYOND_DOUBLES,
-     "Ошибка: файл узлов {1}, строка {2}: число \"{3}\" выходит за пределы double\n",
-     "Error: node file {1}, line {2}: the number \"{3}\" lies beyond the range of double\n"},
+     "Ошибка: файл узлов {1}, строка {2}: число {3} выходит за пределы double\n",
+     "Error: node file {1}, line {2}: the number {3} is beyond the range of a double\n"},
     {Message::NODES_FILE_NOT_INCREASING,
      "Ошибка: файл узлов {1}, строка {2}: узлы должны строго возрастать, а {3} не больше узла на "
      "строке {4}\n",
@@ -368,24 +373,24 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: файл точек {1}, строка {2}: строка длиннее 1 МиБ\n",
      "Error: point file {1}, line {2}: the line is longer than 1 MiB\n"},
     {Message::TABLE_NOT_A_NUMBER,
-     "Ошибка: таблица {1}, строка {2}: поле \"{3}\" в столбце {4} - не число\n",
-     "Error: table {1}, line {2}: the field \"{3}\" in column {4} is not a number\n"},
+     "Ошибка: таблица {1}, строка {2}: поле {3} в столбце {4} - не число\n",
+     "Error: table {1}, line {2}: the field {3} in column {4} is not a number\n"},
     {Message::TABLE_BEYOND_DOUBLES,
-     "Ошибка: таблица {1}, строка {2}: число \"{3}\" в столбце {4} выходит за пределы double\n",
-     "Error: table {1}, line {2}: the number \"{3}\" in column {4} lies beyond the range of "
+     "Ошибка: таблица {1}, строка {2}: число {3} в столбце {4} выходит за пределы double\n",
+     "Error: table {1}, line {2}: the number {3} in column {4} is beyond the range of a "
      "double\n"},
     {Message::TABLE_TOO_FEW_FIELDS,
      "Ошибка: таблица {1}, строка {2}: в строке полей {3}, а нужен столбец {4}\n",
      "Error: table {1}, line {2}: the line has {3} fields, but column {4} is needed\n"},
     {Message::TABLE_NO_HEADER,
-     "Ошибка: таблица {1}: у неё нет заголовка, а столбец \"{2}\" указан по имени\n",
-     "Error: table {1}: it has no header, but the column \"{2}\" is given by name\n"},
+     "Ошибка: таблица {1}: у неё нет заголовка, а столбец {2} указан по имени\n",
+     "Error: table {1}: it has no header, but the column {2} is given by name\n"},
     {Message::TABLE_UNKNOWN_COLUMN,
-     "Ошибка: таблица {1}, строка {2}: в заголовке нет столбца \"{3}\"\n",
-     "Error: table {1}, line {2}: the header has no column \"{3}\"\n"},
+     "Ошибка: таблица {1}, строка {2}: в заголовке нет столбца {3}\n",
+     "Error: table {1}, line {2}: the header has no column {3}\n"},
     {Message::TABLE_COLUMN_BEYOND_ROW,
      "Ошибка: таблица {1}, строка {2}: столбца {3} нет, в строке полей {4}\n",
-     "Error: table {1}, line {2}: there is no column {3}, the line has {4} fields\n"},
+     "Error: table {1}, line {2}: there is no column {3}, as the line has {4} fields\n"},
     {Message::TABLE_NOT_INCREASING,
      "Ошибка: таблица {1}, строки {2} и {3}: x должен строго возрастать\n",
      "Error: table {1}, lines {2} and {3}: x must strictly increase\n"},
@@ -400,12 +405,18 @@ constexpr MessageRow MESSAGES[] = {
      "Error: table {1}, line {2}: the line is longer than 1 MiB\n"},
     {Message::TABLE_UNCLOSED_QUOTE,
      "Ошибка: таблица {1}, строка {2}: кавычка не закрыта до конца файла\n",
-     "Error: table {1}, line {2}: a quotation mark is not closed by the end of the file\n"},
+     "Error: table {1}, line {2}: a quotation mark is still open at the end of the file\n"},
     {Message::TABLE_NOT_PERIODIC,
      "Ошибка: таблица {1}: для --ends=periodic первое и последнее значения y должны совпадать, а "
      "они {2} и {3}\n",
      "Error: table {1}: --ends=periodic needs the first and the last values of y to be equal, "
      "but they are {2} and {3}\n"},
+    {Message::NODES_NOT_TEXT,
+     "Ошибка: файл узлов {1} - не текстовый файл: в строке {2} нулевой байт\n",
+     "Error: node file {1} is not a text file: line {2} holds a zero byte\n"},
+    {Message::TABLE_NOT_TEXT,
+     "Ошибка: таблица {1} - не текстовый файл: в строке {2} нулевой байт\n",
+     "Error: table {1} is not a text file: line {2} holds a zero byte\n"},
 
     {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n",
      "Error: standard output could not be written\n"},
@@ -441,7 +452,7 @@ constexpr MessageRow MESSAGES[] = {
     {Message::FILE_REASON_FOLDER_CLOSED, "нет прав на запись в папку",
      "no permission to write in its folder"},
     {Message::FILE_REASON_NO_NEW_FILES, "в этой папке нельзя создавать файлы",
-     "no files can be made in this folder"},
+     "this folder cannot hold new files"},
     {Message::FILE_REASON_READ_ONLY, "файловая система только для чтения",
      "the file system is read-only"},
     {Message::FILE_REASON_NO_SPACE, "нет места на диске", "no space left on the disk"},
@@ -452,16 +463,16 @@ constexpr MessageRow MESSAGES[] = {
     {Message::FILE_REASON_NO_DEVICE, "нет такого устройства", "there is no such device"},
     {Message::FILE_REASON_IO_ERROR, "ошибка ввода-вывода", "an input/output error"},
     {Message::FILE_REASON_LINK_LOOP, "петля символических ссылок",
-     "symbolic links that lead round in a loop"},
+     "the symbolic links form a loop"},
     {Message::FILE_REASON_EMPTY_NAME, "пустое имя файла", "the file name is empty"},
     {Message::FILE_REASON_NAME_TOO_LONG, "слишком длинное имя", "the name is too long"},
     {Message::FILE_REASON_STANDARD_OUTPUT, "туда идёт стандартный вывод, он занят самой работой",
-     "standard output goes there, and it carries the run itself"},
+     "standard output goes there and carries the run itself"},
     {Message::FILE_REASON_NO_MEMORY, "файл не помещается в память",
      "the file does not fit in memory"},
     {Message::FILE_REASON_READ_ERROR, "ошибка чтения", "a read error"},
     {Message::OUT_OF_MEMORY, "Ошибка: не хватило памяти, работа прервана\n",
-     "Error: out of memory, the run was stopped\n"},
+     "Error: out of memory; the run was stopped\n"},
     {Message::PROGRESS_SAMPLES, "Выборка:", "Sampling:"},
     {Message::PROGRESS_REPORT, "Отчёт:", "Report:"},
     {Message::PROGRESS_ORDERS, "Порядок точности:", "Order of accuracy:"},
@@ -482,10 +493,10 @@ constexpr MessageRow MESSAGES[] = {
      "  too many intervals for the study\n"},
     {Message::ORDERS_OUT_OF_RANGE_ROW,
      "  значения функции или сплайнов выходят за пределы double\n",
-     "  the values of the function or of the splines leave the range of double\n"},
+     "  the values of the function or the splines overflow a double\n"},
     {Message::ORDERS_NOT_PERIODIC_ROW,
      "  значения на концах различаются: периодические концы невозможны\n",
-     "  the values at the ends differ: periodic ends are impossible\n"},
+     "  the values at the ends differ, so the ends cannot be periodic\n"},
     {Message::ORDERS_UNDEFINED_ROW,
      "  {1} не определена при x = {2}\n",
      "  {1} is undefined at x = {2}\n"},
@@ -542,15 +553,18 @@ constexpr MessageRow MESSAGES[] = {
      "               пример: splines --ends=periodic -f \"x*(1-x)\" 5 0 0.25\n"
      "  --data ФАЙЛ  сплайны таблицы измерений из ФАЙЛа (-: стандартный ввод)\n"
      "               вместо функции: столбцы через запятую, точку с запятой,\n"
-     "               табуляцию или пробелы, первая строка может быть заголовком;\n"
-     "               печатаются только значения сплайнов в серединах интервалов\n"
-     "               и во внутренних узлах\n"
+     "               табуляцию или пробелы (десятичная запятая - везде, где она\n"
+     "               не разделитель, и в кавычках), первая строка может быть\n"
+     "               заголовком; печатаются только значения сплайнов в серединах\n"
+     "               интервалов и во внутренних узлах\n"
      "               пример: splines --data airmiles.csv\n"
      "  --columns X,Y[,DY]\n"
-     "               столбцы таблицы --data: номера с 1 или имена из заголовка,\n"
-     "               DY - наклоны; без него x и y - столбцы 1 и 2, а наклоны -\n"
-     "               столбец 3, если столбцов в таблице ровно три\n"
+     "               столбцы таблицы --data: номера с 1 или имена из заголовка\n"
+     "               (имя с запятой - в кавычках, как в CSV); наклоны S3H и S2\n"
+     "               берутся только из столбца DY, без него они оцениваются\n"
+     "               (--slopes); без --columns x и y - столбцы 1 и 2\n"
      "               пример: splines --data airmiles.csv --columns time,value\n"
+     "               пример: splines --data t.csv --columns '\"Strain, %\",Stress'\n"
      "  --slopes=ПРАВИЛО\n"
      "               наклоны S3H и S2 для таблицы без столбца наклонов: parabola\n"
      "               (парабола через узел и двух его соседей, так и без\n"
@@ -591,6 +605,10 @@ constexpr MessageRow MESSAGES[] = {
      "               только сплайны из СПИСКА: S3, S3H и S2 через запятую в любом\n"
      "               порядке (вывод сохраняет свой); без него все три\n"
      "               пример: splines --splines=S3,S2 5 0 0.5\n"
+     "  --decimal-comma\n"
+     "               файл --csv для электронной таблицы с десятичной запятой:\n"
+     "               поля через точку с запятой, в числах запятая вместо точки\n"
+     "               пример: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
      "  --lang=ЯЗЫК, --lang ЯЗЫК\n"
      "               язык текстов и картинки: en (английский) или ru (русский,\n"
      "               он и без --lang); --lang важнее SPLINES_LANG\n"
@@ -676,21 +694,24 @@ constexpr MessageRow MESSAGES[] = {
      "               without --ends), natural (S'' = 0), clamped (S' = f'),\n"
      "               not-a-knot (S''' continuous at the second and the\n"
      "               next-to-last node) or periodic (S, S' and S'' equal at both\n"
-     "               ends, f must take one value at both); with --data the default\n"
-     "               is not-a-knot, and second is refused\n"
+     "               ends, f must take the same value at both); with --data the\n"
+     "               default is not-a-knot, and second is refused\n"
      "               example: splines --ends=periodic -f \"x*(1-x)\" 5 0 0.25\n"
      "  --data FILE  the splines of a table of measurements in FILE (-: standard\n"
      "               input) instead of a function: columns separated by commas,\n"
-     "               semicolons, tabs or blanks, the first row may be a header;\n"
-     "               only the splines' values are printed, at the midpoints of\n"
-     "               the intervals and at the inner nodes\n"
+     "               semicolons, tabs or blanks (a decimal comma wherever it is\n"
+     "               not the separator, and in quotes), the first row may be a\n"
+     "               header; only the splines' values are printed, at the\n"
+     "               midpoints of the intervals and at the inner nodes\n"
      "               example: splines --data airmiles.csv\n"
      "  --columns X,Y[,DY]\n"
      "               the columns of the --data table: numbers from 1 or names\n"
-     "               from the header, DY the slopes; without it x and y are\n"
-     "               columns 1 and 2, and the slopes column 3 where the table\n"
-     "               has exactly three columns\n"
+     "               from the header (a name with a comma in double quotes, as\n"
+     "               in CSV); S3H and S2 take their slopes from the column DY\n"
+     "               only, and estimate them without it (--slopes); without\n"
+     "               --columns x and y are columns 1 and 2\n"
      "               example: splines --data airmiles.csv --columns time,value\n"
+     "               example: splines --data t.csv --columns '\"Strain, %\",Stress'\n"
      "  --slopes=RULE\n"
      "               the slopes of S3H and S2 for a table without slopes:\n"
      "               parabola (the parabola through a node and its two\n"
@@ -732,10 +753,14 @@ constexpr MessageRow MESSAGES[] = {
      "               only the splines of LIST: a comma list of S3, S3H and S2 in\n"
      "               any order (the output keeps its own); all three without it\n"
      "               example: splines --splines=S3,S2 5 0 0.5\n"
+     "  --decimal-comma\n"
+     "               the --csv file for a spreadsheet that takes a decimal comma:\n"
+     "               fields split by semicolons, a comma for the decimal point\n"
+     "               example: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
      "  --lang=LANG, --lang LANG\n"
      "               the language of the texts and the picture: en (English) or\n"
-     "               ru (Russian, also without --lang); --lang wins over\n"
-     "               SPLINES_LANG\n"
+     "               ru (Russian, also without --lang); --lang takes precedence\n"
+     "               over SPLINES_LANG\n"
      "  -h, --help   show this help and exit\n"
      "  --version    show the version and exit\n"
      "  --           only the grid's numbers follow\n"
@@ -754,7 +779,7 @@ constexpr MessageRow MESSAGES[] = {
      "  right to left (2^3^2 = 2^(3^2)) and binding tighter than a unary minus\n"
      "  (-x^2 = -(x^2), 2^-x is allowed); parentheses; functions of one argument\n"
      "  in parentheses: sin cos tan asin acos atan sinh cosh tanh exp log sqrt\n"
-     "  abs (log is the natural logarithm). Blanks may stand between tokens;\n"
+     "  abs (log is the natural logarithm). Blanks may appear between tokens;\n"
      "  names are lower case.\n"
      "Examples:\n"
      "  splines -f \"1/(1+25*x^2)\" 11 -1 0.2\n"
@@ -764,10 +789,10 @@ constexpr MessageRow MESSAGES[] = {
      "  0            all done\n"
      "  1            the grid, the nodes, the table or the values are refused: a\n"
      "               file cannot be read or used, the function is undefined on\n"
-     "               the grid or the results leave the range of double (the\n"
-     "               message goes to standard error)\n"
-     "  2            an error on the command line, in the function's expression\n"
-     "               too\n"
+     "               the grid or the results overflow a double (the message\n"
+     "               goes to standard error)\n"
+     "  2            an error on the command line, the function's expression\n"
+     "               included\n"
      "  3            the picture, a --csv or --json file or standard output\n"
      "               could not be written, or memory ran out\n"
      "If the output pipe is closed early, the program is ended by the signal\n"

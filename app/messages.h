@@ -89,6 +89,9 @@ enum class Message {
     EXTRAPOLATE_ALONE,
     UNKNOWN_SPLINE,  // {1}: the name as typed
     NO_SPLINES,
+    DECIMAL_COMMA_WITHOUT_CSV,
+    // What follows a value shown shortened: {1} its whole length in bytes.
+    SHORTENED_LENGTH,
 
     // A malformed --function expression. {1}: the position; {2}: what was
     // found there (for TOO_DEEP: the deepest nesting allowed). The _AT_END
@@ -138,6 +141,8 @@ enum class Message {
     TABLE_LINE_TOO_LONG,
     TABLE_UNCLOSED_QUOTE,
     TABLE_NOT_PERIODIC,  // {2}, {3}: the first and the last y
+    NODES_NOT_TEXT,      // {2}: the line of the first zero byte
+    TABLE_NOT_TEXT,      // {2}: the line of the first zero byte
 
     // Output that could not be written. {1}: the file; {2}: a FILE_REASON_.
     OUTPUT_LOST,

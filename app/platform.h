@@ -105,6 +105,22 @@ FileFault write_target(const char* path, const ContentProducer& produce);
 // write_target for content already made: `size` bytes from `data`.
 FileFault write_picture_target(const char* path, const char* data, std::size_t size);
 
+// The longest text that erase_on_ending_signal keeps.
+constexpr std::size_t PROGRESS_ERASE_MOST = 64;
+
+// From now on, until nothing_to_erase_on_ending_signal, a signal that ends
+// the program at the user's word (Ctrl-C, Ctrl-\, a hang-up, a kill; on
+// Windows Ctrl-C, Ctrl-Break and the console's closing) or a pipe's reader
+// leaving first writes the `size` bytes of `erase` (ASCII, at most
+// PROGRESS_ERASE_MOST) to standard error, as they are, and then ends the
+// program as that signal would have: the exit status shows it. Signals the
+// program was started with ignored, or handled by someone else, are left
+// so.
+void erase_on_ending_signal(const char* erase, std::size_t size);
+
+// No line to erase any more.
+void nothing_to_erase_on_ending_signal();
+
 // True when `stream` (stdout, stderr) goes to a terminal (a console on Windows).
 bool is_terminal(std::FILE* stream);
 

@@ -550,11 +550,11 @@ bool owned_by_caller(const struct stat& status) {
     return status.st_uid == geteuid() && status.st_gid == getegid();
 }
 
-// ---- Interrupt while a temporary file is written ------------------------------
+// ---- Interrupts: a temporary file to remove, a progress line to erase -------
 
 // The signals that end the program at the user's word (Ctrl-C, Ctrl-\, a
-// hang-up, a kill).
-constexpr int INTERRUPTS[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+// hang-up, a kill), and a pipe's reader leaving, which ends it too.
+constexpr int INTERRUPTS[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE};
 constexpr std::size_t INTERRUPT_COUNT = sizeof INTERRUPTS / sizeof INTERRUPTS[0];
 
 // The temporary file that an interrupt removes: its folder and its name
@@ -564,14 +564,28 @@ int pending_folder = -1;
 char pending_name[32];
 static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
 
-// The interrupts' actions before ours, and which of them ours replaced.
+// The text that erases the progress line on standard error, made ready
+// for the handler.
+std::atomic<bool> erase_pending{false};
+char erase_text[PROGRESS_ERASE_MOST];
+std::size_t erase_size = 0;
+
+// The interrupts' actions before ours, which of them ours replaced, and
+// whether ours stand.
 struct sigaction interrupt_actions[INTERRUPT_COUNT];
 bool interrupt_replaced[INTERRUPT_COUNT];
+bool interrupts_handled = false;
 
-// Removes the temporary file, then lets the signal end the program as it
-// would have (it is held back until this handler returns). Only
+// Erases the progress line and removes the temporary file, then lets the
+// signal end the program as it would have (it is held back until this
+// handler returns), so that the exit status shows it. Only
 // async-signal-safe calls.
-void remove_temporary_and_reraise(int signal_number) {
+void clean_up_and_reraise(int signal_number) {
+    if (erase_pending.load()) {
+        if (write(STDERR_FILENO, erase_text, erase_size) < 0) {
+            // Nothing more can be done for the line.
+        }
+    }
     if (removal_pending.load()) {
         unlinkat(pending_folder, pending_name, 0);
     }
@@ -580,7 +594,7 @@ void remove_temporary_and_reraise(int signal_number) {
 }
 
 // Holds the interrupts back while it lives, so that a temporary file is
-// never made without the handler knowing it.
+// never made, nor a progress line shown, without the handler knowing it.
 class InterruptsHeld {
 public:
     InterruptsHeld() {
@@ -599,36 +613,50 @@ private:
     sigset_t before_;
 };
 
-// From now on an interrupt removes `name` in `folder`. Signals the program
-// was started with ignored, or handled by someone else, are left so.
-// Called with the interrupts held back.
-void remove_on_interrupt(int folder, const std::string& name) {
-    pending_folder = folder;
-    std::snprintf(pending_name, sizeof pending_name, "%s", name.c_str());
-    removal_pending.store(true);
+// Puts our handler in place while there is something to clean up, and the
+// actions before it back once there is nothing. Signals the program was
+// started with ignored, or handled by someone else, are left so. Called
+// with the interrupts held back.
+void handle_interrupts_as_needed() {
+    const bool needed = removal_pending.load() || erase_pending.load();
+    if (needed == interrupts_handled) {
+        return;
+    }
+    interrupts_handled = needed;
     for (std::size_t k = 0; k < INTERRUPT_COUNT; ++k) {
+        if (!needed) {
+            if (interrupt_replaced[k]) {
+                sigaction(INTERRUPTS[k], &interrupt_actions[k], nullptr);
+                interrupt_replaced[k] = false;
+            }
+            continue;
+        }
         struct sigaction current;
         if (sigaction(INTERRUPTS[k], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
             continue;
         }
         struct sigaction ours;
         std::memset(&ours, 0, sizeof ours);
-        ours.sa_handler = remove_temporary_and_reraise;
+        ours.sa_handler = clean_up_and_reraise;
         sigemptyset(&ours.sa_mask);
         interrupt_replaced[k] = sigaction(INTERRUPTS[k], &ours, &interrupt_actions[k]) == 0;
     }
 }
 
-// The temporary file is renamed or removed: interrupts act as before.
+// From now on an interrupt removes `name` in `folder`. Called with the
+// interrupts held back.
+void remove_on_interrupt(int folder, const std::string& name) {
+    pending_folder = folder;
+    std::snprintf(pending_name, sizeof pending_name, "%s", name.c_str());
+    removal_pending.store(true);
+    handle_interrupts_as_needed();
+}
+
+// The temporary file is renamed or removed: nothing to remove any more.
 void nothing_to_remove_on_interrupt() {
     const InterruptsHeld held;
-    for (std::size_t k = 0; k < INTERRUPT_COUNT; ++k) {
-        if (interrupt_replaced[k]) {
-            sigaction(INTERRUPTS[k], &interrupt_actions[k], nullptr);
-            interrupt_replaced[k] = false;
-        }
-    }
     removal_pending.store(false);
+    handle_interrupts_as_needed();
 }
 
 // A new file in a folder, under a short name of its own: written, then
@@ -1048,4 +1076,18 @@ void wait_for_key_press() {
     // TCSAFLUSH also drops the rest of a key that sends several bytes.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
     put_back_handlers();
+}
+
+void erase_on_ending_signal(const char* erase, std::size_t size) {
+    const InterruptsHeld held;
+    erase_size = size < sizeof erase_text ? size : sizeof erase_text;
+    std::memcpy(erase_text, erase, erase_size);
+    erase_pending.store(true);
+    handle_interrupts_as_needed();
+}
+
+void nothing_to_erase_on_ending_signal() {
+    const InterruptsHeld held;
+    erase_pending.store(false);
+    handle_interrupts_as_needed();
 }

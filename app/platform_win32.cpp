@@ -120,6 +120,27 @@ void hide_c1_controls(std::wstring& text, std::size_t from) {
     }
 }
 
+// The text that erases the progress line on the console, while there is one.
+char erase_text[PROGRESS_ERASE_MOST];
+volatile LONG erase_size = 0;
+bool erase_handler_set = false;
+
+void write_erase() {
+    const LONG size = InterlockedCompareExchange(&erase_size, 0, 0);
+    if (size > 0) {
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), erase_text, static_cast<DWORD>(size), &written,
+                  nullptr);
+    }
+}
+
+// Ctrl-C, Ctrl-Break, the console closing: the line erased, then the next
+// handler (in the end the system's, which ends the program) takes the event.
+BOOL WINAPI erase_progress(DWORD) {
+    write_erase();
+    return FALSE;
+}
+
 }  // namespace
 
 void append_for_console(StandardStream stream, std::string_view text, TextOrigin origin,
@@ -270,6 +291,7 @@ void end_if_interrupted(HANDLE file, const char* temporary) {
     if (InterlockedCompareExchange(&interrupted, 0, 0) != 0) {
         CloseHandle(file);
         DeleteFileA(temporary);
+        write_erase();
         ExitProcess(STATUS_CONTROL_C_EXIT);
     }
 }
@@ -496,3 +518,14 @@ bool is_terminal(std::FILE* stream) {
 void prepare_process_limits() {}
 
 void wait_for_key_press() { _getch(); }
+
+void erase_on_ending_signal(const char* erase, std::size_t size) {
+    const std::size_t kept = size < sizeof erase_text ? size : sizeof erase_text;
+    std::memcpy(erase_text, erase, kept);
+    InterlockedExchange(&erase_size, static_cast<LONG>(kept));
+    if (!erase_handler_set) {
+        erase_handler_set = SetConsoleCtrlHandler(erase_progress, TRUE) != 0;
+    }
+}
+
+void nothing_to_erase_on_ending_signal() { InterlockedExchange(&erase_size, 0); }

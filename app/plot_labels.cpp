@@ -17,7 +17,7 @@ PlotTexts english_texts() {
     t.typed_function = "f(x) = {f}";
     t.means = "Mean error: S3e = {S3}, S3He = {S3H}, S2e = {S2}";
     t.no_means = "Mean error: no sample point fell inside the grid";
-    t.data_subtitle = "No function: the lower panel shows how far the splines part from each other";
+    t.data_subtitle = "No function: the lower panel shows how far apart the splines are";
     t.legend_function = "F = {f}";
     t.legend_splines[0] = "S3 — cubic";
     t.legend_splines[1] = "S3H — Hermite";
@@ -25,6 +25,8 @@ PlotTexts english_texts() {
     t.legend_nodes = "nodes";
     t.legend_data = "data points";
     t.legend_samples = "sample points";
+    t.legend_crowded_nodes = "nodes too close for a circle";
+    t.legend_crowded_data = "data points too close for a circle";
     t.values_title = "Function and splines";
     t.values_axis = "F(x), S(x)";
     t.data_values_title = "Data and splines";
@@ -33,8 +35,8 @@ PlotTexts english_texts() {
     t.errors_title = "Absolute error |F − S|, logarithmic scale (zeros on the lower edge)";
     t.errors_axis = "|F − S|";
     t.differences_title =
-        "How far the splines part: |S3H − S3| and |S2 − S3|, logarithmic scale (zeros on the "
-        "lower edge)";
+        "How far apart the splines are: |S3H − S3| and |S2 − S3|, logarithmic scale (zeros on "
+        "the lower edge)";
     t.differences_axis = "|S − S3|";
     t.study_title = "Largest error E against the step h, logarithmic scales";
     t.study_axis = "E";
@@ -46,9 +48,9 @@ PlotTexts english_texts() {
     t.cut_note = "— the curve leaves the frame and goes on beyond it; the scale is chosen from "
                  "the values at the nodes and sample points";
     t.gaps_note =
-        "Gaps in the curves: where the function is undefined or its values leave the doubles";
-    t.band_note = "Line: the largest value in each column of pixels; shading: from the least to "
-                  "the largest";
+        "Gaps in the curves: where the function is undefined or its values overflow a double";
+    t.band_note = "Line: the largest value in each column of pixels; shading: from the smallest "
+                  "to the largest";
     t.zero_rows_note =
         "Rows not shown for an error of exactly zero (no place on a logarithmic scale): {list}";
     t.missing_rows_note = "Rows not shown whose error was not computed (the report says why): {count}";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "platform.h"
 
 ProgressLine::ProgressLine(Message label, bool shown) : label_(label) {
     if (shown) {
@@ -22,6 +23,12 @@ void ProgressLine::show(void* context, std::size_t done, std::size_t total) {
     if (percent == line.percent_) {
         return;
     }
+    if (line.percent_ < 0) {
+        // Made ready before the line shows, so that a signal that ends the
+        // program meanwhile leaves no line behind.
+        const std::string erase = line.erase();
+        erase_on_ending_signal(erase.data(), erase.size());
+    }
     line.percent_ = percent;
     std::cerr << '\r';
     print_error(line.label_);
@@ -30,10 +37,15 @@ void ProgressLine::show(void* context, std::size_t done, std::size_t total) {
 
 // The label holds one byte per character in either language, so its
 // length and that of " 100%" cover the line.
+std::string ProgressLine::erase() const {
+    const std::size_t width = std::strlen(message_text(label_, current_language())) + 5;
+    return '\r' + std::string(width, ' ') + '\r';
+}
+
 ProgressLine::~ProgressLine() {
     if (percent_ < 0) {
         return;
     }
-    const std::size_t width = std::strlen(message_text(label_, current_language())) + 5;
-    std::cerr << '\r' << std::string(width, ' ') << '\r';
+    std::cerr << erase();
+    nothing_to_erase_on_ending_signal();
 }

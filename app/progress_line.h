@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "messages.h"
 #include "progress.h"
@@ -12,9 +13,10 @@
 constexpr std::size_t LONG_WORK = 100000;
 
 // While it lives, shows "LABEL NN%" on one line of standard error, written
-// over as the percentage grows, and clears the line when it ends. Nothing
-// is written unless `shown` (standard error is a terminal) and the stage
-// has at least LONG_WORK units.
+// over as the percentage grows, and clears the line when it ends, and so
+// does a signal that ends the program meanwhile (Ctrl-C and the like).
+// Nothing is written unless `shown` (standard error is a terminal) and the
+// stage has at least LONG_WORK units.
 class ProgressLine {
 public:
     ProgressLine(Message label, bool shown);
@@ -27,6 +29,9 @@ public:
 
 private:
     static void show(void* context, std::size_t done, std::size_t total);
+
+    // What clears the line: a carriage return, blanks over it, another.
+    std::string erase() const;
 
     Message label_;     // one byte per character, no placeholder
     int percent_ = -1;  // the percentage on the line; -1 before the first

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "console.h"
+#include "report_text.h"
 
 std::string exact_text(double x) {
     if (x == 0) {
@@ -85,71 +86,85 @@ void print_row_status(const OrderRow& row) {
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
 
+// Piece i of `s` as a row: "(", then each coefficient as "% 6.2f" and a
+// blank, then ")\n".
+void coeff_row(ReportText& out, const Piecewise& s, std::size_t i) {
+    const double* a = s.piece(i);
+    out.text("(");
+    for (int k = 0; k <= s.degree; ++k) {
+        out.fixed_field(a[k]).text(" ");
+    }
+    out.text(")\n");
+}
+
+// Sample point k as its value block and, with a function, its error block.
+void sample_rows(ReportText& out, SampleReader& reader, bool has_function, std::size_t k) {
+    const SamplePoint p = reader.point(k);
+    char x[REPORT_NUMBER_MOST];  // made once for the block's lines
+    const std::size_t x_size = static_cast<std::size_t>(write_general(x, p.x) - x);
+    if (!has_function) {
+        out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
+        out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
+        out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n\n");
+        return;
+    }
+    out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
+    out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
+    out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
+    out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n");
+    out.message(Message::ERROR_HEADER);
+    out.text("S3=").general(sample_error(p, CUBIC)).text("\n");
+    out.text("S3H=").general(sample_error(p, HERMITE)).text("\n");
+    out.text("S2=").general(sample_error(p, PARABOLIC)).text("\n\n");
+}
+
 }  // namespace
 
-// The entries go out through printf, the brackets and blanks through the
-// output stream; the stream is synchronised with stdio, so both reach stdout
-// in the order written.
 void print_coeff_table(const Piecewise& s) {
-    const std::size_t pieces = s.pieces();
-    for (std::size_t i = 0; i < pieces; ++i) {
-        const double* a = s.piece(i);
-        std::cout << "(";
-        for (int k = 0; k <= s.degree; ++k) {
-            std::printf("% 6.2f", a[k]);
-            std::cout << " ";
-        }
-        std::cout << ")\n";
+    ReportText out;
+    for (std::size_t i = 0; i < s.pieces(); ++i) {
+        coeff_row(out, s, i);
     }
 }
 
 void print_run(const Knots& knots, const SplineSet& splines, const Samples& sweep,
-               const Progress& progress) {
+               const Progress& progress, int workers) {
+    ReportText out;
     const std::size_t pieces = knots.pieces();
-    SampleReader reader(knots, splines, sweep);
-    const std::size_t total = SPLINE_COUNT * pieces + reader.size();
+    const std::size_t points = sweep.places.size();
+    const std::size_t total = SPLINE_COUNT * pieces + points;
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        progress.advance(static_cast<std::size_t>(s) * pieces, total);
-        print_text(MATRIX_HEADERS[s]);
-        print_coeff_table(splines.s[s]);
+        out.message(MATRIX_HEADERS[s]);
+        const Piecewise& spline = splines.s[s];
+        out.rows(pieces, workers, true,
+                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
+                 progress, static_cast<std::size_t>(s) * pieces, total);
     }
-    std::cout << "\n";
+    out.text("\n");
 
-    std::size_t done = SPLINE_COUNT * pieces;
-    for (std::size_t k = 0; k < reader.size(); ++k) {
-        if (done++ % PROGRESS_STRIDE == 0) {
-            progress.advance(done, total);
-        }
-        const SamplePoint p = reader.point(k);
-        const double x = p.x;
-        if (!sweep.has_function) {
-            std::cout << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
-                      << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
-                      << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n\n";
-            continue;
-        }
-        std::cout << "F(" << x << ")=" << p.F << "\n"
-                  << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
-                  << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
-                  << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n";
-        print_text(Message::ERROR_HEADER);
-        std::cout << "S3=" << sample_error(p, CUBIC) << "\n"
-                  << "S3H=" << sample_error(p, HERMITE) << "\n"
-                  << "S2=" << sample_error(p, PARABOLIC) << "\n\n";
-    }
+    // Threads side by side need the error header as bytes of their own.
+    const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
+    out.rows(points, workers, side_by_side,
+             [&] {
+                 return [reader = SampleReader(knots, splines, sweep), &sweep](ReportText& text,
+                                                                                std::size_t k) mutable {
+                     sample_rows(text, reader, sweep.has_function, k);
+                 };
+             },
+             progress, SPLINE_COUNT * pieces, total);
     progress.advance(total, total);
     if (!sweep.has_function) {
         return;
     }
 
-    print_text(Message::MEAN_ERROR_HEADER);
+    out.message(Message::MEAN_ERROR_HEADER);
     if (!sweep.has_means) {
-        print_text(Message::NO_SAMPLE_POINTS);
+        out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
-    std::cout << "S3e=" << sweep.means[CUBIC] << "\n"
-              << "S3He=" << sweep.means[HERMITE] << "\n"
-              << "S2e=" << sweep.means[PARABOLIC] << "\n";
+    out.text("S3e=").general(sweep.means[CUBIC]).text("\n");
+    out.text("S3He=").general(sweep.means[HERMITE]).text("\n");
+    out.text("S2e=").general(sweep.means[PARABOLIC]).text("\n");
 }
 
 void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {

@@ -13,10 +13,10 @@
 
 namespace {
 
-// A file named in a message: standard input by its name, any other as typed.
+// A file named in a message: standard input by its name, any other whole.
 MessageArgument file_argument(const char* file) {
     return std::string(file) == "-" ? message_argument(Message::STANDARD_INPUT_NAME)
-                                    : as_typed(file);
+                                    : as_file_name(file);
 }
 
 // A field as the table wrote it, without the quotes around a quoted one: the
@@ -68,11 +68,10 @@ void refuse_nodes(const char* file, const NodesError& err) {
     case NodesFault::none:
         return;
     case NodesFault::not_a_number:
-        print_error(Message::NODES_NOT_A_NUMBER, {name, count(err.line), as_typed(err.piece.c_str())});
+        print_error(Message::NODES_NOT_A_NUMBER, {name, count(err.line), as_quoted(err.piece)});
         return;
     case NodesFault::beyond_doubles:
-        print_error(Message::NODES_BEYOND_DOUBLES,
-                    {name, count(err.line), as_typed(err.piece.c_str())});
+        print_error(Message::NODES_BEYOND_DOUBLES, {name, count(err.line), as_quoted(err.piece)});
         return;
     case NodesFault::not_increasing:
         print_error(Message::NODES_FILE_NOT_INCREASING,
@@ -83,6 +82,9 @@ void refuse_nodes(const char* file, const NodesError& err) {
         return;
     case NodesFault::line_too_long:
         print_error(Message::NODES_LINE_TOO_LONG, {name, count(err.line)});
+        return;
+    case NodesFault::not_text:
+        print_error(Message::NODES_NOT_TEXT, {name, count(err.line)});
         return;
     }
 }
@@ -113,18 +115,22 @@ void refuse_points(const char* file, const PointsError& err) {
 
 // A column as the messages name it: its number, and the header's name for
 // it in quotes where there is one.
-std::string column_text(const TableColumn& column) {
+MessageArgument column_argument(const TableColumn& column) {
     if (column.name.empty()) {
-        return std::to_string(column.number);
+        return plain(std::to_string(column.number));
     }
-    return std::to_string(column.number) + " \"" + column.name + "\"";
+    MessageArgument shown = as_quoted(column.name);
+    shown.text = std::to_string(column.number) + " " + shown.text;
+    return shown;
 }
 
 void refuse_table(const char* file, const TableError& err) {
     const MessageArgument name = file_argument(file);
     const MessageArgument line = count(err.line);
     const MessageArgument column = count(err.column);
-    const MessageArgument field = as_typed(unquoted(err.field).c_str());
+    // A name asked for is shown as it is; a field without the quotes it has.
+    const MessageArgument field =
+        as_quoted(err.fault == TableFault::unknown_column ? err.field : unquoted(err.field));
     switch (err.fault) {
     case TableFault::none:
         return;
@@ -161,6 +167,9 @@ void refuse_table(const char* file, const TableError& err) {
         return;
     case TableFault::unclosed_quote:
         print_error(Message::TABLE_UNCLOSED_QUOTE, {name, line});
+        return;
+    case TableFault::not_text:
+        print_error(Message::TABLE_NOT_TEXT, {name, line});
         return;
     }
 }
@@ -271,12 +280,12 @@ void print_data_source(const CommandLine& line, const Table& table) {
     const MessageArgument name = std::string(line.data_file) == "-"
                                      ? message_argument(Message::STANDARD_INPUT_NAME)
                                      : as_typed_whole(line.data_file);
-    const MessageArgument x = as_typed(column_text(table.x_column).c_str());
-    const MessageArgument y = as_typed(column_text(table.y_column).c_str());
+    const MessageArgument x = column_argument(table.x_column);
+    const MessageArgument y = column_argument(table.y_column);
     const MessageArgument ends = plain(end_kind_name(line.ends));
     if (table.has_slopes) {
         print_message(Message::DATA_SOURCE_GIVEN,
-                      {name, x, y, ends, as_typed(column_text(table.dy_column).c_str())});
+                      {name, x, y, ends, column_argument(table.dy_column)});
         return;
     }
     print_message(Message::DATA_SOURCE_ESTIMATED,

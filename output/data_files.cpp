@@ -1,5 +1,6 @@
 #include "data_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,9 @@ constexpr std::size_t FIELD_MOST = SHORTEST_TEXT_SIZE + 16;
 // are one double, and the errors are all 0.
 class LastNumber {
 public:
+    // With `decimal_comma` the number's point is written as a comma.
+    explicit LastNumber(bool decimal_comma = false) : decimal_comma_(decimal_comma) {}
+
     template <class Out>
     void write(Out& out, double x) {
         std::uint64_t bits;
@@ -26,11 +30,16 @@ public:
         if (size_ == 0 || bits != bits_) {
             bits_ = bits;
             size_ = static_cast<std::size_t>(write_shortest(text_, x) - text_);
+            char* const point = decimal_comma_ ? std::find(text_, text_ + size_, '.') : text_ + size_;
+            if (point != text_ + size_) {
+                *point = ',';
+            }
         }
         out.text(text_, size_);
     }
 
 private:
+    bool decimal_comma_;
     std::uint64_t bits_ = 0;
     char text_[SHORTEST_TEXT_SIZE];
     std::size_t size_ = 0;
@@ -38,22 +47,24 @@ private:
 
 // ---- CSV -------------------------------------------------------------------
 
-// Sample point k as a line of the table.
+// Sample point k as a line of the table; with `decimal_comma` split by ';'
+// and with ',' for the point.
 template <class Out>
-void csv_row(Out& out, SampleReader& reader, bool has_function, std::size_t k) {
+void csv_row(Out& out, SampleReader& reader, bool has_function, bool decimal_comma, std::size_t k) {
     const SamplePoint p = reader.point(k);
-    LastNumber last;
+    const char* const separator = decimal_comma ? ";" : ",";
+    LastNumber last(decimal_comma);
     last.write(out, p.x);
     if (has_function) {
-        out.text(",", 1);
+        out.text(separator, 1);
         last.write(out, p.F);
     }
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        out.text(",", 1);
+        out.text(separator, 1);
         last.write(out, p.S[s]);
     }
     for (int s = 0; s < SPLINE_COUNT && has_function; ++s) {
-        out.text(",", 1);
+        out.text(separator, 1);
         last.write(out, sample_error(p, s));
     }
     out.text("\n", 1);
@@ -271,11 +282,16 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
                int workers) {
     ChunkedText out(sink);
     const Samples& samples = *record.samples;
-    out.text(samples.has_function ? "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n" : "x,S3,S3H,S2\n");
+    const bool comma = record.decimal_comma;
+    if (samples.has_function) {
+        out.text(comma ? "x;F;S3;S3H;S2;E_S3;E_S3H;E_S2\n" : "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n");
+    } else {
+        out.text(comma ? "x;S3;S3H;S2\n" : "x,S3,S3H,S2\n");
+    }
     RowCount rows{progress, samples.places.size()};
     write_rows(out, samples.places.size(), CSV_ROW_MOST, workers, rows, [&] {
         return [&, reader = SampleReader(*record.knots, *record.splines, samples)](
-                   auto& text, std::size_t k) mutable { csv_row(text, reader, samples.has_function, k); };
+                   auto& text, std::size_t k) mutable { csv_row(text, reader, samples.has_function, comma, k); };
     });
     const bool written = out.finish();
     rows.end();

@@ -25,6 +25,7 @@ struct RunRecord {
     const SplineSet* splines;
     const Samples* samples;                // finite, as a run that is shown has them
     const std::vector<OrderRow>* orders;  // null when the study did not run
+    bool decimal_comma = false;  // the CSV: ';' between fields and ',' for the point
 };
 
 // Threads that make the files' long sections by default: one per core the
@@ -38,6 +39,9 @@ int data_file_threads();
 // run's order, fields split by commas, lines ended by LF:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
 //     x,S3,S3H,S2                     with data.
+// With record.decimal_comma, for a spreadsheet that reads a decimal comma,
+// the fields are split by ';' and every number has ',' for its point: the
+// same digits otherwise.
 // False when the sink failed; it is then not called again.
 bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {},
                int workers = data_file_threads());

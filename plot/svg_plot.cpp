@@ -296,25 +296,12 @@ void put_node(Scene& scene, double px, double py, const char* what = "node") {
     scene.mark(what, px - 4.25, py - 4.25, px + 4.25, py + 4.25);
 }
 
-// A node among nodes too close for circles: a short tick down from `top`.
-void put_node_tick(Scene& scene, double px, double top, const char* what = "node") {
+// A node too close to a neighbour for a circle: a short tick down from `top`.
+void put_node_tick(Scene& scene, double px, double top, const char* what = "node-tick") {
     scene.svg += std::string("<line class=\"") + what + "\" x1=\"" + number(px) + "\" y1=\"" +
                  coordinate(top) + "\" x2=\"" + number(px) + "\" y2=\"" + coordinate(top + 7) +
                  "\" stroke=\"#000\" stroke-width=\"1.2\"/>\n";
     scene.mark(what, px - 0.6, top, px + 0.6, top + 7);
-}
-
-// Nodes that lie nearer each other than this many pixels are shown as
-// ticks along the panel's top, not as circles over the curves.
-constexpr double NODE_ROOM = 4;
-
-bool nodes_crowd(const Knots& knots, const AxisMap& x) {
-    for (std::size_t i = 0; i < knots.pieces(); ++i) {
-        if (to_pixel(x, knots.x[i + 1] - knots.x[0]) - to_pixel(x, knots.x[i] - knots.x[0]) < NODE_ROOM) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A sample point's triangle, its base at `base`.
@@ -464,6 +451,58 @@ double node_value(const PlotData& data, std::size_t i) {
     const Piecewise& s3 = data.splines->s[CUBIC];
     const std::size_t pieces = data.knots->pieces();
     return i < pieces ? piece_value(s3, i, 0.0) : piece_value(s3, pieces - 1, data.knots->width(pieces - 1));
+}
+
+// A node's circle, its stroke included, is this many pixels across: a node
+// whose centre lies nearer than this to a neighbour's would hide it.
+constexpr double NODE_MARK_SIZE = 8.5;
+
+// How the nodes (or data points) are marked: each by its circle at (x, y),
+// except those nearer a neighbour than a circle's size, which become ticks
+// along the panel's top.
+struct NodeMarks {
+    std::vector<double> value;  // at each node
+    std::vector<bool> tick;     // each node: a tick, not a circle
+    bool circles = false;       // a node has a circle
+    bool ticks = false;         // a node has a tick
+};
+
+// The marks of the nodes on the x map `x` and a value axis of `range`
+// over VALUES_HEIGHT pixels. Two neighbours are as far apart as their
+// centres would be; a value that is not finite counts by x alone.
+NodeMarks node_marks(const PlotData& data, const AxisMap& x, const AxisMap& range) {
+    const std::vector<double>& nodes = data.knots->x;
+    const std::size_t n = nodes.size();
+    const AxisMap values{range.lo, range.hi, VALUES_HEIGHT, 0.0};
+    NodeMarks marks;
+    marks.value.resize(n);
+    marks.tick.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        marks.value[i] = node_value(data, i);
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double dx = to_pixel(x, nodes[i + 1] - nodes[0]) - to_pixel(x, nodes[i] - nodes[0]);
+        if (dx >= NODE_MARK_SIZE) {
+            continue;
+        }
+        double distance = dx;
+        if (std::isfinite(marks.value[i]) && std::isfinite(marks.value[i + 1])) {
+            distance = std::hypot(dx, to_pixel(values, marks.value[i + 1]) - to_pixel(values, marks.value[i]));
+        }
+        if (distance < NODE_MARK_SIZE) {
+            marks.tick[i] = true;
+            marks.tick[i + 1] = true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = marks.value[i];
+        if (marks.tick[i]) {
+            marks.ticks = true;
+        } else if (std::isfinite(v) && v >= range.lo && v <= range.hi) {
+            marks.circles = true;
+        }
+    }
+    return marks;
 }
 
 // The largest value the value axis holds: its span, margins and all, stays
@@ -789,7 +828,7 @@ double put_legend(Scene& scene, std::vector<LegendEntry> entries, double left) {
             if (entry.kind == LegendEntry::node) {
                 put_node(scene, x + 6, y - 4, "legend-node");
             } else if (entry.kind == LegendEntry::node_tick) {
-                put_node_tick(scene, x + 6, y - 11, "legend-node");
+                put_node_tick(scene, x + 6, y - 11, "legend-node-tick");
             } else {
                 put_sample(scene, x + 6, y - 1, "legend-sample");
             }
@@ -1222,9 +1261,14 @@ Composed compose(const PlotData& data) {
         }
         entries.push_back({LegendEntry::stroke, curve, marked, texts.legend_splines[spline_of(curve)]});
     }
-    const bool crowded = nodes_crowd(knots, x);
-    entries.push_back({crowded ? LegendEntry::node_tick : LegendEntry::node, 0, false,
-                       function ? texts.legend_nodes : texts.legend_data});
+    const NodeMarks marks = node_marks(data, x, g.value_range);
+    if (marks.circles || !marks.ticks) {
+        entries.push_back({LegendEntry::node, 0, false, function ? texts.legend_nodes : texts.legend_data});
+    }
+    if (marks.ticks) {
+        entries.push_back({LegendEntry::node_tick, 0, false,
+                           function ? texts.legend_crowded_nodes : texts.legend_crowded_data});
+    }
     entries.push_back({LegendEntry::sample, 0, false, texts.legend_samples});
     double y = put_legend(scene, entries, left);
 
@@ -1266,26 +1310,26 @@ Composed compose(const PlotData& data) {
             put_cut(scene, STYLES[curve].colour, k.px, k.top ? values_top : values_bottom, k.top);
         }
     }
-    // Nodes and sample points, at most one mark per pixel column.
-    long long last_column = std::numeric_limits<long long>::min();
+    // Nodes and sample points, at most one mark of a kind per pixel column.
+    long long last_circle = std::numeric_limits<long long>::min();
+    long long last_tick = last_circle;
     for (std::size_t i = 0; i < knots.x.size(); ++i) {
         const double px = to_pixel(x, knots.x[i] - x_first);
         const long long column = static_cast<long long>(std::floor(px));
-        if (column == last_column) {
+        if (marks.tick[i]) {
+            if (column != last_tick) {
+                put_node_tick(scene, px, values_top);
+                last_tick = column;
+            }
             continue;
         }
-        if (crowded) {
-            put_node_tick(scene, px, values_top);
-            last_column = column;
-            continue;
-        }
-        const double value = node_value(data, i);
-        if (std::isfinite(value) && value >= c.values.lo && value <= c.values.hi) {
+        const double value = marks.value[i];
+        if (column != last_circle && std::isfinite(value) && value >= c.values.lo && value <= c.values.hi) {
             put_node(scene, px, to_pixel(c.values, value));
-            last_column = column;
+            last_circle = column;
         }
     }
-    last_column = std::numeric_limits<long long>::min();
+    long long last_column = std::numeric_limits<long long>::min();
     for (std::size_t k = 0; k < samples.places.size(); ++k) {
         const double px = to_pixel(x, samples.places.at(*data.knots, k).x - x_first);
         const long long column = static_cast<long long>(std::floor(px));

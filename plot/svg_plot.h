@@ -39,6 +39,9 @@ struct PlotTexts {
     const char* legend_nodes = "узлы";
     const char* legend_data = "точки данных";
     const char* legend_samples = "точки выборки";
+    // Nodes and data points too close to a neighbour for a circle: ticks.
+    const char* legend_crowded_nodes = "узлы, тесные для кружка";
+    const char* legend_crowded_data = "точки данных, тесные для кружка";
 
     const char* values_title = "Функция и сплайны";
     const char* values_axis = "F(x), S(x)";

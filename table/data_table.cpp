@@ -66,8 +66,14 @@ bool fail(TableError& err, TableFault fault, std::size_t line) {
 bool enter_line(Cursor& c, std::size_t begin, TableError& err) {
     c.line = line_at(c.text(), begin);
     ++c.line_number;
-    return c.line.content_end - c.line.begin <= LONGEST_LINE_BYTES ||
-           fail(err, TableFault::line_too_long, c.line_number);
+    if (c.line.content_end - c.line.begin > LONGEST_LINE_BYTES) {
+        return fail(err, TableFault::line_too_long, c.line_number);
+    }
+    // A zero byte makes the file no text, whatever else it holds (UTF-16,
+    // a binary): refused at the line of the first.
+    const std::string_view line = c.text().substr(c.line.begin, c.line.next - c.line.begin);
+    return line.find('\0') == std::string_view::npos ||
+           fail(err, TableFault::not_text, c.line_number);
 }
 
 enum class Found { record, end, fault };
@@ -92,10 +98,40 @@ Found find_record(Cursor& c, std::size_t begin, std::size_t& start, TableError& 
     return Found::end;
 }
 
+// True when the first line from `start` on, which holds no quote, is two
+// or more pieces between blanks that all read as numbers with a decimal
+// comma ("0,5 1,25"): its commas are decimal commas, not separators. Split
+// at its commas, such a line would give a field with a blank inside.
+bool blank_numbers(const Cursor& c, std::size_t start) {
+    const std::string_view line = c.text().substr(start, c.line.content_end - start);
+    if (line.find('"') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t pieces = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (is_blank(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) {
+            ++end;
+        }
+        double value = 0.0;
+        if (read_decimal(line.substr(i, end - i), value, true) == NumberFault::not_a_number) {
+            return false;
+        }
+        ++pieces;
+        i = end;
+    }
+    return pieces >= 2;
+}
+
 // The separator of a file, from its first record, whose first non-blank is
 // at `start`: the first of ';', tab and ',' that stands in it outside
-// quotes and inside its outer blanks, else runs of blanks. A semicolon file
-// may hold decimal commas, a tab file commas in its names.
+// quotes and inside its outer blanks, else runs of blanks; but a record of
+// numbers between blanks whose commas are decimal commas is blanks. Only
+// a comma file keeps its commas for separators.
 Kind separator_kind(const Cursor& c, std::size_t start) {
     bool quoted = false;
     bool semicolon = false;
@@ -122,7 +158,10 @@ Kind separator_kind(const Cursor& c, std::size_t start) {
         }
         start = line.next;  // a quoted field runs on into the next line
     }
-    return semicolon ? Kind::semicolon : tab ? Kind::tab : comma ? Kind::comma : Kind::blanks;
+    if (semicolon || tab) {
+        return semicolon ? Kind::semicolon : Kind::tab;
+    }
+    return comma && !blank_numbers(c, start) ? Kind::comma : Kind::blanks;
 }
 
 // The end of an unquoted field that begins at p: the next separator or the
@@ -253,11 +292,15 @@ std::size_t column_number(const ColumnRef& ref, const std::vector<std::string>& 
     return found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin()) + 1 + shift;
 }
 
+// A decimal comma is read wherever a comma cannot separate: in every kind
+// of table but the comma's, and in a quoted field of that one ("0,5").
+bool comma_is_decimal(Kind kind, const Field& field) { return kind != Kind::comma || field.quoted; }
+
 // Reads the field in `column` (1-based) of a row into value.
-bool read_field(const std::vector<Field>& fields, std::size_t column, bool decimal_comma, double& value,
+bool read_field(const std::vector<Field>& fields, std::size_t column, Kind kind, double& value,
                 TableError& err) {
     const Field& field = fields[column - 1];
-    const NumberFault fault = read_decimal(field.value, value, decimal_comma);
+    const NumberFault fault = read_decimal(field.value, value, comma_is_decimal(kind, field));
     if (fault == NumberFault::none) {
         return true;
     }
@@ -271,17 +314,18 @@ bool read_field(const std::vector<Field>& fields, std::size_t column, bool decim
 // holds something that is neither a number nor empty there. Where the run
 // names its columns, they are the fields that hold the names; a name that
 // none holds leaves a first row with any such text a header that lacks it.
-bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, bool decimal_comma) {
+bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, Kind kind) {
     const auto text = [&](const Field& field) {
         double value = 0.0;
         return !field.value.empty() &&
-               read_decimal(field.value, value, decimal_comma) == NumberFault::not_a_number;
+               read_decimal(field.value, value, comma_is_decimal(kind, field)) ==
+                   NumberFault::not_a_number;
     };
     const auto text_in = [&](std::size_t number) {
         return number >= 1 && number <= fields.size() && text(fields[number - 1]);
     };
     if (!choice.given) {
-        return text_in(1) || text_in(2) || (fields.size() == 3 && text_in(3));
+        return text_in(1) || text_in(2);  // x and y; no other column is read unasked
     }
     bool named = false;
     for (const ColumnRef* ref : {&choice.x, &choice.y, choice.has_dy ? &choice.dy : nullptr}) {
@@ -307,38 +351,65 @@ bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, boo
 bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
     ColumnRef refs[3];
     std::size_t count = 0;
-    for (std::size_t begin = 0;;) {
-        const std::size_t comma = std::min(text.find(',', begin), text.size());
-        std::string_view item = text.substr(begin, comma - begin);
-        while (!item.empty() && is_blank(item.front())) {
-            item.remove_prefix(1);
+    for (std::size_t at = 0;;) {
+        while (at < text.size() && is_blank(text[at])) {
+            ++at;
         }
-        while (!item.empty() && is_blank(item.back())) {
-            item.remove_suffix(1);
-        }
-        if (item.empty() || count == 3) {
+        if (count == 3) {
             return false;
         }
-        const bool digits = std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
         ColumnRef& ref = refs[count++];
-        if (digits) {
-            for (const char c : item) {
-                const std::size_t digit = static_cast<std::size_t>(c - '0');
-                if (ref.number > (MOST_FIELDS - digit) / 10) {
+        if (at < text.size() && text[at] == '"') {
+            // A name in double quotes, as CSV writes one: it may hold commas,
+            // and a doubled quote stands for one.
+            for (++at;; ++at) {
+                if (at >= text.size()) {
                     return false;
                 }
-                ref.number = ref.number * 10 + digit;
+                if (text[at] == '"' && !(at + 1 < text.size() && text[at + 1] == '"')) {
+                    break;
+                }
+                at += text[at] == '"' ? 1 : 0;
+                ref.name += text[at];
             }
-            if (ref.number == 0) {
+            ++at;
+            while (at < text.size() && is_blank(text[at])) {
+                ++at;
+            }
+            if (ref.name.empty() || (at < text.size() && text[at] != ',')) {
                 return false;
             }
         } else {
-            ref.name.assign(item);
+            const std::size_t comma = std::min(text.find(',', at), text.size());
+            std::string_view item = text.substr(at, comma - at);
+            while (!item.empty() && is_blank(item.back())) {
+                item.remove_suffix(1);
+            }
+            if (item.empty()) {
+                return false;
+            }
+            const bool digits =
+                std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits) {
+                for (const char c : item) {
+                    const std::size_t digit = static_cast<std::size_t>(c - '0');
+                    if (ref.number > (MOST_FIELDS - digit) / 10) {
+                        return false;
+                    }
+                    ref.number = ref.number * 10 + digit;
+                }
+                if (ref.number == 0) {
+                    return false;
+                }
+            } else {
+                ref.name.assign(item);
+            }
+            at = comma;
         }
-        if (comma == text.size()) {
+        if (at >= text.size()) {
             break;
         }
-        begin = comma + 1;
+        ++at;  // past the comma
     }
     if (count < 2) {
         return false;
@@ -363,7 +434,6 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         return found == Found::end ? fail(err, TableFault::empty, 0) : false;
     }
     const Kind kind = separator_kind(c, start);
-    const bool decimal_comma = kind == Kind::semicolon;
     out.separator = kind == Kind::comma ? ',' : kind == Kind::semicolon ? ';' : kind == Kind::tab ? '\t' : ' ';
     std::size_t row_line = c.line_number;
     if (!read_whole_record(c, kind, start, fields, err)) {
@@ -373,7 +443,7 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
     // The header, and the names asked for in it.
     std::vector<std::string> names;
     std::size_t header_line = 0;
-    if (is_header(fields, choice, decimal_comma)) {
+    if (is_header(fields, choice, kind)) {
         out.has_header = true;
         header_line = row_line;
         for (const Field& field : fields) {
@@ -404,7 +474,7 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
     const std::size_t shift = out.has_header && names.size() + 1 == row_fields ? 1 : 0;
     TableColumn* const read[] = {&out.x_column, &out.y_column, &out.dy_column};
     ColumnRef refs[3] = {{1, {}}, {2, {}}, {3, {}}};
-    bool has_dy = row_fields == 3;
+    bool has_dy = false;  // slopes only from a column that --columns names
     if (choice.given) {
         refs[0] = choice.x;
         refs[1] = choice.y;
@@ -438,9 +508,9 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         double x = 0.0;
         double y = 0.0;
         double dy = 0.0;
-        if (!read_field(fields, out.x_column.number, decimal_comma, x, err) ||
-            !read_field(fields, out.y_column.number, decimal_comma, y, err) ||
-            (has_dy && !read_field(fields, out.dy_column.number, decimal_comma, dy, err))) {
+        if (!read_field(fields, out.x_column.number, kind, x, err) ||
+            !read_field(fields, out.y_column.number, kind, y, err) ||
+            (has_dy && !read_field(fields, out.dy_column.number, kind, dy, err))) {
             return false;
         }
         if (!out.x.empty() && !(x > out.x.back())) {

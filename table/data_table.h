@@ -1,11 +1,12 @@
 // A table of measured data: one row per node, fields separated by commas,
 // semicolons, tabs or blanks (one kind per file, found from its first row),
-// numbers read as the grid values are (with semicolons a decimal comma as
-// well), fields in double quotes as in RFC 4180. A first row is a header
-// where a column the run reads holds text there that is neither a number
-// nor empty (a name asked for counts as read); else it is data. Blank
-// lines, lines whose first non-blank is '#', CR LF line ends and a UTF-8
-// byte-order mark are passed over. A header
+// numbers read as the grid values are, with a decimal comma as well
+// wherever a comma cannot separate (in every kind but the comma's, and in
+// a quoted field of that), fields in double quotes as in RFC 4180. A first
+// row is a header where a column the run reads holds text there that is
+// neither a number nor empty (a name asked for counts as read); else it is
+// data. Blank lines, lines whose first non-blank is '#', CR LF line ends
+// and a UTF-8 byte-order mark are passed over. A header
 // with one field fewer than the rows names the columns after the first, as
 // R writes a table whose rows begin with their names.
 #pragma once
@@ -23,7 +24,8 @@ struct ColumnRef {
 };
 
 // The columns to read. Not given (the default): x from column 1, y from
-// column 2, and the slopes from column 3 where the rows have exactly three.
+// column 2, and no slopes, however many columns the rows have: slopes come
+// only from a third column named.
 struct ColumnChoice {
     bool given = false;
     ColumnRef x;
@@ -33,9 +35,10 @@ struct ColumnChoice {
 };
 
 // Reads "X,Y" or "X,Y,DY", each a 1-based column number (digits only) or a
-// name (anything else, blanks around it dropped) into `choice`. False, with
-// `choice` unchanged, for another count, an empty item, column 0 or a
-// number beyond the fields any line can hold.
+// name (anything else, blanks around it dropped; one in double quotes as
+// CSV writes it, which may hold commas: "Strain, %") into `choice`. False,
+// with `choice` unchanged, for another count, an empty item or name, an
+// unclosed quote, column 0 or a number beyond the fields any line can hold.
 bool parse_column_choice(std::string_view text, ColumnChoice& choice);
 
 // A column as read: its 1-based number in the rows and the header's name for
@@ -69,6 +72,7 @@ enum class TableFault {
     empty,              // no data row at all
     line_too_long,      // a line longer than LONGEST_LINE_BYTES
     unclosed_quote,     // a quoted field still open at the end of the text
+    not_text,           // a zero byte: no text at all (line: the first one's)
 };
 
 // The first fault of a table, as far as it names one.

@@ -33,6 +33,11 @@ bool read_nodes(LineReader& lines, std::vector<double>& x, NodesError& err) {
         if (line.content_end - line.begin > LONGEST_LINE_BYTES) {
             return fail(err, NodesFault::line_too_long, line_number);
         }
+        // A zero byte makes the file no text, whatever else it holds
+        // (UTF-16, a binary): refused at the line of the first.
+        if (bytes.substr(0, line.next).find('\0') != std::string_view::npos) {
+            return fail(err, NodesFault::not_text, line_number);
+        }
         for (std::size_t i = line.begin; i < line.content_end && bytes[i] != '#';) {
             if (is_blank(bytes[i])) {
                 ++i;

@@ -15,6 +15,7 @@ enum class NodesFault {
     not_increasing,  // a node not greater than the one before it
     too_few_nodes,   // fewer than 2 nodes
     line_too_long,   // a line longer than LONGEST_LINE_BYTES
+    not_text,        // a zero byte: no text at all (line: the first one's)
 };
 
 // The first fault of a node file, as far as it names one.

@@ -30,3 +30,17 @@ inline TextLine line_at(std::string_view text, std::size_t begin) {
 inline std::size_t after_byte_order_mark(std::string_view text) {
     return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
+
+// The 1-based line of the first zero byte of `text`, or 0 where it has none:
+// a file with one is no text, whatever else it holds (UTF-16, a binary).
+inline std::size_t zero_byte_line(std::string_view text) {
+    const std::size_t zero = text.find('\0');
+    if (zero == std::string_view::npos) {
+        return 0;
+    }
+    std::size_t line = 1;
+    for (std::size_t at = text.find('\n'); at < zero; at = text.find('\n', at + 1)) {
+        ++line;
+    }
+    return line;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "built_splines.h"
+#include "report_text.h"
 
 namespace {
 
@@ -154,6 +155,25 @@ TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         EXPECT_GT(run.samples.means[s], 0.0);
         EXPECT_EQ(run.samples.means[s], sum[s] / 7) << "spline " << s;
+    }
+}
+
+// The report's long sections made side by side: the same bytes as one
+// thread's, whatever the number of threads; the blocks' seams fall inside
+// each section (REPORT_BLOCK_ROWS rows a block).
+TEST(Report, the_same_bytes_on_any_number_of_threads) {
+    Knots knots;
+    for (std::size_t i = 0; i < 3 * REPORT_BLOCK_ROWS + 17; ++i) {
+        knots.x.push_back(0.001 * static_cast<double>(i) + 1e-9 * std::sin(static_cast<double>(i)));
+    }
+    const Function fn = sine_function();
+    SplineSet set;
+    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
+    const Samples samples = sample_splines(&fn, knots, set, nullptr);
+    const std::string one = capture_stdout([&] { print_run(knots, set, samples, {}, 1); });
+    EXPECT_EQ(one.find("F(0.0005)=0.0005\nS3(0.0005)="), one.find("\n\nF(") + 2);
+    for (const int workers : {2, 3, 8}) {
+        EXPECT_TRUE(capture_stdout([&] { print_run(knots, set, samples, {}, workers); }) == one) << workers;
     }
 }
 

@@ -224,7 +224,7 @@ TEST(CommandLine, a_long_argument_is_shortened_in_the_message) {
     const std::string long_option = "--" + std::string(100, 'a');
     const RunResult run = run_with_arguments({long_option});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "Ошибка: неизвестный параметр --" + std::string(58, 'a') + "..." + SEE_HELP);
+    EXPECT_EQ(run.err, "Ошибка: неизвестный параметр --" + std::string(58, 'a') + "... (всего байт: 102)" + SEE_HELP);
 }
 
 TEST(CommandLine, help_names_every_option_and_status) {

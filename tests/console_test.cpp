@@ -116,6 +116,13 @@ TEST(Messages, russian_texts_read_as_written) {
 // characters made visible; a message as an argument speaks the run's language.
 TEST(Messages, placeholders_take_their_arguments_in_either_language) {
     const std::string long_name = "--" + std::string(100, 'a');
+    const std::string long_value = std::string(120000, 'b');
+    std::string long_path;  // 39 folders of 100 bytes and a name: 4 000 bytes
+    for (int k = 0; k < 39; ++k) {
+        long_path += "/" + std::string(99, 'd');
+    }
+    long_path += "/" + std::string(99, 'f');
+    const std::string beyond_any_path(5000, 'p');
     struct Case {
         Language language;
         Message id;
@@ -126,20 +133,33 @@ TEST(Messages, placeholders_take_their_arguments_in_either_language) {
         {Language::russian, Message::UNKNOWN_OPTION, {as_typed("--bad\x1b[2J")},
          "Ошибка: неизвестный параметр --bad?[2J; справка: splines --help\n"},
         {Language::english, Message::UNKNOWN_OPTION, {as_typed(long_name.c_str())},
-         "Error: unknown option --" + std::string(58, 'a') + "...; see splines --help\n"},
-        // The user's text is in the locale's own set: UTF-8 passes unchanged,
-        // and a shortened one is cut between characters.
+         "Error: unknown option --" + std::string(58, 'a') + "... (102 bytes in all); see splines --help\n"},
+        {Language::russian, Message::UNKNOWN_OPTION, {as_typed(long_value.c_str())},
+         "Ошибка: неизвестный параметр " + std::string(60, 'b') +
+             "... (всего байт: 120 000); справка: splines --help\n"},
+        // A file's name is shown whole, however long; the user's text is in
+        // the locale's own set: UTF-8 passes unchanged.
         {Language::russian, Message::PLOT_NOT_CREATED_BECAUSE,
-         {as_typed("картинка.svg"), message_argument(Message::FILE_REASON_NO_FOLDER)},
+         {as_file_name("картинка.svg"), message_argument(Message::FILE_REASON_NO_FOLDER)},
          "Ошибка: не удалось создать файл картинки картинка.svg: нет такой папки\n"},
-        {Language::english, Message::PLOT_NOT_WRITTEN_BECAUSE,
-         {as_typed((std::string(59, 'x') + "ёz").c_str()),
-          plain(message_text(Message::FILE_REASON_NO_SPACE, Language::english))},
-         "Error: the picture could not be written to the file " + std::string(59, 'x') +
-             "...: no space left on the disk\n"},
-        // An empty one is shown as a shell takes it.
-        {Language::english, Message::PLOT_NOT_CREATED, {as_typed("")},
+        {Language::russian, Message::PLOT_NOT_CREATED_BECAUSE,
+         {as_file_name(long_path.c_str()), message_argument(Message::FILE_REASON_NO_FOLDER)},
+         "Ошибка: не удалось создать файл картинки " + long_path + ": нет такой папки\n"},
+        {Language::english, Message::INPUT_NOT_READ,
+         {as_file_name(beyond_any_path.c_str()),
+          plain(message_text(Message::FILE_REASON_NAME_TOO_LONG, Language::english))},
+         "Error: the file " + std::string(4096, 'p') + "... (5000 bytes in all) could not be read: "
+             "the name is too long\n"},
+        // A shortened value is cut between characters.
+        {Language::english, Message::TABLE_NOT_A_NUMBER,
+         {plain("t.csv"), plain("2"), as_quoted(std::string(59, 'x') + "ёz"), plain("1")},
+         "Error: table t.csv, line 2: the field \"" + std::string(59, 'x') +
+             "...\" (62 bytes in all) in column 1 is not a number\n"},
+        // An empty one is shown as a shell takes it, quoted or not.
+        {Language::english, Message::PLOT_NOT_CREATED, {as_file_name("")},
          "Error: the picture file \"\" could not be created\n"},
+        {Language::russian, Message::TABLE_NOT_A_NUMBER, {plain("t.csv"), plain("2"), as_quoted(""), plain("1")},
+         "Ошибка: таблица t.csv, строка 2: поле \"\" в столбце 1 - не число\n"},
         {Language::russian, Message::UNDEFINED_AT, {plain("f''(x)"), plain("1.0000001")},
          "Ошибка: f''(x) не определена при x = 1.0000001\n"},
         {Language::english, Message::UNDEFINED_AT, {plain("f'(x)"), plain("0")},
@@ -147,15 +167,15 @@ TEST(Messages, placeholders_take_their_arguments_in_either_language) {
         {Language::russian, Message::TOO_DEEP, {plain("101"), plain("100")},
          "Ошибка в выражении функции, позиция 101: вложенность глубже 100 уровней; справка: "
          "splines --help\n"},
-        {Language::english, Message::EXPECTED_CLOSE, {plain("7"), as_typed("]")},
-         "Error in the function's expression at position 7: a closing parenthesis was expected, "
-         "but \"]\" was found; see splines --help\n"},
+        {Language::english, Message::EXPECTED_CLOSE, {plain("7"), as_quoted("]")},
+         "Error in the function's expression at position 7: expected a closing parenthesis, but "
+         "found \"]\"; see splines --help\n"},
         {Language::russian, Message::ORDERS_HEADER, {plain("0, 2")},
          "\nПорядок точности на отрезке [0, 2]: наибольшая погрешность E и порядок p = log2(E "
          "пред. / E)\n"},
         {Language::english, Message::GRID_ARGUMENT_COUNT, {plain("4")},
-         "Error: the grid takes three numbers N x0 h or none; numbers given: 4; see splines "
-         "--help\n"},
+         "Error: the grid is given as three numbers N x0 h or not at all; numbers given: 4; see "
+         "splines --help\n"},
         // A placeholder without its argument stays as written.
         {Language::english, Message::BAD_ORDER_ROWS, {},
          "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but {1} was given; see "
@@ -171,8 +191,11 @@ TEST(Messages, placeholders_take_their_arguments_in_either_language) {
             case 1:
                 print_message(k.id, {k.arguments[0]});
                 break;
-            default:
+            case 2:
                 print_message(k.id, {k.arguments[0], k.arguments[1]});
+                break;
+            default:
+                print_message(k.id, {k.arguments[0], k.arguments[1], k.arguments[2], k.arguments[3]});
                 break;
             }
         });

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -254,6 +255,69 @@ TEST_F(DataFileRun, files_hold_the_numbers_the_report_prints) {
     }
 }
 
+// The CSV for a spreadsheet set to a decimal comma: fields split by ';',
+// ',' for the point, every field a number that reads back as the very
+// double of the plain CSV; the JSON as it was.
+TEST_F(DataFileRun, a_decimal_comma_csv_reads_back_as_the_plain_one) {
+    const std::string table = folder + "/table.csv";
+    {
+        std::ofstream out(table);
+        out << "x,y\n0,1\n1,2.5\n3,0.5\n4,-1e-7\n";
+    }
+    const std::vector<std::string> runs[] = {{"5", "0", "0.5"}, {"-f", "exp(-x^2)", "7", "-1", "0.3"},
+                                             {"--data", table}};
+    const std::string json_file = folder + "/run.json";
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        std::vector<std::string> plain_arguments = arguments;
+        plain_arguments.insert(plain_arguments.end(), {"--csv", "-", "--json", json_file});
+        const RunResult plain = run(plain_arguments);
+        ASSERT_EQ(plain.exit_status, 0) << plain.err;
+        const std::string plain_json = read_file(json_file);
+        std::vector<std::string> comma_arguments = plain_arguments;
+        comma_arguments.push_back("--decimal-comma");
+        const RunResult comma = run(comma_arguments);
+        ASSERT_EQ(comma.exit_status, 0) << comma.err;
+        EXPECT_EQ(comma.err, "");
+        EXPECT_TRUE(read_file(json_file) == plain_json) << "the JSON changed";
+        std::istringstream plain_lines(plain.out);
+        std::istringstream comma_lines(comma.out);
+        std::string plain_line;
+        std::string comma_line;
+        std::size_t rows = 0;
+        while (std::getline(plain_lines, plain_line)) {
+            ASSERT_TRUE(std::getline(comma_lines, comma_line));
+            if (rows++ == 0) {
+                std::string header = plain_line;
+                std::replace(header.begin(), header.end(), ',', ';');
+                EXPECT_EQ(comma_line, header);
+                continue;
+            }
+            std::vector<std::string> fields;
+            std::istringstream split(comma_line);
+            for (std::string field; std::getline(split, field, ';');) {
+                fields.push_back(field);
+            }
+            std::istringstream plain_split(plain_line);
+            std::size_t k = 0;
+            for (std::string expected; std::getline(plain_split, expected, ','); ++k) {
+                ASSERT_LT(k, fields.size()) << comma_line;
+                std::string field = fields[k];
+                EXPECT_EQ(field.find('.'), std::string::npos) << field;
+                std::replace(field.begin(), field.end(), ',', '.');
+                EXPECT_EQ(field, expected) << "the same digits";
+                double value = 0.0;
+                const auto read = std::from_chars(field.data(), field.data() + field.size(), value);
+                EXPECT_TRUE(read.ec == std::errc() && read.ptr == field.data() + field.size()) << field;
+                EXPECT_EQ(value, std::strtod(expected.c_str(), nullptr)) << field;
+            }
+            EXPECT_EQ(k, fields.size()) << comma_line;
+        }
+        EXPECT_FALSE(std::getline(comma_lines, comma_line)) << comma_line;
+        EXPECT_GT(rows, 2u);
+    }
+}
+
 TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
     const std::string table = folder + "/table.csv";
     const std::string csv = folder + "/run.csv";
@@ -268,7 +332,7 @@ TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
         {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {}, "not-a-knot", "parabola"},
         {"x,y\n0,1\n1,2\n3,0.5\n4,-1\n", {"--slopes=monotone", "--ends=natural"}, "natural",
          "monotone"},
-        {"x y dy\n0 1 0\n1 2 0.5\n3 0.5 -1\n4 -1 0\n", {"--ends", "clamped"}, "clamped", "given"},
+        {"x y dy\n0 1 0\n1 2 0.5\n3 0.5 -1\n4 -1 0\n", {"--ends", "clamped", "--columns", "1,2,3"}, "clamped", "given"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.table);
@@ -446,6 +510,11 @@ TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
         {{"--csv", "-", "--json", "-", "5", "0", "0.5"},
          "Ошибка: в стандартный вывод (-) можно направить только один из --csv и --json" + see_help},
         {{"5", "0", "0.5", "--json"}, "Ошибка: нет значения у параметра --json" + see_help},
+        // --decimal-comma changes only the CSV.
+        {{"--decimal-comma", "5", "0", "0.5"},
+         "Ошибка: --decimal-comma меняет только файл --csv и бывает только с ним" + see_help},
+        {{"--json", "-", "--decimal-comma", "5", "0", "0.5"},
+         "Ошибка: --decimal-comma меняет только файл --csv и бывает только с ним" + see_help},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.arguments[0]);

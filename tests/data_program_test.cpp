@@ -142,7 +142,8 @@ TEST_F(DataRun, data_options_that_clash_are_usage_errors_that_say_why) {
          "дано 0,1" + SEE_HELP,
          true},
         {{"--data", two_columns, "--ends=clamped"},
-         "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а его у таблицы нет" +
+         "Ошибка: --ends=clamped берёт наклоны на концах из столбца наклонов, а он не назван "
+         "(--columns X,Y,DY)" +
              SEE_HELP,
          true},
     };
@@ -175,8 +176,8 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
          "Ошибка: таблица @, строка 3: поле \"2x\" в столбце 2 - не число\n"},
         {"beyond the doubles", "0;1\n1;1e999\n", {},
          "Ошибка: таблица @, строка 2: число \"1e999\" в столбце 2 выходит за пределы double\n"},
-        {"an empty slope in the first row, which is data", "0,1,\n1,2,\n2,3,\n", {},
-         "Ошибка: таблица @, строка 1: поле \"\"\"\" в столбце 3 - не число\n"},
+        {"an empty slope in the first row, which is data", "0,1,\n1,2,\n2,3,\n",
+         {"--columns", "1,2,3"}, "Ошибка: таблица @, строка 1: поле \"\" в столбце 3 - не число\n"},
         {"too few fields", "0,1\n1\n2,3\n", {},
          "Ошибка: таблица @, строка 2: в строке полей 1, а нужен столбец 2\n"},
         {"a name the header lacks", "time,value\n1,2\n2,3\n", {"--columns", "time,speed"},
@@ -352,9 +353,19 @@ TEST_F(DataRun, a_slope_column_gives_the_hermite_slopes_and_the_clamped_ends) {
     // %g keeps 6 significant digits: half a unit of the last is at most
     // 5e-6 of the value; the estimated slopes would be off by far more.
     constexpr double PRINTED_RELATIVE = 5e-6;
+    // Three columns alone are no slopes: the third is read only when named.
+    const RunResult unnamed = run({"--data", table});
+    ASSERT_EQ(unnamed.exit_status, 0) << unnamed.err;
+    EXPECT_EQ(lines_of(unnamed.out).at(DATA_LINE),
+              data_line(table, "x - столбец 1 \"x\", y - столбец 2 \"y\""));
+    EXPECT_NE(rows_under(unnamed.out, HERMITE_HEADER), rows_under(run({"--data", table, "--columns", "1,2,3"}).out,
+                                                                  HERMITE_HEADER));
+    const RunResult clamped_unnamed = run({"--data", table, "--ends=clamped"});
+    EXPECT_EQ(clamped_unnamed.exit_status, 2);
+    EXPECT_EQ(clamped_unnamed.out, "");
     for (const char* ends : {"not-a-knot", "clamped"}) {
         SCOPED_TRACE(ends);
-        const RunResult given = run({"--data", table, std::string("--ends=") + ends});
+        const RunResult given = run({"--data", table, "--columns", "x,y,dy", std::string("--ends=") + ends});
         ASSERT_EQ(given.exit_status, 0) << given.err;
         EXPECT_EQ(lines_of(given.out).at(DATA_LINE),
                   data_line(table, "x - столбец 1 \"x\", y - столбец 2 \"y\"", ends,

@@ -72,6 +72,8 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
     const Environment en = {{"SPLINES_LANG", "en"}};
     const std::string see_help = "; see splines --help\n";
     const std::string at = "Error in the function's expression at position ";
+    // 329 bytes, as a user's own long names go.
+    const std::string long_picture = "/nonexistent-folder/" + std::string(300, 'n') + "-picture.svg";
     struct Case {
         std::vector<std::string> arguments;
         Environment env;
@@ -96,29 +98,29 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "Error: the number of nodes must be a whole number from 2 to 50\n"},
         {{}, en, "5 0 0\n", 1, english_prompts, "Error: the step must be a number greater than 0\n"},
         {{}, en, "5 0 1e-160\n", 1, english_prompts,
-         "Error: the step is too small: powers of 1/h would leave the range of double (the step "
-         "must be at least 1e-150)\n"},
+         "Error: the step is too small: powers of 1/h would overflow a double (the step must "
+         "be at least 1e-150)\n"},
         // Usage errors; --lang counts wherever it stands.
         {{"--bogus", "--lang=en"}, {}, "", 2, "", "Error: unknown option --bogus" + see_help},
         {{"--lang=en", "--plot"}, {}, "", 2, "", "Error: option --plot needs a value" + see_help},
         {{"--help=1", "--lang=en"}, {}, "", 2, "", "Error: option --help=1 takes no value" + see_help},
         {{"--lang=en", "5", "0"}, {}, "", 2, "",
-         "Error: the grid takes three numbers N x0 h or none; numbers given: 2" + see_help},
+         "Error: the grid is given as three numbers N x0 h or not at all; numbers given: 2" + see_help},
         {{"--lang=en", "--orders=17", "5", "0", "0.5"}, {}, "", 2, "",
          "Error: --orders=ROWS takes a whole number of rows from 2 to 16, but 17 was given" + see_help},
         {{"--lang=en", "--plot=-"}, {}, "", 2, "",
-         "Error: the picture of --plot goes to a file only, standard output carries the run "
+         "Error: --plot writes its picture to a file only, as standard output carries the run "
          "itself" + see_help},
         {{"--lang=fr"}, {}, "", 2, "",
          "Ошибка: у --lang=ЯЗЫК бывает язык en или ru, а дано fr; справка: splines --help\n"},
         {{"--lang="}, en, "", 2, "",
-         "Error: --lang=LANG takes the language en or ru, but \"\" was given" + see_help},
+         "Error: --lang=LANG takes en or ru, but \"\" was given" + see_help},
         // The expression's faults; the value of -f is not a --lang.
         {{"-f", "2x", "--lang=en", "5", "0", "0.5"}, {}, "", 2, "",
-         at + "2: an operator (+ - * / ^), a closing parenthesis or the end of the expression was "
-              "expected, but \"x\" was found" + see_help},
+         at + "2: expected an operator (+ - * / ^), a closing parenthesis or the end of the "
+              "expression, but found \"x\"" + see_help},
         {{"--lang=en", "-f", "sin(x", "5", "0", "0.5"}, {}, "", 2, "",
-         at + "6: a closing parenthesis was expected, but the expression ended" + see_help},
+         at + "6: expected a closing parenthesis, but the expression ended" + see_help},
         {{"--lang=en", "-f", "Sin(x)"}, {}, "", 2, "",
          at + "1: unknown name \"Sin\" (names are lower case: x, pi, e, sin, cos, tan, asin, acos, "
               "atan, sinh, cosh, tanh, exp, log, sqrt, abs)" + see_help},
@@ -130,14 +132,23 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "-f", "sqrt(x)", "5", "0", "0.5"}, {}, "", 1, "",
          "Error: f'(x) is undefined at x = 0\n"},
         {{"-f", "exp(x)", "5", "800", "0.5"}, en, "", 1, "",
-         "Error: the values of the function or of the splines leave the range of double\n"},
+         "Error: the values of the function or the splines overflow a double\n"},
         {{"--lang=en", "--plot", "/nonexistent-folder/run.svg", "5", "0", "0.5"}, {}, "", 3, "",
          "Error: the picture file /nonexistent-folder/run.svg could not be created: there is no "
          "such folder\n"},
-        // Nodes, ends and tables: the options that do not go together, the
+        // A file's name is shown whole, however long; a long value shortened,
+        // with its whole length.
+        {{"--plot", long_picture, "5", "0", "0.5"}, {}, "", 3, "",
+         "Ошибка: не удалось создать файл картинки " + long_picture + ": нет такой папки\n"},
+        {{"--lang=en", "--csv", long_picture, "5", "0", "0.5"}, {}, "", 3, "",
+         "Error: the CSV file " + long_picture + " could not be created: there is no such folder\n"},
+        {{"--lang=en", "--ends", std::string(100, 'k')}, {}, "", 2, "",
+         "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but " +
+             std::string(60, 'k') + "... (100 bytes in all) was given" + see_help},
+        // Nodes, ends and tables: the options that cannot be used together, the
         // files that cannot be read or used, and ends that cannot be periodic.
         {{"--lang=en", "--data", "t.csv", "--nodes", "n.txt"}, {}, "", 2, "",
-         "Error: --data and --nodes do not go together: the nodes come from the table" + see_help},
+         "Error: --data and --nodes cannot be used together: the nodes come from the table" + see_help},
         {{"--ends=loose"}, en, "", 2, "",
          "Error: --ends takes second, natural, clamped, not-a-knot or periodic, but loose was "
          "given" + see_help},
@@ -149,16 +160,22 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "Error: node file (standard input), line 2: the nodes must strictly increase, but 0 is not greater than "
          "the node on line 1\n"},
         {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
-         "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
-         "of double: x[0] = 0, x[1] = 1e-151\n"},
+         "Error: two nodes are closer together than 1e-150, so powers of 1/h would overflow a "
+         "double: x[0] = 0, x[1] = 1e-151\n"},
         {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
          "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
          "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--data", "-"}, {}, "x,y\n1,\n", 1, "",
+         "Error: table (standard input), line 2: the field \"\" in column 2 is not a number\n"},
+        {{"--lang=en", "--data", "-"}, {}, std::string("x\0,\0y\0\n\0", 8), 1, "",
+         "Error: table (standard input) is not a text file: line 1 holds a zero byte\n"},
+        {{"--nodes", "-"}, {}, std::string("0\n1\n\0", 5), 1, "",
+         "Ошибка: файл узлов (стандартный ввод) - не текстовый файл: в строке 3 нулевой байт\n"},
         {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
          "Error: table (standard input): --ends=periodic needs the first and the last values of y to be equal, "
          "but they are 1 and 2\n"},
         {{"--lang=en", "--ends=periodic", "-f", "x^2", "3", "0", "1"}, {}, "", 1, "",
-         "Error: --ends=periodic needs a function that takes one value at both ends (to within "
+         "Error: --ends=periodic needs a function that takes the same value at both ends (to within "
          "1e-9 of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the "
          "node), but f(0) = 0, f(2) = 4\n"},
     };
@@ -232,8 +249,8 @@ TEST(Language, data_line_and_undefined_study_rows_in_english) {
                                "x,y\n0,1\n1,2\n2,0\n");
     EXPECT_EQ(data.exit_status, 0);
     EXPECT_EQ(data.out.rfind("*** Splines ***\nParabolic, Cubic, Hermite\n\n"
-                             "Table (standard input): x from column 1 \"x\", y from column 2 \"y\"; ends of S3: "
-                             "not-a-knot; slopes of S3H and S2: estimated by monotone\n",
+                             "Table (standard input): x in column 1 \"x\", y in column 2 \"y\"; S3 ends: "
+                             "not-a-knot; S3H and S2 slopes estimated by the monotone rule\n",
                              0),
               0u)
         << data.out;

@@ -297,9 +297,6 @@ void make_fifo(const std::string& path, long user) {
     }
 }
 
-// A file name as messages show it: cut after 60 bytes.
-std::string shown(const std::string& name) { return name.size() > 60 ? name.substr(0, 60) + "..." : name; }
-
 // Reads a named pipe from before the program opens it until it is closed,
 // as a reader waiting for the picture would; or, `leaving`, closes it as
 // soon as the picture begins to come, as a reader that has seen enough.
@@ -670,12 +667,12 @@ TEST_F(PlotRun, each_kind_of_target_gets_each_file_its_own_way) {
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exit_status, k.status);
         if (k.refused != nullptr) {
-            EXPECT_EQ(result.err, option.not_created + shown(plot) + k.refused);
+            EXPECT_EQ(result.err, option.not_created + plot + k.refused);
             EXPECT_EQ(result.out, "") << "refused only after the run had begun";
         } else {
             const std::string failed = k.failed == nullptr
                                            ? ""
-                                           : option.not_written + shown(plot) + k.failed;
+                                           : option.not_written + plot + k.failed;
             EXPECT_EQ(result.err, failed);
             EXPECT_TRUE(result.out == run_out) << "the run itself changed";
         }

@@ -226,12 +226,22 @@ const double AIRMILES[][2] = {
     {1955, 19819}, {1956, 22362}, {1957, 25340}, {1958, 25343}, {1959, 29269}, {1960, 30514},
 };
 
+// A stress-strain test of a steel bar: strain in %, stress in MPa. Its
+// first three rows lie a hundredth of a per cent apart, closer than a
+// circle's size; the others stand well apart.
+const double STRESS_STRAIN[][2] = {
+    {0, 0},     {0.01, 2},  {0.02, 4},  {0.5, 100}, {1, 180},   {1.5, 230},
+    {2, 260},   {3, 290},   {4, 305},   {5, 312},   {6, 315},   {8, 316},
+};
+constexpr std::size_t STRESS_STRAIN_CROWDED = 3;  // the rows that must be ticks
+
 struct DrawnRun {
     const char* what;
     const char* expression;  // nullptr: the built-in sin x
     Grid grid;
     PlotNodes nodes;
     int study_rows;
+    bool stress_strain = false;  // a data_file run of STRESS_STRAIN, not of AIRMILES
 };
 
 // A run as the program draws it. PlotData points into it: it stays where
@@ -282,8 +292,9 @@ std::vector<double> parabola_slopes(const std::vector<double>& x, const std::vec
     return d;
 }
 
-void build_table(Drawn& d) {
-    for (const auto& row : AIRMILES) {
+template <std::size_t N>
+void build_table(Drawn& d, const double (&rows)[N][2]) {
+    for (const auto& row : rows) {
         d.knots.x.push_back(row[0]);
         d.y.push_back(row[1]);
     }
@@ -305,7 +316,11 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
     d->grid = run.grid;
     d->nodes = run.nodes;
     if (run.nodes == PlotNodes::data_file) {
-        build_table(*d);
+        if (run.stress_strain) {
+            build_table(*d, STRESS_STRAIN);
+        } else {
+            build_table(*d, AIRMILES);
+        }
         return d;
     }
     if (run.expression != nullptr) {
@@ -352,6 +367,7 @@ const DrawnRun RUNS[] = {
     {"Chebyshev nodes", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::chebyshev, 4},
     {"5000 uneven nodes", "sin(3*x)", {5000, 0.0, 4.0}, PlotNodes::node_file, 0},
     {"a table of data", nullptr, {}, PlotNodes::data_file, 0},
+    {"a crowded table", nullptr, {}, PlotNodes::data_file, 0, true},
 };
 
 bool meets(const PlotBox& a, const PlotBox& b) {
@@ -468,14 +484,15 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
         EXPECT_EQ(references, run.study_rows > 0 && !zero_errors ? 2 : 0);
         // Every mark the panels use is in the legend or before a note.
         const std::pair<const char*, const char*> explanations[] = {
-            {"node", "legend-node"}, {"sample", "legend-sample"}, {"sample", "note-sample"},
+            {"node", "legend-node"}, {"node-tick", "legend-node-tick"},
+            {"sample", "legend-sample"}, {"sample", "note-sample"},
             {"row", "legend-row"}, {"cut", "note-cut"}};
         for (const auto& [mark, explained] : explanations) {
             if (names.count(mark) > 0) {
                 EXPECT_EQ(names.count(explained), 1u) << mark << " unexplained by " << explained;
             }
         }
-        EXPECT_EQ(names.count("legend-node"), 1u);
+        EXPECT_EQ(names.count("legend-node") + names.count("legend-node-tick"), names.count("node-tick") > 0 && names.count("node") > 0 ? 2u : 1u);
         EXPECT_EQ(names.count("legend-sample"), 1u);
         const std::string svg = d->svg();
         leave_for_viewing(run.what, svg);
@@ -494,7 +511,8 @@ TEST(PictureLayout, every_text_comes_from_the_texts_given) {
     for (const char** text : {&latin.title_grid, &latin.title_chebyshev, &latin.title_node_file,
                               &latin.title_node_input, &latin.title_data_file, &latin.title_data_input,
                               &latin.means, &latin.no_means, &latin.data_subtitle, &latin.legend_nodes,
-                              &latin.legend_data, &latin.legend_samples, &latin.values_title,
+                              &latin.legend_data, &latin.legend_samples, &latin.legend_crowded_nodes,
+                              &latin.legend_crowded_data, &latin.values_title,
                               &latin.data_values_title, &latin.errors_title, &latin.differences_title,
                               &latin.study_title, &latin.samples_note, &latin.walk_samples_note,
                               &latin.cut_note, &latin.gaps_note, &latin.band_note, &latin.zero_rows_note,
@@ -711,6 +729,38 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
         }
         EXPECT_EQ(count_of(svg, "id=\"error-"), table ? 0u : 3u);
     }
+}
+
+TEST(Picture, a_crowded_table_has_ticks_only_for_its_crowded_points) {
+    const std::unique_ptr<Drawn> d = draw({"a crowded table", nullptr, {}, PlotNodes::data_file, 0, true});
+    const PlotGeometry g = plot_geometry(d->data());
+    const std::string svg = d->svg();
+    const double pixel_x = (g.x.hi - g.x.lo) / (g.x.pixel_hi - g.x.pixel_lo);
+    const double pixel_y = (g.values.hi - g.values.lo) / std::fabs(g.values.pixel_hi - g.values.pixel_lo);
+    // Each point that stands apart has its circle at (x, y), in order.
+    const std::regex circle("class=\"node\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
+    std::size_t i = STRESS_STRAIN_CROWDED;
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), circle); m != std::sregex_iterator(); ++m, ++i) {
+        ASSERT_LT(i, d->knots.x.size());
+        EXPECT_NEAR(g.x_first + from_pixel(g.x, std::stod((*m)[1])), d->knots.x[i], 0.006 * pixel_x);
+        EXPECT_NEAR(from_pixel(g.values, std::stod((*m)[2])), d->y[i], 0.006 * pixel_y);
+    }
+    EXPECT_EQ(i, d->knots.x.size()) << "a point that stands apart has no circle";
+    // The crowded ones are ticks at their x, along the panel's top.
+    const std::regex tick("class=\"node-tick\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\"");
+    std::size_t ticks = 0;
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), tick); m != std::sregex_iterator(); ++m) {
+        const double x = g.x_first + from_pixel(g.x, std::stod((*m)[1]));
+        EXPECT_LE(x, d->knots.x[STRESS_STRAIN_CROWDED - 1] + 0.006 * pixel_x) << "a tick beyond the crowd";
+        EXPECT_NEAR(std::stod((*m)[2]), g.values.pixel_hi, 0.01);
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 1u);
+    EXPECT_LE(ticks, STRESS_STRAIN_CROWDED);
+    // The legend explains both marks.
+    EXPECT_EQ(count_of(svg, "class=\"legend-node\""), 1u);
+    EXPECT_EQ(count_of(svg, "class=\"legend-node-tick\""), 1u);
+    EXPECT_NE(svg.find(PlotTexts{}.legend_crowded_data), std::string::npos);
 }
 
 TEST(Picture, a_file_name_is_shown_whatever_its_bytes) {

@@ -255,6 +255,48 @@ INSTANTIATE_TEST_SUITE_P(
                       Signal{SIGVTALRM, "VTALRM"}, Signal{SIGRTMIN + 1, "RTMIN_1"}),
     [](const ::testing::TestParamInfo<Signal>& param) { return std::string(param.param.name); });
 
+// A progress line on the terminal, ended by Ctrl-C, Ctrl-\, a hang-up or a
+// kill: the line is cleared, and the signal ends the program.
+class ProgressSignal : public Terminal, public ::testing::WithParamInterface<Signal> {};
+
+TEST_P(ProgressSignal, clears_the_line_and_ends_by_it) {
+    const int signal_number = GetParam().number;
+    std::string expression = "sin(x)";
+    for (int k = 1; k < 30; ++k) {
+        expression += "+sin(x)";
+    }
+    launch(PROGRAM, {"--orders=16", "-f", expression, "5", "0", "0.5"});
+    const std::string label = "\rПорядок точности: ";
+    ASSERT_TRUE(read_until(label + "1")) << screen.substr(0, 200);
+    if (signal_number == SIGINT) {
+        type("\x03");  // as the user types them
+    } else if (signal_number == SIGQUIT) {
+        type("\x1c");
+    } else {
+        ASSERT_EQ(kill(program_pid, signal_number), 0);
+    }
+    ASSERT_TRUE(ended_within(10000)) << "the signal did not end the study";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "ended otherwise than by the signal sent";
+    while (read_some(std::chrono::steady_clock::now() + std::chrono::milliseconds(50))) {
+    }
+    // Blanks over the label's 17 characters and " 100%", after the last
+    // percentage shown.
+    const std::string cleared = "\r" + std::string(17 + 5, ' ') + "\r";
+    const std::size_t last_shown = screen.rfind(label);
+    ASSERT_NE(last_shown, std::string::npos);
+    const std::size_t erased = screen.rfind(cleared);
+    ASSERT_NE(erased, std::string::npos) << "the line was left";
+    EXPECT_GT(erased, last_shown);
+    const std::string after = screen.substr(erased + cleared.size());
+    EXPECT_EQ(after.find_first_not_of("^C\\\r\n"), std::string::npos) << "more came after the line was cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ProgressSignal,
+                         ::testing::Values(Signal{SIGINT, "INT"}, Signal{SIGQUIT, "QUIT"},
+                                           Signal{SIGHUP, "HUP"}, Signal{SIGTERM, "TERM"}),
+                         [](const ::testing::TestParamInfo<Signal>& param) { return std::string(param.param.name); });
+
 TEST_F(Terminal, grid_as_arguments_waits_for_nothing) {
     launch(PROGRAM, {"5", "0", "0.5"});
     ASSERT_TRUE(read_until("S2e=0.00155969\r\n")) << screen;

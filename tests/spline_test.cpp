@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "built_splines.h"
+#include "report_text.h"
 
 namespace {
 
@@ -229,6 +235,41 @@ TEST(Printer, field_format) {
     };
     for (const Case& k : cases) {
         EXPECT_EQ(printed_table(k.s), k.line);
+    }
+}
+
+// The report's numbers are made with std::to_chars: byte for byte what the
+// output stream in its default state and printf's "% 6.2f" write, for
+// doubles of every kind.
+TEST(Printer, numbers_are_the_streams_and_printfs) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-5, 1e-4, 0.0001234565, 999999.5, 9999995,
+                                  123456.5, 1234567, 9.999995e-5, 0.005, 0.0049999999999999999, -0.005,
+                                  2.675, 1.005, -99.995, 1e15, 1e16, 1e22, 1e300, 1e-300,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 bits(2024);
+    std::uniform_real_distribution<double> scale(-30.0, 30.0);
+    for (int k = 0; k < 100000; ++k) {
+        const std::uint64_t pattern = bits();
+        double any = 0.0;
+        std::memcpy(&any, &pattern, sizeof any);
+        values.push_back(any);  // every exponent, NaNs and infinities too
+        // The report's own kind: values of a few digits, and their halves.
+        const double x = std::pow(10.0, scale(bits) / 5) * ((pattern & 1) ? -1 : 1);
+        values.push_back(x);
+        values.push_back(std::round(x * 1e6) / 1e6 + 5e-7);
+    }
+    for (const double x : values) {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << x;
+        char text[REPORT_NUMBER_MOST];
+        EXPECT_EQ(std::string(text, write_general(text, x)), stream.str()) << std::hexfloat << x;
+        char field[REPORT_NUMBER_MOST + 8];
+        std::snprintf(field, sizeof field, "% 6.2f", x);
+        EXPECT_EQ(std::string(text, write_fixed_field(text, x)), field) << std::hexfloat << x;
     }
 }
 

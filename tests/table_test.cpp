@@ -217,6 +217,11 @@ TEST(Nodes, names_the_first_fault_and_its_lines) {
         {"# none\n \t\n", NodesFault::too_few_nodes, 0, 0, "", 0},
         {"5\n", NodesFault::too_few_nodes, 0, 0, "", 1},
         {"0\n" + long_line + "\nx", NodesFault::line_too_long, 2, 0, "", 0},
+        {std::string("0\n1\n2\0\n3", 8), NodesFault::not_text, 3, 0, "", 0},
+        // Read line by line, the first line at fault decides: a zero byte
+        // refuses its own line, a fault before it comes first.
+        {std::string("x 0\n\0", 5), NodesFault::not_a_number, 1, 0, "x", 0},
+        {std::string("0\0 1\n", 6), NodesFault::not_text, 1, 0, "", 0},
     };
     for (const Case& c : cases) {
         std::vector<double> x;
@@ -276,10 +281,17 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
     };
     const Case cases[] = {
         {"0.5,1.25\n1,-3\n2.25,4e2\n", "", ',', false, 1, 2, "", ""},
-        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', true, 1, 2, "", ""},
+        // Slopes only from a column named: three columns alone are x, y and more.
+        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', false, 1, 2, "", ""},
+        {"0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "1,2,3", ',', true, 1, 2, "", ""},
+        {"time_s,temp_C,humidity\n0.5,1.25,0.125\n1,-3,2\n2.25,4e2,-1", "", ',', false, 1, 2, "time_s", "temp_C"},
         {"0,5;1,25\n1;-3\n2.25;4e2\n", "", ';', false, 1, 2, "", ""},
-        {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "", ';', true, 1, 2, "x", "y"},
+        {"x;y;dy\n0,5 ; 1,25 ; 0,125\n1;-3;2\n2,25;4e2;-1\n", "x,y,dy", ';', true, 1, 2, "x", "y"},
         {"x\ty\n0.5\t1.25\n1 \t -3\n2.25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
+        // Decimal commas wherever a comma cannot separate: tabs, blanks, quotes.
+        {"x\ty\n0,5\t1,25\n1\t-3\n2,25\t4e2\n", "", '\t', false, 1, 2, "x", "y"},
+        {"0,5 1,25\n1 -3\n2,25   4e2\n", "", ' ', false, 1, 2, "", ""},
+        {"x,y\n\"0,5\",\"1,25\"\n1,-3\n\"2,25\",4e2\n", "", ',', false, 1, 2, "x", "y"},
         {"temp, K\tp\n0.5\t1.25\n1\t-3\n2.25\t4e2\n", "", '\t', false, 1, 2, "temp, K", "p"},
         {"  0.5   1.25 \n\n# a comment\n1 -3\n \t \n2.25\t4e2\n", "", ' ', false, 1, 2, "", ""},
         {"\"x\",\"y\"\n\"0.5\",1.25\n1 , \"-3\" \n2.25,4e2\n", "", ',', false, 1, 2, "x", "y"},
@@ -289,6 +301,9 @@ TEST(Table, every_layout_reads_to_the_same_nodes) {
         {"\xEF\xBB\xBFx,y\r\n0.5,1.25\r\n\r\n1,-3\r\n2.25,4e2\r\n", "", ',', false, 1, 2, "x", "y"},
         {"t,temperature,pressure\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "temperature,pressure", ',', false, 2, 3,
          "temperature", "pressure"},
+        // Names with commas chosen as CSV quotes them.
+        {"t,\"Strain, %\",\"Stress, MPa\"\n1,0.5,1.25\n2,1,-3\n3,2.25,4e2\n", "\"Strain, %\", \"Stress, MPa\"", ',',
+         false, 2, 3, "Strain, %", "Stress, MPa"},
         {"t,temperature,pressure,dp\n1,0.5,1.25,0.125\n2,1,-3,2\n3,2.25,4e2,-1\n", "temperature,pressure,dp", ',',
          true, 2, 3, "temperature", "pressure"},
         {"a;b;c;d\nnine;0,5;-;1,25\n;1;x;-3\n\"\";2,25;;4e2\n", "2, 4", ';', false, 2, 4, "b", "d"},
@@ -341,7 +356,7 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         {"1\t2\n2\t\t3\n", "", TableFault::not_a_number, 2, 0, 2, 0, ""},
         {"\"x\nunit\",y\n1,2\n2,\"a\nb\"\n", "", TableFault::not_a_number, 4, 0, 2, 0, "\"a\nb\""},
         {"1,2\n2,-1e400\n", "", TableFault::beyond_doubles, 2, 0, 2, 0, "-1e400"},
-        {"1,2,3\n2,4\n", "", TableFault::too_few_fields, 2, 0, 3, 2, ""},
+        {"1,2,3\n2,4\n", "1,2,3", TableFault::too_few_fields, 2, 0, 3, 2, ""},
         {"a,b,c,d\n1,2,3,4\n2,3\n", "c,b", TableFault::too_few_fields, 3, 0, 3, 2, ""},
         {"x,y,z,w\n1,2\n", "w,y", TableFault::too_few_fields, 2, 0, 4, 2, ""},
         {"x,y\n1,2\n", "x,z", TableFault::unknown_column, 1, 0, 0, 0, "z"},
@@ -362,6 +377,9 @@ TEST(Table, names_the_first_fault_its_line_and_field) {
         {"x,\"y\n" + long_line + "\"\n3,4\n", "", TableFault::line_too_long, 2, 0, 0, 0, ""},
         {"x,y\n\"1,2\n3,4\n", "", TableFault::unclosed_quote, 2, 0, 0, 0, ""},
         {"x,y\n1,2\n2,\"3\"\"", "", TableFault::unclosed_quote, 3, 0, 0, 0, ""},
+        // A zero byte is no text, before any other fault: UTF-16 among others.
+        {std::string("x\0,\0y\0\n\0001\0,\0002\0", 14), "", TableFault::not_text, 1, 0, 0, 0, ""},
+        {std::string("x,y\n1,2\nx,\0\n", 12), "", TableFault::not_text, 3, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         const std::string shown = c.bytes.substr(0, 40);
@@ -389,13 +407,16 @@ TEST(Table, a_first_row_is_a_header_only_where_a_column_read_holds_text) {
     };
     const Case cases[] = {
         {"0,0,\n1,1,\n2,4,\n3,9,\n", "1,2", false, {0, 1, 2, 3}},
-        {"0,0,\n1,1,\n2,4,\n3,9,\n", "", false, {}},
+        // Without --columns only x and y are read: a third column, empty
+        // or not, is neither slopes nor a header.
+        {"0,0,\n1,1,\n2,4,\n3,9,\n", "", false, {0, 1, 2, 3}},
+        {"0,0,\n1,1,\n2,4,\n3,9,\n", "1,2,3", false, {}},
         {"0;0;junk\n1;1;\n2;4;x\n", "1,2", false, {0, 1, 2}},
         {"0 0 a b\n1 1 c d\n", "", false, {0, 1}},
         {"\"\",0\n1,1\n2,4\n", "2,2", false, {0, 1, 4}},
         {"x,y,\n0,0,\n1,1,\n", "1,2", true, {0, 1}},
         {",y\n0,0\n1,1\n", "", true, {0, 1}},
-        {"0,0,dy\n1,1,1\n2,4,2\n", "", true, {1, 2}},
+        {"0,0,dy\n1,1,1\n2,4,2\n", "", false, {0, 1, 2}},
         {"0,0,dy\n1,1,1\n2,4,2\n", "1,2,3", true, {1, 2}},
         {"0,0,dy\n1,1,1\n2,4,2\n", "1,2", false, {0, 1, 2}},
         {"0,0,dy\n1,1,1\n2,4,2\n", "1,2,dy", true, {1, 2}},
@@ -445,6 +466,12 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
         {"1,2,", false, 0, "", false, 0, ""},
         {",1,2", false, 0, "", false, 0, ""},
         {"1, ", false, 0, "", false, 0, ""},
+        // CSV's quotes: a name with commas, a doubled quote for one.
+        {"\"Strain, %\",\"Stress, MPa\"", true, 0, "Strain, %", false, 0, ""},
+        {" \"say \"\"x\"\"\" ,2, \"2\"", true, 0, "say \"x\"", true, 0, "2"},
+        {"\"x,2", false, 0, "", false, 0, ""},
+        {"\"\",2", false, 0, "", false, 0, ""},
+        {"\"x\"y,2", false, 0, "", false, 0, ""},
     };
     for (const Case& c : cases) {
         ColumnChoice choice;

@@ -232,7 +232,7 @@ for system in ru_RU.UTF-8 en_US.UTF-8; do
     >"$work/out" 2>"$work/err"
   check "--lang=en on $system: usage error in English" \
     test "$(tr -d '\r' <"$work/err")" = \
-    "Error: the grid takes three numbers N x0 h or none; numbers given: 2; see splines --help"
+    "Error: the grid is given as three numbers N x0 h or not at all; numbers given: 2; see splines --help"
 done
 
 echo "wine: $passed passed, $failed failed"

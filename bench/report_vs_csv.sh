@@ -1,0 +1,33 @@
+#!/bin/sh
+# The text report of a million nodes of sin x beside `--csv -` of the same
+# run, each written to /dev/null, best of RUNS: the report should take at
+# most 3 times the CSV's time.
+#
+#     bench/report_vs_csv.sh [PROGRAM] [RUNS]
+#
+# PROGRAM defaults to build/splines, RUNS to 5.
+set -eu
+program=${1:-build/splines}
+runs=${2:-5}
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "%.17g\n", i / 100000 }' > "$folder/nodes.txt"
+
+# The best wall-clock time of `runs` runs of the program with the arguments
+# given, in seconds.
+best() {
+    best_time=
+    k=0
+    while [ "$k" -lt "$runs" ]; do
+        start=$(date +%s.%N)
+        "$program" "$@" > /dev/null
+        end=$(date +%s.%N)
+        best_time=$(echo "$start $end ${best_time:-}" | awk '{ t = $2 - $1; if ($3 != "" && $3 < t) t = $3; printf "%.3f", t }')
+        k=$((k + 1))
+    done
+    echo "$best_time"
+}
+
+report=$(best --nodes "$folder/nodes.txt")
+csv=$(best --nodes "$folder/nodes.txt" --csv -)
+echo "$report $csv" | awk '{ printf "report %.2f s, --csv - %.2f s: %.2f times (goal: at most 3)\n", $1, $2, $1 / $2 }'
