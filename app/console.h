@@ -7,7 +7,7 @@
 #include <string>
 
 #include "messages.h"
-#include "platform.h"
+#include "output_target.h"
 
 // Sets the language of every message written after it. Called once at
 // start-up, before the first message; until then the language is Russian.

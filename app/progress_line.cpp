@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console.h"
-#include "platform.h"
+#include "output_target.h"
 
 ProgressLine::ProgressLine(Message label, bool shown) : label_(label) {
     if (shown) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "messages.h"
-#include "platform.h"
+#include "output_target.h"
 
 // The message that tells the reason for `fault`, to follow the file's name;
 // none where there is no reason to tell (FileFault::other, none). The file

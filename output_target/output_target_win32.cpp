@@ -7,7 +7,7 @@
 // changed; _getch waits for the key. The picture file is replaced through a
 // temporary file beside it where it is a plain file, and written where it
 // stands otherwise (a device, a pipe, a linked file).
-#include "platform.h"
+#include "output_target.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // program itself, any other set with iconv); the key
 // wait puts the terminal into non-canonical mode for one key; the picture
 // file is written as its kind asks (replaced, written in place or directly).
-#include "platform.h"
+#include "output_target.h"
 #include "text.h"
 
 #include <fcntl.h>

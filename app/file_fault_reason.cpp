@@ -1,4 +1,4 @@
-#include "picture_file.h"
+#include "file_fault_reason.h"
 
 std::optional<Message> file_fault_reason(FileFault fault) {
     switch (fault) {
