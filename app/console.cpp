@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "key_wait.h"
 #include "text.h"
 
 namespace {

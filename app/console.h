@@ -7,7 +7,7 @@
 #include <string>
 
 #include "messages.h"
-#include "output_target.h"
+#include "console_text.h"
 
 // Sets the language of every message written after it. Called once at
 // start-up, before the first message; until then the language is Russian.
@@ -83,5 +83,5 @@ void print_error_without_memory(Message id);
 bool standard_output_complete();
 
 // Flushes everything written so far and waits for one key press (see
-// wait_for_key_press in platform.h).
+// wait_for_key_press in key_wait.h).
 void wait_for_key();

@@ -1,5 +1,5 @@
-// The reasons a picture file could not be written, as the messages give
-// them. How the file is written by its kind is the platform layer's.
+// The reasons an output file could not be made or written, as the messages
+// give them. How the file is written by its kind is the output target's.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,6 @@
 
 // The message that tells the reason for `fault`, to follow the file's name;
 // none where there is no reason to tell (FileFault::other, none). The file
-// itself is checked and written by the platform layer
-// (check_picture_target, write_picture_target).
+// itself is checked and written by the output target
+// (check_output_target, write_output_target).
 std::optional<Message> file_fault_reason(FileFault fault);

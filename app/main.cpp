@@ -19,18 +19,20 @@
 #include "command_line.h"
 #include "console.h"
 #include "data_files.h"
+#include "file_fault_reason.h"
 #include "grid_check.h"
 #include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
-#include "file_fault_reason.h"
 #include "output_target.h"
 #include "plot_labels.h"
+#include "process_limits.h"
 #include "progress_line.h"
 #include "report.h"
 #include "sampling.h"
 #include "sources.h"
 #include "spline.h"
+#include "standard_streams.h"
 #include "svg_plot.h"
 
 namespace {
@@ -272,7 +274,7 @@ bool output_files_usable(const CommandLine& line) {
         if (file.path == nullptr || std::strcmp(file.path, "-") == 0) {
             continue;
         }
-        const FileFault fault = check_picture_target(file.path);
+        const FileFault fault = check_output_target(file.path);
         if (fault != FileFault::none) {
             report_file_fault(file.not_created, file.not_created_because, file.path, fault);
             return false;
@@ -339,7 +341,7 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
         return true;  // a loss is found and told at the end, as for the report
     }
     const ProgressLine line(file.stage, is_terminal(stderr));
-    const FileFault fault = write_target(file.path, [&](const ChunkWriter& chunk) {
+    const FileFault fault = write_output_target(file.path, [&](const ChunkWriter& chunk) {
         file.write(chunk, record, line.progress(), workers);
     });
     if (fault != FileFault::none) {
@@ -432,8 +434,8 @@ int run_program(const CommandLine& line) {
     // The run goes out before the files, should both reach one terminal.
     std::cout.flush();
     if (line.plot_file != nullptr) {
-        const FileFault fault = write_picture_target(line.plot_file, results->picture.data(),
-                                                     results->picture.size());
+        const FileFault fault = write_output_target(line.plot_file, results->picture.data(),
+                                                    results->picture.size());
         if (fault != FileFault::none) {
             report_file_fault(Message::PLOT_NOT_WRITTEN, Message::PLOT_NOT_WRITTEN_BECAUSE,
                               line.plot_file, fault);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console.h"
-#include "output_target.h"
+#include "interrupts.h"
 
 ProgressLine::ProgressLine(Message label, bool shown) : label_(label) {
     if (shown) {

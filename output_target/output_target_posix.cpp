@@ -1,352 +1,22 @@
-// Console services on POSIX systems. The texts are converted into the
-// character set that the user's locale names for the terminal (UTF-8 by the
-// program itself, any other set with iconv); the key
-// wait puts the terminal into non-canonical mode for one key; the picture
-// file is written as its kind asks (replaced, written in place or directly).
+// Output files on POSIX systems: a name followed to its final target from
+// the folder it stands in; a regular file replaced through a temporary file
+// renamed over it, one with several links or another user's written in
+// place, anything else (a device, a pipe, a terminal) written directly.
 #include "output_target.h"
-#include "text.h"
+#include "interrupts.h"
 
 #include <fcntl.h>
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <string>
-#include <string_view>
 
 namespace {
-
-constexpr char SOURCE_CHARSET[] = "CP1251";
-const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
-
-// The locale name that LC_CTYPE takes from the environment: LC_ALL, then
-// LC_CTYPE, then LANG, the first one set and not empty; "C" for none.
-const char* ctype_locale_name() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* const value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return "C";
-}
-
-// True for a locale name whose texts go out in UTF-8 whatever the locale
-// holds: C and POSIX (plain ASCII cannot hold the texts) and a name whose
-// character set is UTF-8 in any spelling (utf8, UTF-8). Either way no
-// converter is needed, nor the locale's data.
-bool written_in_utf8(const char* name) {
-    if (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
-        return true;
-    }
-    const char* charset = std::strchr(name, '.');
-    if (charset == nullptr) {
-        return false;
-    }
-    std::string normalised;
-    for (++charset; *charset != '\0' && *charset != '@'; ++charset) {
-        if (*charset != '-' && *charset != '_') {
-            normalised += static_cast<char>(std::tolower(static_cast<unsigned char>(*charset)));
-        }
-    }
-    return normalised == "utf8";
-}
-
-// The character set of LC_CTYPE as the C library resolves it from LC_ALL,
-// LC_CTYPE and LANG, found without touching the process's own locale (so
-// numbers keep their full stop). Empty where the program writes UTF-8
-// itself: for a UTF-8 locale, and for one whose set cannot hold the texts
-// (plain ASCII) or that does not exist. Found once; the locale cannot
-// change while the program runs.
-const std::string& locale_charset() {
-    static const std::string charset = [] {
-        if (written_in_utf8(ctype_locale_name())) {
-            return std::string();
-        }
-        const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-        if (user == static_cast<locale_t>(0)) {
-            return std::string();
-        }
-        std::string name = nl_langinfo_l(CODESET, user);
-        freelocale(user);
-        return name == "UTF-8" || name == "ANSI_X3.4-1968" ? std::string() : name;
-    }();
-    return charset;
-}
-
-// Opens a converter from the program's texts to the locale's character
-// set; none where the program writes UTF-8 itself.
-iconv_t open_locale_converter() {
-    const std::string& charset = locale_charset();
-    return charset.empty() ? NO_CONVERTER : iconv_open(charset.c_str(), SOURCE_CHARSET);
-}
-
-// ---- The user's own text -----------------------------------------------------
-
-// A C1 control character (U+0080..U+009F): a terminal may take one as a
-// command (U+009B as ESC [), so none is shown as it stands.
-bool is_c1_control(unsigned long code) { return code >= 0x80 && code <= 0x9F; }
-
-// The length of the well-formed UTF-8 character at text[i] (not ASCII) and
-// its code point; 0 where no well-formed character begins there (a stray
-// continuation byte, an overlong form, a surrogate, a cut sequence).
-std::size_t utf8_character(std::string_view text, std::size_t i, unsigned long& code) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    // The second byte's range narrows after E0, ED, F0 and F4.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    code = lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    return length;
-}
-
-// Appends the user's UTF-8 `text` as a UTF-8 terminal should show it: a
-// C1 control character, or a byte that begins no well-formed character
-// (raw 0x80..0x9F among them), as '?'.
-void append_shown_utf8(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            out += text[i++];
-            continue;
-        }
-        unsigned long code = 0;
-        const std::size_t length = utf8_character(text, i, code);
-        if (length == 0 || is_c1_control(code)) {
-            out += '?';
-            i += length == 0 ? 1 : length;
-            continue;
-        }
-        out.append(text, i, length);
-        i += length;
-    }
-}
-
-// Appends the user's `text`, in the locale's character set, decoded by
-// `cd` (to UTF-32LE) one character at a time: a character that decodes to
-// a C1 control, and a byte that the set does not read, as '?'; every other
-// character as it stands (in Windows-1251 and KOI8-R the bytes 0x80..0x9F
-// are letters, signs and lines).
-void append_shown_in_charset(iconv_t cd, std::string_view text, std::string& out) {
-    char* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    while (in_left > 0) {
-        unsigned char code[4];
-        char* next = reinterpret_cast<char*>(code);
-        std::size_t room = sizeof code;
-        const char* const begin = in;
-        const bool whole = iconv(cd, &in, &in_left, &next, &room) != static_cast<std::size_t>(-1);
-        const auto taken = static_cast<std::size_t>(in - begin);
-        if (room == 0) {  // one character
-            const unsigned long point = code[0] | (code[1] << 8) | (code[2] << 16) |
-                                        (static_cast<unsigned long>(code[3]) << 24);
-            if (is_c1_control(point)) {
-                out += '?';
-            } else {
-                out.append(begin, taken);
-            }
-            continue;
-        }
-        if (whole || taken > 0) {  // bytes that only shift the set's state
-            out.append(begin, taken);
-            continue;
-        }
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        out += '?';
-        ++in;
-        --in_left;
-    }
-}
-
-// Appends the user's own `text` made safe to show: see the two above.
-void append_user_text(std::string_view text, std::string& out) {
-    static const iconv_t decoder = locale_charset().empty()
-                                       ? NO_CONVERTER
-                                       : iconv_open("UTF-32LE", locale_charset().c_str());
-    if (decoder == NO_CONVERTER) {
-        append_shown_utf8(text, out);
-        return;
-    }
-    append_shown_in_charset(decoder, text, out);
-}
-
-// Appends `text` converted by `cd` to `out`, in pieces of any count. False
-// when a character has no place in the target set; what was appended is
-// then to be dropped. The converter is kept between texts; one that stopped
-// early is put back to its initial state.
-bool convert_with(iconv_t cd, std::string_view text, std::string& out) {
-    char* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    char piece[256];
-    while (true) {
-        char* next = piece;
-        std::size_t out_left = sizeof piece;
-        const bool whole = iconv(cd, &in, &in_left, &next, &out_left) != static_cast<std::size_t>(-1);
-        const int error = errno;
-        out.append(piece, static_cast<std::size_t>(next - piece));
-        if (whole) {
-            return true;
-        }
-        if (error != E2BIG) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);  // forget the half-converted character
-            return false;
-        }
-    }
-}
-
-// ---- Key wait ------------------------------------------------------------
-
-// The terminal settings to put back, and those of the wait, also for the
-// signal handlers.
-termios saved_terminal;
-termios waiting_terminal;
-
-// Ctrl-C, a hang-up, a kill and their kind during the wait: put the terminal
-// back, then let the signal end the program as it would have (it is held
-// back until this handler returns).
-void restore_and_reraise(int signal_number) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
-    ::signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
-// Ctrl-Z during the wait: put the terminal back and stop for real; once
-// continued, be ready for the next Ctrl-Z.
-void restore_and_stop(int) {
-    const int saved_errno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-    struct sigaction ours;
-    struct sigaction default_action;
-    std::memset(&default_action, 0, sizeof default_action);
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(SIGTSTP, &default_action, &ours);
-    raise(SIGTSTP);  // held back while this handler runs
-    sigset_t stop;
-    sigset_t before;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, &before);  // the program stops here
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(SIGTSTP, &ours, nullptr);
-    errno = saved_errno;
-}
-
-// Continued after a stop (by Ctrl-Z or otherwise): take the wait's
-// settings again.
-void resume_waiting(int) {
-    const int saved_errno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &waiting_terminal);
-    errno = saved_errno;
-}
-
-// Every signal whose default action ends the program, besides the real-time
-// ones; SIGKILL cannot be caught. Each restores the terminal first.
-constexpr int ENDING_SIGNALS[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
-    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
-    SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
-// The actions in force before the wait, by signal number, and which of them
-// the wait replaced.
-#ifdef _NSIG
-constexpr int SIGNAL_LIMIT = _NSIG;
-#else
-constexpr int SIGNAL_LIMIT = 65;
-#endif
-struct sigaction saved_actions[SIGNAL_LIMIT];
-bool replaced[SIGNAL_LIMIT];
-
-// Sets `action` for `signal_number` during the wait. A signal that the
-// program was started with ignored, or handled by someone else, is left so.
-void set_wait_handler(int signal_number, void (*action)(int), bool only_over_default) {
-    if (signal_number <= 0 || signal_number >= SIGNAL_LIMIT) {
-        return;
-    }
-    struct sigaction before;
-    if (sigaction(signal_number, nullptr, &before) != 0 ||
-        (only_over_default && before.sa_handler != SIG_DFL)) {
-        return;
-    }
-    struct sigaction ours;
-    std::memset(&ours, 0, sizeof ours);
-    ours.sa_handler = action;
-    sigemptyset(&ours.sa_mask);
-    if (sigaction(signal_number, &ours, &saved_actions[signal_number]) == 0) {
-        replaced[signal_number] = true;
-    }
-}
-
-void set_wait_handlers() {
-    for (const int signal_number : ENDING_SIGNALS) {
-        set_wait_handler(signal_number, restore_and_reraise, true);
-    }
-#ifdef SIGRTMIN
-    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-        set_wait_handler(signal_number, restore_and_reraise, true);
-    }
-#endif
-    set_wait_handler(SIGTSTP, restore_and_stop, false);
-    set_wait_handler(SIGCONT, resume_waiting, false);
-}
-
-void put_back_handlers() {
-    for (int signal_number = 1; signal_number < SIGNAL_LIMIT; ++signal_number) {
-        if (replaced[signal_number]) {
-            sigaction(signal_number, &saved_actions[signal_number], nullptr);
-            replaced[signal_number] = false;
-        }
-    }
-}
-
-// ---- Picture file ----------------------------------------------------------
 
 // The kernel's own limit on symbolic links followed in one name.
 constexpr int LINK_HOPS = 40;
@@ -433,7 +103,7 @@ constexpr int FOLDER_FLAGS = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
 constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
-// Where the picture goes: a name in an open folder, reached from the name
+// Where the file goes: a name in an open folder, reached from the name
 // the user gave with its symbolic links followed. Every later step names
 // the file from that folder, so no path longer than the user's is formed
 // (a file deep below the working folder is reached as it was named).
@@ -550,115 +220,6 @@ bool owned_by_caller(const struct stat& status) {
     return status.st_uid == geteuid() && status.st_gid == getegid();
 }
 
-// ---- Interrupts: a temporary file to remove, a progress line to erase -------
-
-// The signals that end the program at the user's word (Ctrl-C, Ctrl-\, a
-// hang-up, a kill), and a pipe's reader leaving, which ends it too.
-constexpr int INTERRUPTS[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE};
-constexpr std::size_t INTERRUPT_COUNT = sizeof INTERRUPTS / sizeof INTERRUPTS[0];
-
-// The temporary file that an interrupt removes: its folder and its name
-// (".splines-" and six letters), kept where the handler may read them.
-std::atomic<bool> removal_pending{false};
-int pending_folder = -1;
-char pending_name[32];
-static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
-
-// The text that erases the progress line on standard error, made ready
-// for the handler.
-std::atomic<bool> erase_pending{false};
-char erase_text[PROGRESS_ERASE_MOST];
-std::size_t erase_size = 0;
-
-// The interrupts' actions before ours, which of them ours replaced, and
-// whether ours stand.
-struct sigaction interrupt_actions[INTERRUPT_COUNT];
-bool interrupt_replaced[INTERRUPT_COUNT];
-bool interrupts_handled = false;
-
-// Erases the progress line and removes the temporary file, then lets the
-// signal end the program as it would have (it is held back until this
-// handler returns), so that the exit status shows it. Only
-// async-signal-safe calls.
-void clean_up_and_reraise(int signal_number) {
-    if (erase_pending.load()) {
-        if (write(STDERR_FILENO, erase_text, erase_size) < 0) {
-            // Nothing more can be done for the line.
-        }
-    }
-    if (removal_pending.load()) {
-        unlinkat(pending_folder, pending_name, 0);
-    }
-    ::signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
-// Holds the interrupts back while it lives, so that a temporary file is
-// never made, nor a progress line shown, without the handler knowing it.
-class InterruptsHeld {
-public:
-    InterruptsHeld() {
-        sigset_t interrupts;
-        sigemptyset(&interrupts);
-        for (const int signal_number : INTERRUPTS) {
-            sigaddset(&interrupts, signal_number);
-        }
-        pthread_sigmask(SIG_BLOCK, &interrupts, &before_);
-    }
-    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
-
-// Puts our handler in place while there is something to clean up, and the
-// actions before it back once there is nothing. Signals the program was
-// started with ignored, or handled by someone else, are left so. Called
-// with the interrupts held back.
-void handle_interrupts_as_needed() {
-    const bool needed = removal_pending.load() || erase_pending.load();
-    if (needed == interrupts_handled) {
-        return;
-    }
-    interrupts_handled = needed;
-    for (std::size_t k = 0; k < INTERRUPT_COUNT; ++k) {
-        if (!needed) {
-            if (interrupt_replaced[k]) {
-                sigaction(INTERRUPTS[k], &interrupt_actions[k], nullptr);
-                interrupt_replaced[k] = false;
-            }
-            continue;
-        }
-        struct sigaction current;
-        if (sigaction(INTERRUPTS[k], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
-            continue;
-        }
-        struct sigaction ours;
-        std::memset(&ours, 0, sizeof ours);
-        ours.sa_handler = clean_up_and_reraise;
-        sigemptyset(&ours.sa_mask);
-        interrupt_replaced[k] = sigaction(INTERRUPTS[k], &ours, &interrupt_actions[k]) == 0;
-    }
-}
-
-// From now on an interrupt removes `name` in `folder`. Called with the
-// interrupts held back.
-void remove_on_interrupt(int folder, const std::string& name) {
-    pending_folder = folder;
-    std::snprintf(pending_name, sizeof pending_name, "%s", name.c_str());
-    removal_pending.store(true);
-    handle_interrupts_as_needed();
-}
-
-// The temporary file is renamed or removed: nothing to remove any more.
-void nothing_to_remove_on_interrupt() {
-    const InterruptsHeld held;
-    removal_pending.store(false);
-    handle_interrupts_as_needed();
-}
-
 // A new file in a folder, under a short name of its own: written, then
 // renamed over the target or removed with this record. While it exists an
 // interrupt removes it before the program ends.
@@ -736,7 +297,7 @@ private:
     Descriptor file_;
 };
 
-// How a regular file gets the picture.
+// How a regular file gets its content.
 enum class Way {
     replace,   // a temporary file renamed over it
     in_place,  // truncated and written where it is
@@ -896,49 +457,7 @@ FileFault write_replacing(const Target& target, Temporary& temporary,
 
 }  // namespace
 
-void append_for_console(StandardStream, std::string_view text, TextOrigin origin, ConsoleText& out) {
-    // Arguments arrive in the locale's own character set, the console's.
-    if (origin == TextOrigin::user) {
-        append_user_text(text, out.bytes);
-        return;
-    }
-    // The converter is opened on first use and kept for the run; the locale
-    // cannot change while the program runs. A UTF-8 console, and any whose
-    // set cannot hold the texts, gets UTF-8 written by the program itself.
-    static const iconv_t locale_converter = open_locale_converter();
-    const std::size_t before = out.bytes.size();
-    if (locale_converter != NO_CONVERTER && convert_with(locale_converter, text, out.bytes)) {
-        return;
-    }
-    out.bytes.resize(before);
-    append_utf8_from_cp1251(text, out.bytes);
-}
-
-// The output stream writes through the C stream's buffer (the two are
-// synchronised), and std::cerr is tied to std::cout: the order holds.
-void write_console_text(StandardStream stream, const ConsoleText& text) {
-    std::ostream& out = stream == StandardStream::output ? std::cout : std::cerr;
-    out.write(text.bytes.data(), static_cast<std::streamsize>(text.bytes.size()));
-}
-
-// Every text goes through the output stream, which sees its own failures.
-bool console_output_failed() { return false; }
-
-void guard_standard_streams() {
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-            continue;
-        }
-        // Opened for the other direction: every read or write on it fails.
-        const int stand_in = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-        if (stand_in >= 0 && stand_in != fd) {
-            dup2(stand_in, fd);
-            close(stand_in);
-        }
-    }
-}
-
-FileFault check_picture_target(const char* path) {
+FileFault check_output_target(const char* path) {
     // /dev/stdout and /proc/self/fd/1 lead to a pipe by a link that names no
     // file ("pipe:[…]"), which resolve() cannot follow: the system's own
     // following of the name finds the pipe.
@@ -998,7 +517,7 @@ bool same_regular_file(const char* a, const char* b) {
            first_folder.st_ino == second_folder.st_ino && first.name == second.name;
 }
 
-FileFault write_target(const char* path, const ContentProducer& produce) {
+FileFault write_output_target(const char* path, const ContentProducer& produce) {
     // Followed again: what stands at `path` may have changed during the run.
     Target target;
     FileFault fault = resolve(path, target);
@@ -1028,66 +547,6 @@ FileFault write_target(const char* path, const ContentProducer& produce) {
     return write_replacing(target, temporary, produce);
 }
 
-FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
-    return write_target(path, [&](const ChunkWriter& write) { write(data, size); });
-}
-
-bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
-
-void pass_standard_output_bytes() {}
-
-// Blocks of this many bytes or more are taken from the system one by one.
-constexpr int OWN_MAPPING_BYTES = 128 * 1024;
-
-void prepare_process_limits() {
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-#if defined(__GLIBC__)
-    // The GNU C library raises this bound, by default, to the largest block
-    // freed so far (up to 32 MiB) and keeps what is freed below it: at a
-    // million nodes the arrays freed while the splines are built (the
-    // cubic's moments, the slopes) would stay beside the three splines,
-    // some 23 MB more at the run's peak.
-    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
-#endif
-}
-
-void wait_for_key_press() {
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) {
-        std::cin.get();
-        return;
-    }
-    waiting_terminal = saved_terminal;
-    waiting_terminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    waiting_terminal.c_cc[VMIN] = 1;
-    waiting_terminal.c_cc[VTIME] = 0;
-    set_wait_handlers();
-    tcsetattr(STDIN_FILENO, TCSANOW, &waiting_terminal);
-
-    // Read the terminal itself, not the input stream: the line feed that ended
-    // the last number is still in the stream's buffer and must not count.
-    char key;
-    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-    }
-
-    // TCSAFLUSH also drops the rest of a key that sends several bytes.
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
-    put_back_handlers();
-}
-
-void erase_on_ending_signal(const char* erase, std::size_t size) {
-    const InterruptsHeld held;
-    erase_size = size < sizeof erase_text ? size : sizeof erase_text;
-    std::memcpy(erase_text, erase, erase_size);
-    erase_pending.store(true);
-    handle_interrupts_as_needed();
-}
-
-void nothing_to_erase_on_ending_signal() {
-    const InterruptsHeld held;
-    erase_pending.store(false);
-    handle_interrupts_as_needed();
+FileFault write_output_target(const char* path, const char* data, std::size_t size) {
+    return write_output_target(path, [&](const ChunkWriter& write) { write(data, size); });
 }

@@ -1,198 +1,13 @@
-// Console services on Windows. The texts are read from Windows-1251 (the
-// program's own) or from the system's ANSI code page (arguments), whatever
-// the system's pages are, and go out as characters to a console, or encoded
-// for a file or a pipe: in the console's or the system's OEM code page where
-// that page holds Cyrillic (866 on a Russian system, as CharToOemA would
-// give), else in UTF-8. Neither the code page nor the console mode is
-// changed; _getch waits for the key. The picture file is replaced through a
-// temporary file beside it where it is a plain file, and written where it
-// stands otherwise (a device, a pipe, a linked file).
+// Output files on Windows: a plain file is replaced through a temporary
+// file beside it, anything else (a device, a pipe, a linked file) is
+// written where it stands.
 #include "output_target.h"
+#include "interrupts.h"
 
 #include <windows.h>
 
-#include <conio.h>
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
-
-namespace {
-
-constexpr UINT PROGRAM_CODE_PAGE = 1251;
-
-// Appends `text` in code page `page` to `out` as UTF-16.
-void append_wide(UINT page, std::string_view text, std::wstring& out) {
-    // Texts are short; an argument is shown shortened. Longer ones go in parts
-    // at line feeds, which no code page splits.
-    while (!text.empty()) {
-        std::size_t part = text.size();
-        if (part > 0x100000) {
-            part = text.rfind('\n', 0x100000);
-            part = part == std::string_view::npos ? 0x100000 : part + 1;
-        }
-        const int length = static_cast<int>(part);
-        const int wide_length = MultiByteToWideChar(page, 0, text.data(), length, nullptr, 0);
-        if (wide_length > 0) {
-            const std::size_t at = out.size();
-            out.resize(at + static_cast<std::size_t>(wide_length));
-            MultiByteToWideChar(page, 0, text.data(), length, &out[at], wide_length);
-        }
-        text.remove_prefix(part);
-    }
-}
-
-// Appends UTF-16 `wide` to `out` in code page `page`; a character the page
-// lacks takes the page's nearest or default character, as CharToOemA does.
-void append_encoded(UINT page, const std::wstring& wide, std::string& out) {
-    if (wide.empty()) {
-        return;
-    }
-    const int wide_length = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(page, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
-    if (length > 0) {
-        const std::size_t at = out.size();
-        out.resize(at + static_cast<std::size_t>(length));
-        WideCharToMultiByte(page, 0, wide.data(), wide_length, &out[at], length, nullptr, nullptr);
-    }
-}
-
-// True when code page `page` has a byte of its own for every Cyrillic letter.
-bool holds_cyrillic(UINT page) {
-    if (page == CP_UTF8) {
-        return true;
-    }
-    std::wstring letters;
-    for (wchar_t letter = 0x410; letter <= 0x44F; ++letter) {
-        letters += letter;
-    }
-    letters += L"\u0401\u0451";  // Ё ё
-    BOOL defaulted = FALSE;
-    const int length = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, letters.data(),
-                                           static_cast<int>(letters.size()), nullptr, 0, nullptr,
-                                           &defaulted);
-    return length > 0 && !defaulted;
-}
-
-// The code page of text written to a file or a pipe: the console's, where
-// the program has one, else the system's OEM page, where it holds Cyrillic;
-// otherwise UTF-8.
-UINT redirected_code_page() {
-    UINT page = GetConsoleOutputCP();
-    if (page == 0) {
-        page = GetOEMCP();
-    }
-    return holds_cyrillic(page) ? page : CP_UTF8;
-}
-
-HANDLE handle_of(StandardStream stream) {
-    return GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-// True when `stream` is a console, written in characters.
-bool is_console(StandardStream stream) {
-    static const bool output = [] {
-        DWORD mode = 0;
-        return GetConsoleMode(handle_of(StandardStream::output), &mode) != 0;
-    }();
-    static const bool error = [] {
-        DWORD mode = 0;
-        return GetConsoleMode(handle_of(StandardStream::error), &mode) != 0;
-    }();
-    return stream == StandardStream::output ? output : error;
-}
-
-bool output_lost = false;
-
-// The user's own characters from `from` on made safe to show: a C1 control
-// character (U+0080..U+009F), which a terminal may take as a command
-// (U+009B as ESC [), becomes '?'. Such characters come from a byte that
-// the ANSI code page does not use (0x98 in 1251, 0x81 in 1252) or from
-// UTF-8; Windows-1251's own 0x80..0x9F are letters and signs, and stay.
-void hide_c1_controls(std::wstring& text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] >= 0x80 && text[i] <= 0x9F) {
-            text[i] = L'?';
-        }
-    }
-}
-
-// The text that erases the progress line on the console, while there is one.
-char erase_text[PROGRESS_ERASE_MOST];
-volatile LONG erase_size = 0;
-bool erase_handler_set = false;
-
-void write_erase() {
-    const LONG size = InterlockedCompareExchange(&erase_size, 0, 0);
-    if (size > 0) {
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), erase_text, static_cast<DWORD>(size), &written,
-                  nullptr);
-    }
-}
-
-// Ctrl-C, Ctrl-Break, the console closing: the line erased, then the next
-// handler (in the end the system's, which ends the program) takes the event.
-BOOL WINAPI erase_progress(DWORD) {
-    write_erase();
-    return FALSE;
-}
-
-}  // namespace
-
-void append_for_console(StandardStream stream, std::string_view text, TextOrigin origin,
-                        ConsoleText& out) {
-    const UINT page = origin == TextOrigin::program ? PROGRAM_CODE_PAGE : CP_ACP;
-    if (is_console(stream)) {
-        const std::size_t before = out.wide.size();
-        append_wide(page, text, out.wide);
-        if (origin == TextOrigin::user) {
-            hide_c1_controls(out.wide, before);
-        }
-        return;
-    }
-    static const UINT target = redirected_code_page();
-    std::wstring wide;
-    append_wide(page, text, wide);
-    if (origin == TextOrigin::user) {
-        hide_c1_controls(wide, 0);
-    }
-    append_encoded(target, wide, out.bytes);
-}
-
-void write_console_text(StandardStream stream, const ConsoleText& text) {
-    if (text.wide.empty()) {
-        std::ostream& out = stream == StandardStream::output ? std::cout : std::cerr;
-        out.write(text.bytes.data(), static_cast<std::streamsize>(text.bytes.size()));
-        return;
-    }
-    // What printf and the streams hold goes first; then the characters.
-    std::cout.flush();
-    std::fflush(stdout);
-    std::cerr.flush();
-    std::fflush(stderr);
-    const HANDLE console = handle_of(stream);
-    const wchar_t* next = text.wide.data();
-    std::size_t left = text.wide.size();
-    while (left > 0) {
-        const DWORD part = left > 8192 ? 8192 : static_cast<DWORD>(left);
-        DWORD written = 0;
-        if (!WriteConsoleW(console, next, part, &written, nullptr) || written == 0) {
-            output_lost = output_lost || stream == StandardStream::output;
-            return;
-        }
-        next += written;
-        left -= written;
-    }
-}
-
-bool console_output_failed() { return output_lost; }
-
-// A closed standard handle does not pass to the program's own files here.
-void guard_standard_streams() {}
 
 namespace {
 
@@ -291,7 +106,7 @@ void end_if_interrupted(HANDLE file, const char* temporary) {
     if (InterlockedCompareExchange(&interrupted, 0, 0) != 0) {
         CloseHandle(file);
         DeleteFileA(temporary);
-        write_erase();
+        write_pending_erase();
         ExitProcess(STATUS_CONTROL_C_EXIT);
     }
 }
@@ -389,6 +204,20 @@ Standing identify(const char* path, FileIdentity& identity) {
     return standing;
 }
 
+// Appends `name`, in the system's ANSI code page, to `out` as UTF-16.
+void append_wide_name(const char* name, std::wstring& out) {
+    const int length = static_cast<int>(std::strlen(name));
+    if (length == 0) {
+        return;
+    }
+    const int wide_length = MultiByteToWideChar(CP_ACP, 0, name, length, nullptr, 0);
+    if (wide_length > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(wide_length));
+        MultiByteToWideChar(CP_ACP, 0, name, length, &out[at], wide_length);
+    }
+}
+
 // The folder of a name not yet made, by its identity, and the name's last
 // part in upper case (names differ on Windows by more than case only).
 bool new_file_place(const char* path, FileIdentity& folder, std::wstring& leaf) {
@@ -398,7 +227,7 @@ bool new_file_place(const char* path, FileIdentity& folder, std::wstring& leaf) 
     if (length == 0 || length >= MAX_PATH || last == nullptr || last == full) {
         return false;
     }
-    append_wide(CP_ACP, last, leaf);
+    append_wide_name(last, leaf);
     CharUpperBuffW(&leaf[0], static_cast<DWORD>(leaf.size()));
     // The folder keeps its separator where it is a drive's root ("C:\").
     const bool root = last - full == 3 && full[1] == ':';
@@ -424,7 +253,7 @@ bool same_regular_file(const char* a, const char* b) {
            new_file_place(b, second, second_leaf) && first == second && first_leaf == second_leaf;
 }
 
-FileFault check_picture_target(const char* path) {
+FileFault check_output_target(const char* path) {
     Kind kind = Kind::missing;
     HANDLE file = INVALID_HANDLE_VALUE;
     const FileFault fault = open_target(path, kind, file);
@@ -443,7 +272,7 @@ FileFault check_picture_target(const char* path) {
     return FileFault::none;
 }
 
-FileFault write_target(const char* path, const ContentProducer& produce) {
+FileFault write_output_target(const char* path, const ContentProducer& produce) {
     Kind kind = Kind::missing;
     HANDLE file = INVALID_HANDLE_VALUE;
     FileFault fault = open_target(path, kind, file);
@@ -499,33 +328,6 @@ FileFault write_target(const char* path, const ContentProducer& produce) {
     return fault;
 }
 
-FileFault write_picture_target(const char* path, const char* data, std::size_t size) {
-    return write_target(path, [&](const ChunkWriter& write) { write(data, size); });
+FileFault write_output_target(const char* path, const char* data, std::size_t size) {
+    return write_output_target(path, [&](const ChunkWriter& write) { write(data, size); });
 }
-
-void pass_standard_output_bytes() {
-    std::fflush(stdout);
-    _setmode(_fileno(stdout), _O_BINARY);
-}
-
-bool is_terminal(std::FILE* stream) {
-    DWORD mode = 0;
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
-
-// Windows has no file-size signal: a write past a quota simply fails.
-void prepare_process_limits() {}
-
-void wait_for_key_press() { _getch(); }
-
-void erase_on_ending_signal(const char* erase, std::size_t size) {
-    const std::size_t kept = size < sizeof erase_text ? size : sizeof erase_text;
-    std::memcpy(erase_text, erase, kept);
-    InterlockedExchange(&erase_size, static_cast<LONG>(kept));
-    if (!erase_handler_set) {
-        erase_handler_set = SetConsoleCtrlHandler(erase_progress, TRUE) != 0;
-    }
-}
-
-void nothing_to_erase_on_ending_signal() { InterlockedExchange(&erase_size, 0); }

@@ -1,4 +1,4 @@
-// A file written chunk by chunk through the platform's target: what
+// A file written chunk by chunk through its output target: what
 // arrives, what a failed write and an interrupt leave behind.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "output_target.h"
+#include "process_limits.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string listing(const std::string& folder) {
     return names;
 }
 
-class FileTarget : public ::testing::Test {
+class OutputTarget : public ::testing::Test {
 protected:
     void SetUp() override {
         char name[] = "/tmp/splines-target-XXXXXX";
@@ -70,7 +71,7 @@ int in_child(const Child& child) {
     return status;
 }
 
-TEST_F(FileTarget, chunks_arrive_whole_and_in_order) {
+TEST_F(OutputTarget, chunks_arrive_whole_and_in_order) {
     const std::vector<std::string> chunks{std::string(1 << 20, 'a'), "", "bcdefg",
                                           std::string(3 << 20, 'h'), "\n"};
     std::string whole;
@@ -81,7 +82,7 @@ TEST_F(FileTarget, chunks_arrive_whole_and_in_order) {
         if (existing) {
             write_all(path, "old\n");
         }
-        const FileFault fault = write_target(path.c_str(), [&](const ChunkWriter& write) {
+        const FileFault fault = write_output_target(path.c_str(), [&](const ChunkWriter& write) {
             for (const std::string& chunk : chunks) {
                 ASSERT_TRUE(write(chunk.data(), chunk.size()));
             }
@@ -96,7 +97,7 @@ TEST_F(FileTarget, chunks_arrive_whole_and_in_order) {
     EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
 
-TEST_F(FileTarget, a_write_that_fails_midway_keeps_the_old_file) {
+TEST_F(OutputTarget, a_write_that_fails_midway_keeps_the_old_file) {
     write_all(path, "old\n");
     const int status = in_child([&] {
         prepare_process_limits();
@@ -104,7 +105,7 @@ TEST_F(FileTarget, a_write_that_fails_midway_keeps_the_old_file) {
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::string chunk(1 << 20, 'x');
         std::vector<bool> taken;
-        const FileFault fault = write_target(path.c_str(), [&](const ChunkWriter& write) {
+        const FileFault fault = write_output_target(path.c_str(), [&](const ChunkWriter& write) {
             for (int k = 0; k < 4; ++k) {
                 taken.push_back(write(chunk.data(), chunk.size()));
                 if (!taken.back()) {
@@ -120,7 +121,7 @@ TEST_F(FileTarget, a_write_that_fails_midway_keeps_the_old_file) {
     EXPECT_EQ(listing(folder), "table.csv\n") << "the temporary file was left";
 }
 
-TEST_F(FileTarget, an_interrupt_removes_the_temporary_file_and_ends_the_program) {
+TEST_F(OutputTarget, an_interrupt_removes_the_temporary_file_and_ends_the_program) {
     struct Case {
         int signal_number;
         bool ignored;  // the program was started with the signal ignored
@@ -136,11 +137,12 @@ TEST_F(FileTarget, an_interrupt_removes_the_temporary_file_and_ends_the_program)
             if (k.ignored) {
                 signal(k.signal_number, SIG_IGN);
             }
-            const FileFault fault = write_target(path.c_str(), [&](const ChunkWriter& write) {
-                write("new", 3);
-                raise(k.signal_number);
-                write("er\n", 3);
-            });
+            const FileFault fault =
+                write_output_target(path.c_str(), [&](const ChunkWriter& write) {
+                    write("new", 3);
+                    raise(k.signal_number);
+                    write("er\n", 3);
+                });
             return fault == FileFault::none ? 0 : 1;
         });
         if (k.ignored) {
