@@ -10,7 +10,7 @@
 #include "grid_check.h"
 #include "messages.h"
 #include "sampling.h"
-#include "spline.h"
+#include "knots.h"
 
 // What a run is asked to do.
 enum class Action {

@@ -168,7 +168,7 @@ enum class Message {
 
     // The order study of --orders. {1}: the span, "a, b".
     ORDERS_HEADER,
-    ORDERS_COLUMNS,
+    ORDERS_COLUMNS,  // the interval count and the step; each spline's columns follow it
     // After the interval count of a row not evaluated.
     ORDERS_REFUSED_ROW,
     ORDERS_TOO_LARGE_ROW,

@@ -24,10 +24,6 @@ std::string exact_text(double x) {
 
 namespace {
 
-// The header of each spline's matrix.
-const Message MATRIX_HEADERS[SPLINE_COUNT] = {Message::CUBIC_HEADER, Message::HERMITE_HEADER,
-                                              Message::PARABOLIC_HEADER};
-
 // "a, b" with as many significant digits as it takes, from 6 up to 17, for
 // the two ends to read apart.
 std::string span_text(double a, double b) {
@@ -90,52 +86,53 @@ void print_row_status(const OrderRow& row) {
 // The entries go out through printf, the brackets and blanks through the
 // output stream; the stream is synchronised with stdio, so both reach stdout
 // in the order written.
-void print_coeff_table(const Piecewise& s) {
+void print_coeff_table(const splines::PiecewisePolynomial& s) {
     const std::size_t pieces = s.pieces();
     for (std::size_t i = 0; i < pieces; ++i) {
-        const double* a = s.piece(i);
         std::cout << "(";
-        for (int k = 0; k <= s.degree; ++k) {
-            std::printf("% 6.2f", a[k]);
+        for (int k = 0; k <= s.degree(); ++k) {
+            std::printf("% 6.2f", s.coefficient(i, k));
             std::cout << " ";
         }
         std::cout << ")\n";
     }
 }
 
-void print_run(const Knots& knots, const SplineSet& splines, const Samples& sweep,
+void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
                const Progress& progress) {
     const std::size_t pieces = knots.pieces();
     SampleReader reader(knots, splines, sweep);
-    const std::size_t total = SPLINE_COUNT * pieces + reader.size();
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        progress.advance(static_cast<std::size_t>(s) * pieces, total);
-        print_text(MATRIX_HEADERS[s]);
-        print_coeff_table(splines.s[s]);
+    const std::size_t count = splines.size();
+    const std::size_t total = count * pieces + reader.size();
+    for (std::size_t s = 0; s < count; ++s) {
+        progress.advance(s * pieces, total);
+        print_text(splines[s].header);
+        print_coeff_table(splines[s].spline);
     }
     std::cout << "\n";
 
-    std::size_t done = SPLINE_COUNT * pieces;
+    std::size_t done = count * pieces;
     for (std::size_t k = 0; k < reader.size(); ++k) {
         if (done++ % PROGRESS_STRIDE == 0) {
             progress.advance(done, total);
         }
         const SamplePoint p = reader.point(k);
         const double x = p.x;
+        if (sweep.has_function) {
+            std::cout << "F(" << x << ")=" << p.F << "\n";
+        }
+        for (std::size_t s = 0; s < count; ++s) {
+            std::cout << splines[s].label << "(" << x << ")=" << p.S[s] << "\n";
+        }
         if (!sweep.has_function) {
-            std::cout << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
-                      << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
-                      << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n\n";
+            std::cout << "\n";
             continue;
         }
-        std::cout << "F(" << x << ")=" << p.F << "\n"
-                  << "S3(" << x << ")=" << p.S[CUBIC] << "\n"
-                  << "S3H(" << x << ")=" << p.S[HERMITE] << "\n"
-                  << "S2(" << x << ")=" << p.S[PARABOLIC] << "\n";
         print_text(Message::ERROR_HEADER);
-        std::cout << "S3=" << sample_error(p, CUBIC) << "\n"
-                  << "S3H=" << sample_error(p, HERMITE) << "\n"
-                  << "S2=" << sample_error(p, PARABOLIC) << "\n\n";
+        for (std::size_t s = 0; s < count; ++s) {
+            std::cout << splines[s].label << "=" << sample_error(p, s) << "\n";
+        }
+        std::cout << "\n";
     }
     progress.advance(total, total);
     if (!sweep.has_function) {
@@ -147,14 +144,21 @@ void print_run(const Knots& knots, const SplineSet& splines, const Samples& swee
         print_text(Message::NO_SAMPLE_POINTS);
         return;
     }
-    std::cout << "S3e=" << sweep.means[CUBIC] << "\n"
-              << "S3He=" << sweep.means[HERMITE] << "\n"
-              << "S2e=" << sweep.means[PARABOLIC] << "\n";
+    for (std::size_t s = 0; s < count; ++s) {
+        std::cout << splines[s].label << "e=" << sweep.means[s] << "\n";
+    }
 }
 
-void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
+void print_order_study(double a, double b, const SplineList& list,
+                       const std::vector<OrderRow>& rows) {
     print_message(Message::ORDERS_HEADER, {plain(span_text(a, b))});
+    // The interval count and the step, then each spline's E and p.
     print_text(Message::ORDERS_COLUMNS);
+    for (const NamedSpline& spline : list) {
+        std::printf(" %10s %6s", ("E_" + std::string(spline.label)).c_str(),
+                    ("p_" + std::string(spline.label)).c_str());
+    }
+    std::printf("\n");
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const OrderRow& row = rows[r];
         std::printf("%9llu", static_cast<unsigned long long>(row.intervals));
@@ -163,7 +167,7 @@ void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
             continue;
         }
         std::printf(" %12.6g", row.h);
-        for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+        for (std::size_t spline = 0; spline < list.size(); ++spline) {
             char order[ORDER_WIDTH + 1] = "-";
             double p = 0.0;
             if (r > 0 && observed_order(rows[r - 1], row, spline, p)) {

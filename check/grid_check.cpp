@@ -13,6 +13,24 @@ double spacing_above(double x) {
     return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
 }
 
+// True when the nodes i*h + x0 strictly increase, and so does the last node
+// in both its forms, (N-1)*h + x0 and (N*h + x0) - h. A step that moves
+// every sample point by half of itself moves the nodes by all of it; this
+// holds it to that even where h is within a rounding of the spacing.
+bool nodes_increase(const Grid& grid) {
+    double previous = node_position(0, grid.h, grid.x0);
+    for (int i = 1; i + 1 < grid.N; ++i) {
+        const double x = node_position(i, grid.h, grid.x0);
+        if (!(x > previous)) {
+            return false;
+        }
+        previous = x;
+    }
+    const double last = node_position(grid.N - 1, grid.h, grid.x0);
+    const double formed_last = (static_cast<double>(grid.N) * grid.h + grid.x0) - grid.h;
+    return last > previous && formed_last > previous;
+}
+
 }  // namespace
 
 // Rounding to nearest, x + h/2 comes out at least one spacing u above x
@@ -61,7 +79,7 @@ GridFault check_grid(const Grid& grid, int max_nodes) {
     if (!std::isfinite(sweep_end(grid))) {
         return GridFault::end_not_finite;
     }
-    if (!half_step_advances(grid)) {
+    if (!half_step_advances(grid) || !nodes_increase(grid)) {
         return GridFault::step_too_small;
     }
     if (grid.h < SMALLEST_STEP) {

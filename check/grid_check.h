@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "spline.h"
+#include "knots.h"
 
 // What is wrong with a grid, in the order the checks are made.
 enum class GridFault {

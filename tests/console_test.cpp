@@ -78,8 +78,8 @@ TEST(Messages, russian_texts_read_as_written) {
         {Message::STEP_ABOVE_RANGE,
          "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n"},
         {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n"},
-        {Message::ORDERS_COLUMNS,
-         "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
+        // The splines' columns follow it, one pair per spline of the run.
+        {Message::ORDERS_COLUMNS, "интервалы          шаг"},
         {Message::ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n"},
         {Message::STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
         {Message::STEP_BELOW_DOUBLES,

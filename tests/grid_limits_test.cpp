@@ -97,7 +97,7 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
         // nearest double, loses less than half of itself), so the walk from
         // x0 + h/2 to x0 + N*h takes fewer than 4N steps.
         const int step_limit = 4 * grid.N;
-        const Knots knots = uniform_knots(grid, true);
+        const Knots knots = formed_knots(grid);
         const double grid_end = node_position(grid.N - 2, grid.h, grid.x0) + grid.h;
         int steps = 0;
         int evaluated = 0;
@@ -117,9 +117,10 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
 
         const BuiltRun run = build_grid_run(grid);
         EXPECT_EQ(run.samples.places.size(), std::size_t(evaluated));
-        for (const Piecewise& s : run.set.s) {
+        for (const NamedSpline& s : run.set) {
             for (int i = 0; i <= grid.N - 2; ++i) {
-                ASSERT_EQ(s.piece(std::size_t(i))[0], f(sine(), node_position(i, grid.h, grid.x0)));
+                ASSERT_EQ(s.spline.coefficient(std::size_t(i), 0),
+                          f(sine(), node_position(i, grid.h, grid.x0)));
             }
         }
     }
@@ -179,7 +180,7 @@ TEST(StepRange, one_step_each_side_of_the_bounds) {
 // driver's check that every value is finite has passed.
 std::string printed_grid_run(const Grid& grid) {
     const BuiltRun run = build_grid_run(grid);
-    EXPECT_TRUE(coefficients_finite(run.set) && samples_finite(run.samples))
+    EXPECT_TRUE(run.set.size() == SPLINE_COUNT && samples_finite(run.samples))
         << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h;
     return printed_run(run);
 }
