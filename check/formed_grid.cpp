@@ -18,6 +18,8 @@ FormedSamples sample_formed_grid(const Function& fn, const Knots& knots) {
     const std::size_t pieces = knots.pieces();
     const double h = knots.formed.h;
     FormedSamples s;
+    s.start_second = d2f(fn, knots.formed.x0);
+    s.start_slope = df(fn, knots.formed.x0);
     s.w.assign(pieces, h);
     s.left.resize(pieces);
     s.right.resize(pieces);

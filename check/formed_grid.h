@@ -18,9 +18,14 @@ Knots formed_knots(const Grid& grid);
 
 // The function sampled at the formed points, per piece i: the values and
 // slopes at x_i and at x_i + h, and for an inner node i the value at
-// x_{i-1} + 2h (ahead[0] is unused); the widths, h each.
+// x_{i-1} + 2h (ahead[0] is unused); the widths, h each. Where the cubic's
+// start end and the parabolic's start slope read the first node by itself,
+// they take x0 as typed, sign of zero and all: node 0, formed as 0*h + x0,
+// is +0 for a start of -0, while f''(-0) = -sin(-0) is +0 and f''(+0) is -0.
 struct FormedSamples {
     std::vector<double> w, left, right, slope_left, slope_right, ahead;
+    double start_second = 0.0;  // f''(x0)
+    double start_slope = 0.0;   // f'(x0)
 };
 
 // `fn` at the formed points of `knots` (made by formed_knots).

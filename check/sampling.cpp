@@ -104,7 +104,7 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
     const std::size_t last = pieces - 1;
     double ends[2] = {0.0, 0.0};
     if (kind == EndKind::second) {
-        ends[0] = d2f(fn, knots.x().front());
+        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front());
         ends[1] = d2f(fn, knots.x().back());
     } else if (kind == EndKind::clamped) {
         ends[0] = s.dl[0];
@@ -130,7 +130,7 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
             s.formed.ahead[last] = a;
         }
     }
-    if (!sampled_finite(s, pieces, ends)) {
+    if (!sampled_finite(s, pieces, ends) || !std::isfinite(s.formed.start_slope)) {
         return SamplingFault::undefined;
     }
     try {
@@ -140,7 +140,7 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
             {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
         // The parabolic spline takes the first slope only; the others make
         // room for it.
-        const double start_slope = s.dl[0];
+        const double start_slope = knots.is_formed() ? s.formed.start_slope : s.dl[0];
         release(s.d);
         release(s.formed.slope_left);
         release(s.formed.slope_right);

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "described_run.h"
 #include "process.h"
 #include "terminal.h"
 
@@ -43,6 +44,37 @@ TEST(Program, whole_run_matches_transcript) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
     EXPECT_EQ(run.err, "");
+}
+
+// Typed grids against the run written out apart from the program, whole
+// output byte for byte: ordinary grids, grids whose formed right ends miss
+// the next node, and starts typed as -0, where the cubic's start end
+// -sin(x0)/2 is +0 while node 0, formed as 0*h + x0, is +0 as well.
+TEST(Program, typed_grids_print_the_described_run) {
+    struct Case {
+        const char* typed;
+        int N;
+        double x0, h;
+    };
+    const Case cases[] = {
+        {"5 0 0.5\n", 5, 0.0, 0.5},        {"50 0 0.1\n", 50, 0.0, 0.1},
+        {"11 -1 0.2\n", 11, -1.0, 0.2},    {"9 -2.3 0.4\n", 9, -2.3, 0.4},
+        {"50 -3 0.13\n", 50, -3.0, 0.13},  {"20 1000 0.001\n", 20, 1000.0, 0.001},
+        {"3 1 1\n", 3, 1.0, 1.0},          {"7 -0 0.3\n", 7, -0.0, 0.3},
+        {"4 -0 0.75\n", 4, -0.0, 0.75},    {"5 -0 0.5\n", 5, -0.0, 0.5},
+        {"2 -0 1\n", 2, -0.0, 1.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const RunResult run = run_with_input(PROGRAM, k.typed);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, described_run(k.N, k.x0, k.h));
+    }
+    // The first row of the cubic of a start typed as -0, as the original
+    // program printed it.
+    EXPECT_NE(run_with_input(PROGRAM, "7 -0 0.3\n").out.find("\n(  0.00   1.00   0.00  -0.17 )\n"),
+              std::string::npos);
 }
 
 TEST(Program, numbers_may_come_one_per_line_or_one_line) {
