@@ -99,7 +99,7 @@ struct NodeSource {
 };
 
 // Why a computed run cannot be shown.
-enum class RunFault { none, values, not_periodic };
+enum class RunFault { none, values, scale, not_periodic };
 
 // Computes what the run prints: the splines on `results.knots` and the
 // sample points. Whether the run is shown is decided here and only here,
@@ -109,6 +109,9 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     const SamplingFault fault = build_function_splines(fn, results.knots, line.ends, results.splines);
     if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
+    }
+    if (fault == SamplingFault::out_of_scale) {
+        return RunFault::scale;
     }
     // Splines that could not be built leave the function alone to be
     // sampled at the points, for the record of where it is undefined.
@@ -367,9 +370,12 @@ int run_program(const CommandLine& line) {
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
     if (data) {
-        if (build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
-                               line.ends, line.slopes, results->splines) != SamplingFault::none) {
-            return refuse(Message::DATA_OUT_OF_RANGE);
+        const SamplingFault fault =
+            build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
+                               line.ends, line.slopes, results->splines);
+        if (fault != SamplingFault::none) {
+            return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
+                                                               : Message::DATA_OUT_OF_RANGE);
         }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
         results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
@@ -383,6 +389,8 @@ int run_program(const CommandLine& line) {
             break;
         case RunFault::values:
             return refuse_values(line.function);
+        case RunFault::scale:
+            return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:
             return refuse_not_periodic(line.function, results->knots);
         }

@@ -133,6 +133,9 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
     if (!sampled_finite(s, pieces, ends) || !std::isfinite(s.formed.start_slope)) {
         return SamplingFault::undefined;
     }
+    if (!splines::scales_in_range(s.pieces, 3)) {
+        return SamplingFault::out_of_scale;
+    }
     try {
         list.push_back({"S3", Message::CUBIC_HEADER,
                         splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
@@ -157,6 +160,11 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                  const std::vector<double>* dy, EndKind kind, SlopeRule rule,
                                  SplineList& list) {
     list.clear();
+    const std::vector<double> w = piece_widths(knots);
+    const splines::PieceValues pieces{knots.nodes, w.data(), y.data(), y.data() + 1};
+    if (!splines::scales_in_range(pieces, 3)) {
+        return SamplingFault::out_of_scale;
+    }
     try {
         std::vector<double> estimated;
         if (dy == nullptr) {
@@ -164,8 +172,6 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                                     : splines::parabola_slopes(knots.x(), y);
         }
         const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-        const std::vector<double> w = piece_widths(knots);
-        const splines::PieceValues pieces{knots.nodes, w.data(), y.data(), y.data() + 1};
         list.push_back({"S3", Message::CUBIC_HEADER,
                         splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
         list.push_back({"S3H", Message::HERMITE_HEADER,

@@ -23,7 +23,8 @@ enum class SamplingFault {
     none,
     not_periodic,  // periodic ends, but f(a) and f(b) differ by more than allowed
     undefined,     // a value or slope at a sampled point is not finite (noted in fn.undefined)
-    out_of_range,  // the coefficients leave the doubles
+    out_of_scale,  // values and widths whose coefficients the doubles cannot hold (scales_in_range)
+    out_of_range,  // the coefficients leave the doubles all the same
 };
 
 // Periodic ends accept f(a) and f(b) that differ by at most this share of
@@ -37,8 +38,9 @@ constexpr double PERIODIC_TOLERANCE = 1e-9;
 // f'(x0). With periodic ends the spline takes f(a) at both ends. On the
 // formed knots of the built-in sin x every value is taken at the points
 // that grid has always used (formed_grid.h). A value that is not finite is
-// noted in fn.undefined, as every evaluation of fn notes it; `list` is
-// then left empty, as it is on every fault.
+// noted in fn.undefined, as every evaluation of fn notes it; values and
+// widths are then judged by splines::scales_in_range for the cubic's
+// degree, which covers all three. `list` is left empty on every fault.
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
                                      SplineList& list);
 
@@ -51,7 +53,8 @@ enum class SlopeRule { parabola, monotone };
 // for the Hermite spline at every node and for the parabolic spline at the
 // first. Clamped ends take the given slopes at both ends; periodic ends
 // require y.front() == y.back(). `second` needs f'' and is not for tables.
-// out_of_range where the slopes or coefficients leave the doubles.
+// out_of_scale as for a function; out_of_range where the slopes or
+// coefficients leave the doubles all the same.
 SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& y,
                                  const std::vector<double>* dy, EndKind kind, SlopeRule rule,
                                  SplineList& list);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace splines::detail {
@@ -86,6 +87,78 @@ void check_pieces(const char* call, const PieceValues& pieces) {
     }
 }
 
+namespace {
+
+// What leaves the doubles first, if anything: the order k and the piece.
+struct ScaleFault {
+    int order = 0;  // 0: every scale is in range
+    std::size_t piece = 0;
+    double largest = 0.0;  // max |y|
+};
+
+// max |y| / w^k for k = 1 .. degree at the narrowest and the widest piece,
+// where the largest and the least of each scale lie. Dividing by w k times
+// makes the geometric run max|y|, max|y|/w, ..., whose every step lies
+// between its two ends: it overflows only where the scale itself lies above
+// DBL_MAX, and falls below DBL_MIN only where the scale does (or max |y|,
+// which then is no scale of an order).
+ScaleFault scale_fault(const PieceValues& pieces, int degree) {
+    const std::size_t n = pieces.nodes->size() - 1;
+    ScaleFault fault;
+    std::size_t narrowest = 0;
+    std::size_t widest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        fault.largest = std::fmax(fault.largest, std::fabs(pieces.left[i]));
+        fault.largest = std::fmax(fault.largest, std::fabs(pieces.right[i]));
+        if (pieces.ahead != nullptr && i > 0) {
+            fault.largest = std::fmax(fault.largest, std::fabs(pieces.ahead[i]));
+        }
+        narrowest = pieces.widths[i] < pieces.widths[narrowest] ? i : narrowest;
+        widest = pieces.widths[i] > pieces.widths[widest] ? i : widest;
+    }
+    if (fault.largest == 0) {
+        return fault;
+    }
+    double above = fault.largest;  // max |y| / w_narrowest^k
+    double below = fault.largest;  // max |y| / w_widest^k
+    for (int k = 1; k <= degree; ++k) {
+        above /= pieces.widths[narrowest];
+        below /= pieces.widths[widest];
+        if (!(above <= std::numeric_limits<double>::max())) {
+            fault.order = k;
+            fault.piece = narrowest;
+            return fault;
+        }
+        if (!(below >= std::numeric_limits<double>::min())) {
+            fault.order = k;
+            fault.piece = widest;
+            return fault;
+        }
+    }
+    return fault;
+}
+
+void check_degree(const char* call, int degree) {
+    if (degree < 0 || degree > 3) {
+        bad_data(call, "the degree " + std::to_string(degree) + " lies outside 0 to 3");
+    }
+}
+
+}  // namespace
+
+void check_scales(const char* call, const PieceValues& pieces, int degree) {
+    check_degree(call, degree);
+    const ScaleFault fault = scale_fault(pieces, degree);
+    if (fault.order > 0) {
+        throw std::range_error(std::string("splines::") + call + ": max |y| / w^" +
+                               std::to_string(fault.order) + " leaves the normal doubles at piece " +
+                               std::to_string(fault.piece) + " (max |y| = " +
+                               number_text(fault.largest) + ", w = " +
+                               number_text(pieces.widths[fault.piece]) +
+                               "): the coefficients cannot be held in doubles");
+    }
+}
+
 void check_finite(const char* call, const char* name, const double* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) {
@@ -104,3 +177,13 @@ void check_coefficients(const char* call, const std::vector<double>& a, std::siz
 }
 
 }  // namespace splines::detail
+
+namespace splines {
+
+bool scales_in_range(const PieceValues& pieces, int degree) {
+    detail::check_pieces("scales_in_range", pieces);
+    detail::check_degree("scales_in_range", degree);
+    return detail::scale_fault(pieces, degree).order == 0;
+}
+
+}  // namespace splines

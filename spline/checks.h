@@ -32,6 +32,10 @@ std::vector<double> widths_of(const char* call, const std::vector<double>& x);
 // above 0, values finite (ahead[1 .. n-2] where given).
 void check_pieces(const char* call, const PieceValues& pieces);
 
+// Throws std::range_error for `call` where scales_in_range(pieces, degree)
+// does not hold, naming the order and the piece.
+void check_scales(const char* call, const PieceValues& pieces, int degree);
+
 // `count` values from `values`, named `name`, all finite.
 void check_finite(const char* call, const char* name, const double* values, std::size_t count);
 

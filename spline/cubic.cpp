@@ -141,6 +141,18 @@ void solve_periodic(const PieceValues& data, std::vector<double>& c) {
     rows.d[0] = (2 * (w_last + w0)) * ONE_THIRD;
     rows.u[0] = w0 * ONE_THIRD;
     rows.r[0] = chord(data, 0) - chord(data, n - 2);
+    // The cyclic solve forms products of two coefficients (l u / d), the
+    // 2 x 2 one a determinant: of the size of w^2, beyond the doubles for
+    // widths below 1e-154 or above 1e154 that the scale rule accepts with
+    // values to match. Every row taken times one power of two that brings
+    // the diagonal near 1 leaves c as it is, to the bit, wherever nothing
+    // leaves the doubles, and keeps those products within them everywhere.
+    const double scale = std::ldexp(1.0, -std::ilogb(rows.d[0]));
+    for (std::vector<double>* row : {&rows.l, &rows.d, &rows.u, &rows.r}) {
+        for (double& v : *row) {
+            v *= scale;
+        }
+    }
     if (m == 2) {
         // Both neighbours of each node are the other node:
         //     d0 c0 + (l0 + u0) c1 = r0,  (l1 + u1) c0 + d1 c1 = r1.
@@ -169,6 +181,7 @@ PiecewisePolynomial cubic_on_pieces(const PieceValues& data, const CubicEnds& en
     }
     const std::size_t pieces = piece_count(data);
     const std::size_t n = pieces + 1;
+    detail::check_scales(CALL, data, 3);
     if (ends.kind() == CubicEnds::Kind::periodic) {
         const double last = data.right[pieces - 1];
         const bool ahead_meets = data.ahead == nullptr || pieces < 2 || data.ahead[pieces - 1] == last;

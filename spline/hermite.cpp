@@ -26,6 +26,7 @@ PiecewisePolynomial hermite_on_pieces(const PieceValues& data, const double* slo
     }
     detail::check_finite(CALL, "slope_left", slope_left, pieces);
     detail::check_finite(CALL, "slope_right", slope_right, pieces);
+    detail::check_scales(CALL, data, 3);
     std::vector<double> a(4 * pieces);
     for (std::size_t i = 0; i < pieces; ++i) {
         const double w = data.widths[i];

@@ -23,6 +23,7 @@ PiecewisePolynomial parabolic_on_pieces(const PieceValues& data, double start_sl
     if (!std::isfinite(start_slope)) {
         detail::bad_data(CALL, "start_slope is not finite");
     }
+    detail::check_scales(CALL, data, 2);
     const std::size_t n = data.nodes->size() - 1;
     std::vector<double> coefficients(3 * n);
     double* a = coefficients.data();

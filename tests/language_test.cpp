@@ -96,8 +96,9 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "Error: the number of nodes must be a whole number from 2 to 50\n"},
         {{}, en, "5 0 0\n", 1, english_prompts, "Error: the step must be a number greater than 0\n"},
         {{}, en, "5 0 1e-160\n", 1, english_prompts,
-         "Error: the step is too small: powers of 1/h would leave the range of double (the step "
-         "must be at least 1e-150)\n"},
+         "Error: the values and the widths of the intervals together leave the range of double: the "
+         "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
+         "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
         // Usage errors; --lang counts wherever it stands.
         {{"--bogus", "--lang=en"}, {}, "", 2, "", "Error: unknown option --bogus" + see_help},
         {{"--lang=en", "--plot"}, {}, "", 2, "", "Error: option --plot needs a value" + see_help},
@@ -148,12 +149,17 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "--nodes", "-"}, {}, "0\n0\n", 1, "",
          "Error: node file (standard input), line 2: the nodes must strictly increase, but 0 is not greater than "
          "the node on line 1\n"},
-        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
-         "Error: nodes stand closer than 1e-150 to each other, powers of 1/h would leave the range "
-         "of double: x[0] = 0, x[1] = 1e-151\n"},
-        {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
-         "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
-         "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-160\n", 1, "",
+         "Error: the values and the widths of the intervals together leave the range of double: the "
+         "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
+         "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
+        {{"--nodes", "-"}, {}, "0 1e-160\n", 1, "",
+         "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+         "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+         "интервалов должны лежать примерно от 1e-102 до 1e102)\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "-1e308 1e308\n", 1, "",
+         "Error: nodes stand so far apart that the distance between them leaves the range of double: "
+         "x[0] = -1e+308, x[1] = 1e+308\n"},
         {{"--lang=en", "--data", "-", "--ends=periodic"}, {}, "0 1\n1 2\n", 1, "",
          "Error: table (standard input): --ends=periodic needs the first and the last values of y to be equal, "
          "but they are 1 and 2\n"},

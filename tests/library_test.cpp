@@ -314,6 +314,118 @@ TEST(Library, coefficients_beyond_the_doubles_throw_range_error) {
     }
 }
 
+// The scale of order k, max |y| / w^k, one binary order each side of the
+// bounds DBL_MAX (below 2^1024) and DBL_MIN (2^-1022), where powers of two
+// make every scale exact.
+TEST(Library, scales_of_every_order_must_lie_among_the_normal_doubles) {
+    struct Case {
+        double largest, w;
+        int degree;
+        bool fits;
+    };
+    const double DBL_MAX_ = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {1.0, 0x1p-341, 3, true},     {1.0, 0x1p-342, 3, false},  // 2^1023, 2^1026
+        {1.0, 0x1p340, 3, true},      {1.0, 0x1p341, 3, false},   // 2^-1020, 2^-1023
+        {1.0, 0x1p-511, 2, true},     {1.0, 0x1p-512, 2, false},  // the parabolic's order 2
+        {1.0, 0x1p511, 2, true},      {1.0, 0x1p512, 2, false},
+        {0x1p-1074, 0x1p-52, 3, true}, {0x1p-1074, 0x1p-51, 3, false},  // order 1 below DBL_MIN
+        {DBL_MAX_, 1.0, 3, true},     {DBL_MAX_, 0.5, 3, false},
+        {0.0, 0x1p-1000, 3, true},    {1.0, 0x1p-1000, 0, true},  // zeros; no order to judge
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << "max|y| = " << k.largest << ", w = " << k.w
+                                          << ", degree " << k.degree);
+        const std::vector<double> x = {0.0, k.w};
+        const std::vector<double> y = {0.0, k.largest};
+        const double widths[] = {k.w};
+        const splines::PieceValues pieces{std::make_shared<const std::vector<double>>(x), widths, y.data(),
+                                          y.data() + 1};
+        EXPECT_EQ(splines::scales_in_range(pieces, k.degree), k.fits);
+        if (k.degree >= 2) {
+            const auto build = [&] {
+                return k.degree == 3 ? splines::cubic(x, y, CubicEnds::natural()) : splines::parabolic(x, y, 0.0);
+            };
+            if (k.fits) {
+                EXPECT_NO_THROW(build());
+            } else {
+                EXPECT_THROW(build(), std::range_error);
+            }
+        }
+    }
+    // Within the rule, a coefficient that is rounding noise may be subnormal:
+    // a chord of 2^-52 over widths of 2^340 bends the spline by 2^-1072.
+    const PiecewisePolynomial s = splines::cubic({0.0, 0x1p340, 0x1p341}, {1.0, 1.0 + 0x1p-52, 1.0},
+                                                 CubicEnds::natural());
+    bool subnormal = false;
+    for (std::size_t i = 0; i < s.pieces(); ++i) {
+        subnormal = subnormal || std::fpclassify(s.coefficient(i, 3)) == FP_SUBNORMAL;
+    }
+    EXPECT_TRUE(subnormal);
+}
+
+// Scaling x by 2^e and y by 2^f scales every coefficient a_k by 2^(f - k e)
+// exactly, wherever the scales of every order stay among the normal
+// doubles: no step of a builder may form a product that leaves them
+// sooner (the periodic solve's l u / d and determinant of size w^2, for
+// widths of 2^-520 with values of 2^-600).
+TEST(Library, powers_of_two_scale_every_coefficient_exactly) {
+    const std::vector<double> x = {0.0, 1.0, 1.5, 3.0, 3.25, 5.0};
+    const std::vector<double> y = {1.0, 2.0, 0.5, -1.0, 0.25, 1.0};
+    const std::vector<double> three = {0.0, 1.0, 2.5};
+    const std::vector<double> three_y = {1.0, 2.0, 1.0};
+    const std::vector<double> d = {1.0, -0.5, 0.0, 2.0, 1.5, -1.0};
+    struct Case {
+        const char* what;
+        std::function<PiecewisePolynomial(const std::vector<double>&, const std::vector<double>&, double)> build;
+        bool three_nodes;
+    };
+    // r: the factor of the slopes, 2^(f - e).
+    const Case cases[] = {
+        {"natural", [](auto& X, auto& Y, double) { return splines::cubic(X, Y, CubicEnds::natural()); }, false},
+        {"not-a-knot", [](auto& X, auto& Y, double) { return splines::cubic(X, Y); }, false},
+        {"periodic", [](auto& X, auto& Y, double) { return splines::cubic(X, Y, CubicEnds::periodic()); }, false},
+        {"periodic on 3 nodes", [](auto& X, auto& Y, double) { return splines::cubic(X, Y, CubicEnds::periodic()); },
+         true},
+        {"clamped", [](auto& X, auto& Y, double r) { return splines::cubic(X, Y, CubicEnds::clamped(r, -r)); },
+         false},
+        {"hermite", [&](auto& X, auto& Y, double r) {
+             std::vector<double> slopes;
+             for (const double v : d) {
+                 slopes.push_back(v * r);
+             }
+             return splines::hermite(X, Y, slopes);
+         }, false},
+        {"parabolic", [](auto& X, auto& Y, double r) { return splines::parabolic(X, Y, 0.5 * r); }, false},
+        {"monotone slopes", [](auto& X, auto& Y, double) { return splines::hermite(X, Y, splines::monotone_slopes(X, Y)); },
+         false},
+    };
+    const std::pair<int, int> scalings[] = {{-520, -600}, {520, 700}, {-300, 0}, {300, 0}, {0, -900},
+                                            {0, 900},     {-100, 500}, {250, -200}, {-500, -1000}};
+    for (const Case& k : cases) {
+        const std::vector<double>& X = k.three_nodes ? three : x;
+        const std::vector<double>& Y = k.three_nodes ? three_y : y;
+        const PiecewisePolynomial unit = k.build(X, Y, 1.0);
+        for (const auto& [e, f] : scalings) {
+            SCOPED_TRACE(::testing::Message() << k.what << ", x * 2^" << e << ", y * 2^" << f);
+            std::vector<double> xs, ys;
+            for (const double v : X) {
+                xs.push_back(std::ldexp(v, e));
+            }
+            for (const double v : Y) {
+                ys.push_back(std::ldexp(v, f));
+            }
+            const PiecewisePolynomial scaled = k.build(xs, ys, std::ldexp(1.0, f - e));
+            for (std::size_t i = 0; i < unit.pieces(); ++i) {
+                for (int c = 0; c <= unit.degree(); ++c) {
+                    EXPECT_EQ(scaled.coefficient(i, c), std::ldexp(unit.coefficient(i, c), f - c * e))
+                        << "piece " << i << ", a" << c;
+                }
+            }
+        }
+    }
+}
+
 TEST(Library, version_names_the_three_numbers) {
     EXPECT_EQ(std::string(SPLINES_VERSION_STRING), std::to_string(SPLINES_VERSION_MAJOR) + "." +
                                                        std::to_string(SPLINES_VERSION_MINOR) + "." +

@@ -148,9 +148,9 @@ TEST(OrderStudy, printed_table_as_the_readme_shows_it) {
 }
 
 TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
-    // Refined from 1e-149, every step past the first is below the smallest
-    // step the program accepts.
-    const Grid tiny{2, 0.0, 1e-149};
+    // Refined from a step of 8 units in the last place at 1, every step past
+    // the first is too small for half of it to move the sample points.
+    const Grid tiny{2, 1.0, 8 * std::ldexp(1.0, -52)};
     const std::vector<OrderRow> tiny_rows = study(tiny);
     EXPECT_EQ(tiny_rows[0].status, RowStatus::evaluated);
     for (int r = 1; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
@@ -158,10 +158,25 @@ TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
     }
     const std::vector<std::string> tiny_lines = lines_of(printed_study(tiny, tiny_rows));
     ASSERT_EQ(tiny_lines.size(), 7u);
-    EXPECT_EQ(tiny_lines[3],
-              "        6 1.66667e-150 1.085e-165      - 1.085e-165      - 1.085e-165      -");
+    const std::vector<std::string> first = fields_of(tiny_lines[3]);
+    ASSERT_EQ(first.size(), 8u) << tiny_lines[3];
+    EXPECT_EQ(first[0], "6");
+    for (const std::size_t order : {3u, 5u, 7u}) {
+        EXPECT_EQ(first[order], "-");
+    }
     EXPECT_EQ(tiny_lines[4], "       12  сетка не проходит проверки программы");
     EXPECT_EQ(tiny_lines[6], "       48  сетка не проходит проверки программы");
+
+    // Near 0 sin x is of the size of the grid, and max|y| / h^3 grows as 1/h^2:
+    // at 48 intervals of 2e-154 it leaves the doubles, and the row says so.
+    const Grid fine{2, 0.0, 1e-152};
+    const std::vector<OrderRow> fine_rows = study(fine);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(fine_rows[r].status, RowStatus::evaluated) << "row " << r;
+    }
+    EXPECT_EQ(fine_rows[3].status, RowStatus::out_of_range);
+    EXPECT_EQ(lines_of(printed_study(fine, fine_rows))[6],
+              "       48  значения функции или сплайнов выходят за пределы double");
 
     // So close to 0 that sin x rounds to x and every spline is exact.
     const Grid exact{50, 0.0, 1e-140};
@@ -196,9 +211,9 @@ TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why_and_leave_the_function_al
     const Case cases[] = {
         // Every refined grid of [-1, 0.5] has a node at 0.
         {"1/x", {3, -1.0, 0.75}, {U, U, U, U}, "       12  f(x) не определена при x = 0"},
-        // The Hermite spline's D/w^3 leaves the doubles from 24 intervals on.
-        {"1e306*sin(x)", {5, 0.0, 0.5}, {E, E, O, O, O},
-         "       12     0.166667 4.677e+300   4.03 2.008e+300   3.99 1.150e+302   3.03"},
+        // max|y| / w^3 = 1e306 * 27 * 8^r leaves the doubles from 12 intervals on.
+        {"1e306*sin(x)", {5, 0.0, 0.5}, {E, O, O, O, O},
+         "       12  значения функции или сплайнов выходят за пределы double"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);

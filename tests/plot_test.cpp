@@ -547,8 +547,9 @@ struct PicturedGrid {
 const PicturedGrid PICTURED_GRIDS[] = {
     {{5, 0.0, 0.5}, true},     {{2, 0.0, 1.0}, true},      {{50, -3.0, 0.13}, true},
     {{5, 1000.0, 0.001}, true}, {{5, 0.0, 1e-6}, true},     {{2, 0.0, 1e-149}, true},
-    // x takes steps of 0.125 at 1e15; the splines reach 1e300 at h = 1e150.
-    {{3, 1e15, 0.3}, false},   {{2, 0.0, 1e150}, false},
+    // x takes steps of 0.125 at 1e15; the splines reach 1e204 at h = 1e102,
+    // about the coarsest step the scale rule takes for sin x.
+    {{3, 1e15, 0.3}, false},   {{2, 0.0, 1e102}, false},
 };
 
 TEST(Picture, the_function_curve_maps_back_onto_sin_x) {

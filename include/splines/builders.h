@@ -9,8 +9,10 @@
 // names the index: sizes that differ, fewer than 2 nodes, x not strictly
 // increasing, a value that is not finite, periodic ends with y_0 != y_{n-1}.
 // Data whose coefficients cannot be held in doubles throws
-// std::range_error: a width x_{i+1} - x_i that is not finite, or a
-// coefficient that comes out infinite.
+// std::range_error: where max |y| / w^k leaves the normal doubles for a
+// width w = x_{i+1} - x_i and a power k = 1 .. degree (for y of order 1,
+// widths from about 1e-102 to 1e102; scales_in_range in pieces.h), where a
+// width is not finite, or where a coefficient comes out infinite.
 #pragma once
 
 #include <vector>

@@ -37,10 +37,24 @@ struct PieceValues {
     const double* ahead = nullptr;
 };
 
+// True when the coefficients of a spline of `degree` (0 to 3) on `pieces`
+// can be held in doubles, judged by the scale of each order: for k = 1 ..
+// degree, max |y| / w^k must lie among the normal doubles (DBL_MIN to
+// DBL_MAX) for every width w, where max |y| is the largest |value| of left,
+// right and ahead; values that are all 0 pass. A coefficient that is
+// rounding noise may still come out subnormal; the scale of its order may
+// not. Each scale is divided out step by step, so the check itself leaves
+// the doubles only where the scale does. Throws as the builders do for bad
+// data or a degree outside 0 to 3.
+bool scales_in_range(const PieceValues& pieces, int degree);
+
 // The cubic spline of `pieces` with `ends`, as cubic() builds it. Periodic
 // ends need right[n-2] == left[0] exactly, and ahead[n-2] too where given.
 // Throws as cubic() does: std::invalid_argument for null or bad nodes, a
-// width that is not a finite number above 0, a value that is not finite.
+// width that is not a finite number above 0, a value that is not finite;
+// std::range_error where scales_in_range(pieces, 3) does not hold or a
+// coefficient comes out infinite. The Hermite and parabolic builders throw
+// alike (the parabolic for degree 2).
 PiecewisePolynomial cubic_on_pieces(const PieceValues& pieces, const CubicEnds& ends);
 
 // The Hermite spline of `pieces`, with the slopes slope_left[i] and
