@@ -2,6 +2,7 @@
 // and derivatives in one fixed order of terms, and the exact integral.
 #include "splines/piecewise.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,7 +30,7 @@ struct CompensatedSum {
 
     void add(double v) {
         const double t = sum + v;
-        if ((sum >= 0 ? sum : -sum) >= (v >= 0 ? v : -v)) {
+        if (std::fabs(sum) >= std::fabs(v)) {
             compensation += (sum - t) + v;
         } else {
             compensation += (v - t) + sum;
