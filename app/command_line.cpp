@@ -652,13 +652,9 @@ GridRefusal grid_refusal(GridFault fault) {
     case GridFault::end_not_finite:
         return Message::GRID_END_TOO_FAR;
     case GridFault::step_too_small:
-        return Message::STEP_TOO_SMALL;
-    case GridFault::step_below_range:
-        return Message::STEP_BELOW_RANGE;
-    case GridFault::step_above_range:
         break;
     }
-    return Message::STEP_ABOVE_RANGE;
+    return Message::STEP_TOO_SMALL;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include "messages.h"
 #include "point_list.h"
 #include "sampling.h"
-#include "spline.h"
+#include "knots.h"
 
 // What a run is asked to do.
 enum class Action {

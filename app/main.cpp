@@ -20,6 +20,7 @@
 #include "console.h"
 #include "data_files.h"
 #include "file_fault_reason.h"
+#include "formed_grid.h"
 #include "grid_check.h"
 #include "memory_guard.h"
 #include "messages.h"
@@ -31,7 +32,7 @@
 #include "report.h"
 #include "sampling.h"
 #include "sources.h"
-#include "spline.h"
+#include "spline_list.h"
 #include "standard_streams.h"
 #include "svg_plot.h"
 
@@ -83,7 +84,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
 // Everything a run prints or draws, computed before its first line.
 struct RunResults {
     Knots knots;
-    SplineSet splines;
+    SplineList splines;
     Samples samples;
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
@@ -100,21 +101,26 @@ struct NodeSource {
 };
 
 // Why a computed run cannot be shown.
-enum class RunFault { none, values, not_periodic };
+enum class RunFault { none, values, scale, not_periodic };
 
 // Computes what the run prints: the splines on `results.knots` and the
 // sample points. Whether the run is shown is decided here and only here,
 // from what the report prints; the options computed after it never refuse.
 RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    if (build_function_splines(fn, results.knots, line.ends, results.splines) !=
-        SamplingFault::none) {
+    const SamplingFault fault = build_function_splines(fn, results.knots, line.ends, results.splines);
+    if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
     }
+    if (fault == SamplingFault::out_of_scale) {
+        return RunFault::scale;
+    }
+    // Splines that could not be built leave the function alone to be
+    // sampled at the points, for the record of where it is undefined.
     const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
     results.samples = sample_splines(&fn, results.knots, results.splines,
                                      source.walk_grid(), line_of_samples.progress());
-    const bool finite = coefficients_finite(results.splines) && samples_finite(results.samples);
+    const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
     return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
 }
 
@@ -173,8 +179,8 @@ int refuse_values(const Function& fn) {
 // Periodic ends asked of a function whose values at the two ends differ.
 int refuse_not_periodic(const Function& typed, const Knots& knots) {
     const Function fn = typed;
-    const double a = knots.x.front();
-    const double b = knots.x.back();
+    const double a = knots.x().front();
+    const double b = knots.x().back();
     print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
                                         plain(exact_text(b)), plain(exact_text(f(fn, b)))});
     return finish(EXIT_REFUSED);
@@ -207,15 +213,21 @@ bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& r
         }
         return true;
     }
-    case Action::nodes_from_file:
+    case Action::nodes_from_file: {
         source.walk = false;
-        return read_node_file(line.nodes_file, results.knots.x);
+        std::vector<double> x;
+        if (!read_node_file(line.nodes_file, x)) {
+            return false;
+        }
+        results.knots = node_set_knots(std::move(x));
+        return true;
+    }
     case Action::data_from_file:
         source.walk = false;
         if (!read_data_file(line, table, status)) {
             return false;
         }
-        results.knots.x = std::move(table.x);  // the nodes now; the table keeps its values
+        results.knots = node_set_knots(std::move(table.x));  // the nodes now; the table keeps its values
         return true;
     case Action::interactive:
     case Action::help:
@@ -228,14 +240,14 @@ bool read_given_nodes(const CommandLine& line, NodeSource& source, RunResults& r
 
 // The knots of a grid read at the prompts or as arguments: the uniform
 // grid, or its Chebyshev nodes. False when a refusal was written.
-bool grid_knots(const CommandLine& line, NodeSource& source, Knots& knots) {
+bool knots_of_grid(const CommandLine& line, NodeSource& source, Knots& knots) {
     if (!line.chebyshev) {
-        knots = uniform_knots(source.grid, line.function.closed_sin);
+        knots = line.function.closed_sin ? formed_knots(source.grid) : grid_knots(source.grid);
         return true;
     }
     source.walk = false;
-    knots.x = chebyshev_nodes(source.grid);
-    return check_nodes(knots.x);
+    knots = node_set_knots(chebyshev_nodes(source.grid));
+    return check_nodes(knots.x());
 }
 
 // An output file the command line names ("-" for standard output), its
@@ -381,20 +393,24 @@ int run_program(const CommandLine& line) {
         }
     }
     if ((interactive || line.action == Action::grid_from_arguments) &&
-        !grid_knots(line, source, results->knots)) {
+        !knots_of_grid(line, source, results->knots)) {
         return finish(EXIT_REFUSED);
     }
 
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
     if (data) {
-        results->splines = build_data_splines(results->knots, table.y,
-                                              table.has_slopes ? &table.dy : nullptr, line.ends,
-                                              line.slopes);
+        const SamplingFault fault =
+            build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
+                               line.ends, line.slopes, results->splines);
+        if (fault != SamplingFault::none) {
+            return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
+                                                               : Message::DATA_OUT_OF_RANGE);
+        }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
         results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
                                           line_of_samples.progress());
-        if (!coefficients_finite(results->splines) || !samples_finite(results->samples)) {
+        if (!samples_finite(results->samples)) {
             return refuse(Message::DATA_OUT_OF_RANGE);
         }
     } else {
@@ -403,6 +419,8 @@ int run_program(const CommandLine& line) {
             break;
         case RunFault::values:
             return refuse_values(line.function);
+        case RunFault::scale:
+            return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:
             return refuse_not_periodic(line.function, results->knots);
         }
@@ -425,10 +443,10 @@ int run_program(const CommandLine& line) {
         }
         if (line.order_rows > 0) {
             print_order_study(
-                results->knots.x.front(),
+                results->knots.x().front(),
                 source.walk ? node_position(source.grid.N - 1, source.grid.h, source.grid.x0)
-                            : results->knots.x.back(),
-                results->order_rows);
+                            : results->knots.x().back(),
+                results->splines, results->order_rows);
         }
     }
     // The run goes out before the files, should both reach one terminal.

@@ -50,21 +50,10 @@ constexpr MessageRow MESSAGES[] = {
      "Error: the grid's end x0 + N*h is beyond the range of a double\n"},
     {Message::STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n",
      "Error: the step is too small: half a step does not move the sample point\n"},
-    {Message::STEP_BELOW_RANGE,
-     "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n",
-     "Error: the step is too small: powers of 1/h would overflow a double (the step must be "
-     "at least 1e-150)\n"},
-    {Message::STEP_ABOVE_RANGE,
-     "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n",
-     "Error: the step is too large: powers of h would overflow a double (the step must be at "
-     "most 1e150)\n"},
-    {Message::STEP_OUTSIDE_DOUBLES,
-     "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n",
-     "Error: the step is beyond the range of a double (the step must be at most 1e150)\n"},
-    {Message::STEP_BELOW_DOUBLES,
-     "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n",
-     "Error: the step is so small that it becomes zero as a double (the step must be at least "
-     "1e-150)\n"},
+    {Message::STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double\n",
+     "Error: the step is beyond the range of a double\n"},
+    {Message::STEP_BELOW_DOUBLES, "Ошибка: шаг так мал, что в double становится нулём\n",
+     "Error: the step is so small that it becomes zero as a double\n"},
     {Message::INPUT_ENDED,
      "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n",
      "Error: the input ended before all three numbers of the grid were typed\n"},
@@ -72,15 +61,10 @@ constexpr MessageRow MESSAGES[] = {
     {Message::NODES_NOT_INCREASING,
      "Ошибка: узлы должны строго возрастать, а x[{1}] = {2}, x[{3}] = {4}\n",
      "Error: the nodes must strictly increase, but x[{1}] = {2}, x[{3}] = {4}\n"},
-    {Message::NODES_TOO_CLOSE,
-     "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: x[{1}] "
-     "= {2}, x[{3}] = {4}\n",
-     "Error: two nodes are closer together than 1e-150, so powers of 1/h would overflow a "
-     "double: x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NODES_TOO_FAR,
-     "Ошибка: узлы стоят дальше 1e150 друг от друга, степени h выйдут за пределы double: x[{1}] = "
-     "{2}, x[{3}] = {4}\n",
-     "Error: two nodes are farther apart than 1e150, so powers of h would overflow a double: "
+     "Ошибка: узлы стоят так далеко друг от друга, что расстояние между ними выходит за пределы "
+     "double: x[{1}] = {2}, x[{3}] = {4}\n",
+     "Error: two nodes are so far apart that the distance between them overflows a double: "
      "x[{1}] = {2}, x[{3}] = {4}\n"},
     {Message::NOT_PERIODIC,
      "Ошибка: для --ends=periodic функция должна принимать на обоих концах одно значение (с "
@@ -334,6 +318,13 @@ constexpr MessageRow MESSAGES[] = {
      "Error: the values of the function or the splines overflow a double\n"},
     {Message::DATA_OUT_OF_RANGE, "Ошибка: значения сплайнов выходят за пределы double\n",
      "Error: the values of the splines overflow a double\n"},
+    {Message::OUT_OF_SCALE,
+     "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+     "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+     "интервалов должны лежать примерно от 1e-102 до 1e102)\n",
+     "Error: the values and the interval widths together are beyond the range of a double: the "
+     "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
+     "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
 
     {Message::INPUT_NOT_READ,
      "Ошибка: не удалось прочитать файл {1}: {2}\n",
@@ -484,8 +475,7 @@ constexpr MessageRow MESSAGES[] = {
      "/ E)\n",
      "\nOrder of accuracy on [{1}]: the largest error E and the order p = log2(E prev. / E)\n"},
     {Message::ORDERS_COLUMNS,
-     "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n",
-     "intervals         step       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
+     "интервалы          шаг", "intervals         step"},
     {Message::ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n",
      "  the grid fails the program's checks\n"},
     {Message::ORDERS_TOO_LARGE_ROW,
@@ -515,8 +505,10 @@ constexpr MessageRow MESSAGES[] = {
      "Сетка:\n"
      "  N            кол-во узлов: целое число от 2 до 50\n"
      "  x0           начальное значение, первый узел: число, можно отрицательное\n"
-     "  h            шаг: число от 1e-150 до 1e150, половина которого сдвигает\n"
-     "               каждую точку выборки\n"
+     "  h            шаг: число больше 0, половина которого сдвигает каждую точку\n"
+     "               выборки; вместе со значениями он должен оставлять коэффициенты\n"
+     "               сплайнов в пределах double (при значениях порядка 1 шаг\n"
+     "               примерно от 1e-102 до 1e102)\n"
      "Числа пишутся с точкой или с запятой: 0.5 или 0,5, -2.5, 1e-3.\n"
      "Узлы: x0, x0 + h, ..., последний x0 + (N-1)*h. Точки выборки: x0 + h/2,\n"
      "затем к x всякий раз прибавляется h/2, пока x не больше x0 + N*h (это\n"
@@ -659,8 +651,10 @@ constexpr MessageRow MESSAGES[] = {
      "Grid:\n"
      "  N            number of nodes: a whole number from 2 to 50\n"
      "  x0           start value, the first node: a number, negative allowed\n"
-     "  h            step: a number from 1e-150 to 1e150 whose half moves every\n"
-     "               sample point\n"
+     "  h            step: a number greater than 0 whose half moves every sample\n"
+     "               point; with the values it must keep the splines' coefficients\n"
+     "               within the doubles (for values of order 1 a step from about\n"
+     "               1e-102 to 1e102)\n"
      "Numbers take a decimal point or a decimal comma: 0.5 or 0,5, -2.5, 1e-3.\n"
      "Nodes: x0, x0 + h, ..., the last x0 + (N-1)*h. Sample points: x0 + h/2,\n"
      "then h/2 is added to x again and again while x is at most x0 + N*h (the\n"

@@ -36,8 +36,6 @@ enum class Message {
     BAD_STEP,
     GRID_END_TOO_FAR,
     STEP_TOO_SMALL,
-    STEP_BELOW_RANGE,
-    STEP_ABOVE_RANGE,
     STEP_OUTSIDE_DOUBLES,  // a step written beyond the doubles (1e400)
     STEP_BELOW_DOUBLES,    // one written below them (1e-400)
     INPUT_ENDED,           // before all three values were typed
@@ -45,8 +43,7 @@ enum class Message {
     // Refusals of the nodes a run would use. {1}, {3}: two neighbours'
     // indices; {2}, {4}: the nodes themselves.
     NODES_NOT_INCREASING,
-    NODES_TOO_CLOSE,
-    NODES_TOO_FAR,
+    NODES_TOO_FAR,  // two neighbours whose distance overflows
     // Periodic ends of a function whose ends differ. {1}, {3}: the ends;
     // {2}, {4}: the function's values there.
     NOT_PERIODIC,
@@ -114,6 +111,8 @@ enum class Message {
     UNDEFINED_AT,
     OUT_OF_RANGE,
     DATA_OUT_OF_RANGE,
+    // Values and widths whose coefficients cannot be held in doubles.
+    OUT_OF_SCALE,
 
     // Files of nodes and tables of data. {1}: the file; {2}: a FILE_REASON_
     // for INPUT_NOT_READ, else the line; then the piece, field or count named.
@@ -192,7 +191,7 @@ enum class Message {
 
     // The order study of --orders. {1}: the span, "a, b".
     ORDERS_HEADER,
-    ORDERS_COLUMNS,
+    ORDERS_COLUMNS,  // the interval count and the step; each spline's columns follow it
     // After the interval count of a row not evaluated.
     ORDERS_REFUSED_ROW,
     ORDERS_TOO_LARGE_ROW,

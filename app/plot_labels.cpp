@@ -19,9 +19,7 @@ PlotTexts english_texts() {
     t.no_means = "Mean error: no sample point fell inside the grid";
     t.data_subtitle = "No function: the lower panel shows how far apart the splines are";
     t.legend_function = "F = {f}";
-    t.legend_splines[0] = "S3 — cubic";
-    t.legend_splines[1] = "S3H — Hermite";
-    t.legend_splines[2] = "S2 — parabolic";
+    t.legend_splines = {{"S3", "S3 — cubic"}, {"S3H", "S3H — Hermite"}, {"S2", "S2 — parabolic"}};
     t.legend_nodes = "nodes";
     t.legend_data = "data points";
     t.legend_samples = "sample points";

@@ -25,10 +25,6 @@ std::string exact_text(double x) {
 
 namespace {
 
-// The header of each spline's matrix.
-const Message MATRIX_HEADERS[SPLINE_COUNT] = {Message::CUBIC_HEADER, Message::HERMITE_HEADER,
-                                              Message::PARABOLIC_HEADER};
-
 // "a, b" with as many significant digits as it takes, from 6 up to 17, for
 // the two ends to read apart.
 std::string span_text(double a, double b) {
@@ -88,57 +84,59 @@ void print_row_status(const OrderRow& row) {
 
 // Piece i of `s` as a row: "(", then each coefficient as "% 6.2f" and a
 // blank, then ")\n".
-void coeff_row(ReportText& out, const Piecewise& s, std::size_t i) {
-    const double* a = s.piece(i);
+void coeff_row(ReportText& out, const splines::PiecewisePolynomial& s, std::size_t i) {
     out.text("(");
-    for (int k = 0; k <= s.degree; ++k) {
-        out.fixed_field(a[k]).text(" ");
+    for (int k = 0; k <= s.degree(); ++k) {
+        out.fixed_field(s.coefficient(i, k)).text(" ");
     }
     out.text(")\n");
 }
 
 // Sample point k as its value block and, with a function, its error block.
-void sample_rows(ReportText& out, SampleReader& reader, bool has_function, std::size_t k) {
+void sample_rows(ReportText& out, SampleReader& reader, const SplineList& splines,
+                 bool has_function, std::size_t k) {
     const SamplePoint p = reader.point(k);
     char x[REPORT_NUMBER_MOST];  // made once for the block's lines
     const std::size_t x_size = static_cast<std::size_t>(write_general(x, p.x) - x);
+    if (has_function) {
+        out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
+    }
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.name(splines[s].label).text("(").text(x, x_size).text(")=").general(p.S[s]).text("\n");
+    }
     if (!has_function) {
-        out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
-        out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
-        out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n\n");
+        out.text("\n");
         return;
     }
-    out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
-    out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
-    out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
-    out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n");
     out.message(Message::ERROR_HEADER);
-    out.text("S3=").general(sample_error(p, CUBIC)).text("\n");
-    out.text("S3H=").general(sample_error(p, HERMITE)).text("\n");
-    out.text("S2=").general(sample_error(p, PARABOLIC)).text("\n\n");
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.name(splines[s].label).text("=").general(sample_error(p, s)).text("\n");
+    }
+    out.text("\n");
 }
 
 }  // namespace
 
-void print_coeff_table(const Piecewise& s) {
+void print_coeff_table(const splines::PiecewisePolynomial& s) {
     ReportText out;
     for (std::size_t i = 0; i < s.pieces(); ++i) {
         coeff_row(out, s, i);
     }
 }
 
-void print_run(const Knots& knots, const SplineSet& splines, const Samples& sweep,
+void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
                const Progress& progress, int workers) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
-    const std::size_t total = SPLINE_COUNT * pieces + points;
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        out.message(MATRIX_HEADERS[s]);
-        const Piecewise& spline = splines.s[s];
+    const std::size_t count = splines.size();
+    const std::size_t total = count * pieces + points;
+    for (std::size_t s = 0; s < count; ++s) {
+        out.message(splines[s].header);
+        const splines::PiecewisePolynomial& spline = splines[s].spline;
         out.rows(pieces, workers, true,
                  [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
-                 progress, static_cast<std::size_t>(s) * pieces, total);
+                 progress, s * pieces, total);
     }
     out.text("\n");
 
@@ -146,12 +144,12 @@ void print_run(const Knots& knots, const SplineSet& splines, const Samples& swee
     const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
     out.rows(points, workers, side_by_side,
              [&] {
-                 return [reader = SampleReader(knots, splines, sweep), &sweep](ReportText& text,
-                                                                                std::size_t k) mutable {
-                     sample_rows(text, reader, sweep.has_function, k);
+                 return [reader = SampleReader(knots, splines, sweep), &splines,
+                         &sweep](ReportText& text, std::size_t k) mutable {
+                     sample_rows(text, reader, splines, sweep.has_function, k);
                  };
              },
-             progress, SPLINE_COUNT * pieces, total);
+             progress, count * pieces, total);
     progress.advance(total, total);
     if (!sweep.has_function) {
         return;
@@ -162,14 +160,21 @@ void print_run(const Knots& knots, const SplineSet& splines, const Samples& swee
         out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
-    out.text("S3e=").general(sweep.means[CUBIC]).text("\n");
-    out.text("S3He=").general(sweep.means[HERMITE]).text("\n");
-    out.text("S2e=").general(sweep.means[PARABOLIC]).text("\n");
+    for (std::size_t s = 0; s < count; ++s) {
+        out.name(splines[s].label).text("e=").general(sweep.means[s]).text("\n");
+    }
 }
 
-void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
+void print_order_study(double a, double b, const SplineList& list,
+                       const std::vector<OrderRow>& rows) {
     print_message(Message::ORDERS_HEADER, {plain(span_text(a, b))});
+    // The interval count and the step, then each spline's E and p.
     print_text(Message::ORDERS_COLUMNS);
+    for (const NamedSpline& spline : list) {
+        std::printf(" %10s %6s", ("E_" + std::string(spline.label)).c_str(),
+                    ("p_" + std::string(spline.label)).c_str());
+    }
+    std::printf("\n");
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const OrderRow& row = rows[r];
         std::printf("%9llu", static_cast<unsigned long long>(row.intervals));
@@ -178,7 +183,7 @@ void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
             continue;
         }
         std::printf(" %12.6g", row.h);
-        for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
+        for (std::size_t spline = 0; spline < list.size(); ++spline) {
             char order[ORDER_WIDTH + 1] = "-";
             double p = 0.0;
             if (r > 0 && observed_order(rows[r - 1], row, spline, p)) {

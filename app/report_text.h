@@ -54,6 +54,8 @@ public:
     ReportText& text(const char (&literal)[N]) {
         return text(literal, N - 1);
     }
+    // A name held as a pointer (a spline's label).
+    ReportText& name(const char* s) { return text(s, std::strlen(s)); }
 
     // A number in the stream's default form; one equal to the number
     // formatted last is not formatted again (at an inner node F and the

@@ -185,10 +185,7 @@ bool check_nodes(const std::vector<double>& x) {
     case NodeSetFault::not_increasing:
         refusal = Message::NODES_NOT_INCREASING;
         break;
-    case NodeSetFault::interval_too_short:
-        refusal = Message::NODES_TOO_CLOSE;
-        break;
-    case NodeSetFault::interval_too_long:
+    case NodeSetFault::interval_not_finite:
         break;
     }
     print_error(refusal, {count(where), plain(exact_text(x[where])), count(where + 1),

@@ -1,8 +1,9 @@
 #include "accuracy.h"
 
 int find_interval(const Knots& knots, double x, std::size_t from) {
+    const std::vector<double>& nodes = knots.x();
     for (std::size_t pos = from; pos < knots.pieces(); ++pos) {
-        if (knots.x[pos] <= x && x < knots.right_end(pos)) {
+        if (nodes[pos] <= x && x < knots.right_end(pos)) {
             return static_cast<int>(pos);
         }
     }
@@ -36,22 +37,22 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
     count_ = walk_.size();
 }
 
-SampleReader::SampleReader(const Knots& knots, const SplineSet& set, const Samples& samples)
-    : knots_(knots), set_(set), samples_(samples), function_(samples.function) {}
+SampleReader::SampleReader(const Knots& knots, const SplineList& list, const Samples& samples)
+    : knots_(knots), list_(list), samples_(samples), function_(samples.function) {}
 
 SamplePoint SampleReader::point(std::size_t k) {
     const SamplePlace place = samples_.places.at(knots_, k);
     SamplePoint p;
-    const double t = place.x - knots_.x[place.piece];
+    const double t = place.x - knots_.x()[place.piece];
     p.x = place.x;
     p.F = samples_.has_function ? f(function_, place.x) : 0.0;
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        p.S[s] = piece_value(set_.s[s], place.piece, t);
+    for (std::size_t s = 0; s < list_.size(); ++s) {
+        p.S[s] = list_[s].spline.piece_value(place.piece, t);
     }
     return p;
 }
 
-Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& set,
+Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,
                        const Grid* walk, const Progress& progress) {
     Samples samples;
     samples.places = SamplePlaces(knots, walk);
@@ -60,16 +61,17 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& 
         samples.function = *fn;
         samples.function.undefined = UndefinedPoint{false, 0.0, 0};
     }
-    SampleReader reader(knots, set, samples);
+    SampleReader reader(knots, list, samples);
     const std::size_t count = reader.size();
-    double sum[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    const std::size_t splines = list.size();
+    double sum[MOST_SPLINES] = {};
     for (std::size_t k = 0; k < count; ++k) {
         if (k % PROGRESS_STRIDE == 0) {
             progress.advance(k, count);
         }
         const SamplePoint p = reader.point(k);
         samples.finite = samples.finite && std::isfinite(p.F);
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
+        for (std::size_t s = 0; s < splines; ++s) {
             const double error = sample_error(p, s);
             samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
             sum[s] += error;
@@ -77,7 +79,8 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& 
     }
     progress.advance(count, count);
     samples.has_means = fn != nullptr && count > 0;
-    for (int s = 0; s < SPLINE_COUNT && samples.has_means; ++s) {
+    samples.means.assign(splines, 0.0);
+    for (std::size_t s = 0; s < splines && samples.has_means; ++s) {
         samples.means[s] = sum[s] / static_cast<double>(count);
         samples.finite = samples.finite && std::isfinite(samples.means[s]);
     }

@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "function.h"
+#include "knots.h"
 #include "progress.h"
-#include "spline.h"
+#include "spline_list.h"
 
 // A sample point and the piece it is evaluated on.
 struct SamplePlace {
@@ -58,9 +59,9 @@ public:
         if (on_walk_) {
             return walk_[k];
         }
+        const std::vector<double>& x = knots.x();
         const std::size_t i = (k + 1) / 2;
-        return k % 2 == 1 ? SamplePlace{knots.x[i], i}
-                          : SamplePlace{knots.x[i] + (knots.x[i + 1] - knots.x[i]) * 0.5, i};
+        return k % 2 == 1 ? SamplePlace{x[i], i} : SamplePlace{x[i] + (x[i + 1] - x[i]) * 0.5, i};
     }
 
 private:
@@ -69,15 +70,16 @@ private:
     bool on_walk_ = false;
 };
 
-// One sample point: the function (when there is one) and the three splines.
+// One sample point: the function (when there is one) and each spline of
+// the run's list, in its order.
 struct SamplePoint {
     double x;
     double F;
-    double S[SPLINE_COUNT];
+    double S[MOST_SPLINES];
 };
 
 // |F - S| of spline s, as every writer shows it.
-inline double sample_error(const SamplePoint& p, int s) { return std::fabs(p.F - p.S[s]); }
+inline double sample_error(const SamplePoint& p, std::size_t s) { return std::fabs(p.F - p.S[s]); }
 
 // The sample points of a run and what the walk over them found: the rule
 // of their places, the function they take F from (a copy, with a record of
@@ -87,16 +89,16 @@ struct Samples {
     bool has_function = false;
     Function function = sine_function();  // used only with has_function
     bool finite = true;               // every value, error and mean
-    bool has_means = false;           // a function, and at least one point
-    double means[SPLINE_COUNT] = {};  // each sum of errors divided once by the count
+    bool has_means = false;   // a function, and at least one point
+    std::vector<double> means;  // per spline, each sum of errors divided once by the count
 };
 
-// Evaluates the points of `samples` on `knots` and `set`, the ones they
+// Evaluates the points of `samples` on `knots` and `list`, the ones they
 // were made for, with its own copy of their function: one reader per
 // thread, as an evaluation notes the points where f is undefined.
 class SampleReader {
 public:
-    SampleReader(const Knots& knots, const SplineSet& set, const Samples& samples);
+    SampleReader(const Knots& knots, const SplineList& list, const Samples& samples);
 
     std::size_t size() const { return samples_.places.size(); }
     // Point k < size(): x, F when there is a function (else 0), and each
@@ -107,18 +109,19 @@ public:
 
 private:
     const Knots& knots_;
-    const SplineSet& set_;
+    const SplineList& list_;
     const Samples& samples_;
     Function function_;
 };
 
-// Walks the sample points of the splines `set` on `knots` (the half-step
+// Walks the sample points of the splines `list` on `knots` (the half-step
 // walk of `walk`, or the node set's points where it is null) once, with F
 // from `fn` when given: whether every value and error is finite, and each
 // spline's errors summed in the points' order and divided by the count
 // once. What f was undefined at is noted in fn->undefined. `progress` is
-// told of the points evaluated.
-Samples sample_splines(const Function* fn, const Knots& knots, const SplineSet& set,
+// told of the points evaluated. With an empty list only F is evaluated,
+// for the record of where f is undefined.
+Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,
                        const Grid* walk, const Progress& progress = {});
 
 // True when every value, error and mean of `samples` is finite.

@@ -13,6 +13,24 @@ double spacing_above(double x) {
     return std::nextafter(x, std::numeric_limits<double>::infinity()) - x;
 }
 
+// True when the nodes i*h + x0 strictly increase, and so does the last node
+// in both its forms, (N-1)*h + x0 and (N*h + x0) - h. A step that moves
+// every sample point by half of itself moves the nodes by all of it; this
+// holds it to that even where h is within a rounding of the spacing.
+bool nodes_increase(const Grid& grid) {
+    double previous = node_position(0, grid.h, grid.x0);
+    for (int i = 1; i + 1 < grid.N; ++i) {
+        const double x = node_position(i, grid.h, grid.x0);
+        if (!(x > previous)) {
+            return false;
+        }
+        previous = x;
+    }
+    const double last = node_position(grid.N - 1, grid.h, grid.x0);
+    const double formed_last = (static_cast<double>(grid.N) * grid.h + grid.x0) - grid.h;
+    return last > previous && formed_last > previous;
+}
+
 }  // namespace
 
 // Rounding to nearest, x + h/2 comes out at least one spacing u above x
@@ -29,25 +47,10 @@ bool half_step_advances(const Grid& grid) {
 }
 
 // Every position formed from the grid lies between x0 and x0 + N*h, which
-// the end check keeps finite. What else the grid itself forms are powers of
-// h and of 1/h: the builders divide a difference of values by h up to three
-// times and multiply a curvature by h, and the evaluation raises t < h to
-// the third power. For sin x, whose values and derivatives are at most 1,
-// that is all that can overflow, and the bounds keep every value finite:
-//
-// Large h (h >= 1). |D| <= 2 for a difference D = f(x + h) - f(x), the
-// system (diagonal 4h/3 against two off-diagonals h/3) keeps |c| <= 6, and
-// a piece evaluated at t < h forms terms of at most 6h^2: the sums over the
-// sample points stay below 2100h^2, finite for h <= 1e150.
-//
-// Small h (h < 1). The half-step check keeps every |x| below h*2^53, so the
-// rounding of sin near x, like that of x + h, is at most about h, |D| <= 6h,
-// and the Hermite table's D/h^3 is at most 14/h^2: finite for h >= 1e-150.
-//
-// Any other function has values and derivatives of its own size, which no
-// bound on h can cover: a typed function is refused where anything the run
-// prints is not finite, by the finiteness checks of the run itself. The
-// bounds here keep only the grid's own powers of h in range.
+// the end check keeps finite, and the half-step check lets the walk end.
+// No bound on h by itself is kept: whether h is too small or too large
+// depends on the values too (a coefficient of order k is of the size of
+// max|y| / h^k), which the run judges once it has sampled the function.
 GridFault check_grid(const Grid& grid, int max_nodes) {
     if (!node_count_fits(grid.N, max_nodes)) {
         return GridFault::node_count;
@@ -61,14 +64,8 @@ GridFault check_grid(const Grid& grid, int max_nodes) {
     if (!std::isfinite(sweep_end(grid))) {
         return GridFault::end_not_finite;
     }
-    if (!half_step_advances(grid)) {
+    if (!half_step_advances(grid) || !nodes_increase(grid)) {
         return GridFault::step_too_small;
-    }
-    if (grid.h < SMALLEST_STEP) {
-        return GridFault::step_below_range;
-    }
-    if (grid.h > LARGEST_STEP) {
-        return GridFault::step_above_range;
     }
     return GridFault::none;
 }
@@ -79,12 +76,8 @@ NodeSetFault check_node_set(const std::vector<double>& x, std::size_t& where) {
         if (!(x[i + 1] > x[i])) {
             return NodeSetFault::not_increasing;
         }
-        const double w = x[i + 1] - x[i];
-        if (w < SMALLEST_STEP) {
-            return NodeSetFault::interval_too_short;
-        }
-        if (!(w <= LARGEST_STEP)) {
-            return NodeSetFault::interval_too_long;
+        if (!std::isfinite(x[i + 1] - x[i])) {
+            return NodeSetFault::interval_not_finite;
         }
     }
     return NodeSetFault::none;

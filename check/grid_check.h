@@ -1,13 +1,14 @@
-// The grids the program accepts: which the tables can hold, which the
-// half-step walk can cross, and which every formula can evaluate without
-// leaving the range of doubles.
+// The grids the program accepts: which the tables can hold and which the
+// half-step walk can cross. Whether the values and widths together keep the
+// splines' coefficients within the doubles is the builders' rule
+// (splines::scales_in_range), judged once the function is sampled.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "spline.h"
+#include "knots.h"
 
 // What is wrong with a grid, in the order the checks are made.
 enum class GridFault {
@@ -17,14 +18,7 @@ enum class GridFault {
     step,             // h not a number greater than 0
     end_not_finite,   // x0 + N*h is not a finite double
     step_too_small,   // adding h/2 does not move every sample point
-    step_below_range, // h < SMALLEST_STEP: 1/h^2 terms would overflow
-    step_above_range, // h > LARGEST_STEP: h^2 terms would overflow
 };
-
-// The steps for which the values formed from the grid itself stay finite;
-// see check_grid in grid_check.cpp for what they guard.
-constexpr double SMALLEST_STEP = 1e-150;
-constexpr double LARGEST_STEP = 1e150;
 
 // The node limit of check_grid for grids whose storage grows with them.
 constexpr int NO_NODE_LIMIT = 0x7FFFFFFF;
@@ -49,12 +43,12 @@ GridFault check_grid(const Grid& grid, int max_nodes = TABLE_CAPACITY);
 // What is wrong with a node set's intervals.
 enum class NodeSetFault {
     none,
-    not_increasing,      // x[i+1] <= x[i]
-    interval_too_short,  // x[i+1] - x[i] < SMALLEST_STEP
-    interval_too_long,   // x[i+1] - x[i] > LARGEST_STEP, or not finite
+    not_increasing,       // x[i+1] <= x[i]
+    interval_not_finite,  // x[i+1] - x[i] overflows, though both nodes are finite
 };
 
-// Checks every interval of the nodes `x` (at least 2, all finite) against
-// the bounds of the grid's step, for the same reasons; `where` is set to
-// the index i of the first interval [x[i], x[i+1]] that fails.
+// Checks every interval of the nodes `x` (at least 2, all finite): each
+// must have a width, a finite double above 0, for its midpoint and its
+// formulas; `where` is set to the index i of the first interval
+// [x[i], x[i+1]] that fails.
 NodeSetFault check_node_set(const std::vector<double>& x, std::size_t& where);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <system_error>
 #include <thread>
 
+#include "formed_grid.h"
 #include "memory_guard.h"
 #include "sampling.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 // The largest errors over a run of intervals, and whether every error was finite.
 struct ErrorScan {
-    double E[SPLINE_COUNT];
+    double E[MOST_SPLINES];
     bool finite;
 };
 
@@ -33,13 +35,16 @@ constexpr std::size_t WATCH_STRIDE = 1024;
 // Largest |F - S| of each spline over intervals [first, last) of `knots`,
 // each sampled at ORDER_STUDY_SAMPLES + 1 points x_pos + j*(w_pos/100).
 // With `watch`, tells how far this share has come as the row's progress.
-ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineSet& set,
+ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineList& list,
                          std::size_t first, std::size_t last, const StudyWatch* watch) {
-    double E[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    const std::size_t splines = list.size();
+    ErrorScan scan{{}, true};
+    double* E = scan.E;
     // e - e is 0 for a finite error and NaN for any other, so these sums
     // stay exactly 0 until an error is not finite, in whatever order they
     // are taken; fmax, which passes NaN by, cannot tell.
-    double defect[SPLINE_COUNT] = {0.0, 0.0, 0.0};
+    double defect[MOST_SPLINES] = {};
+    const std::vector<double>& nodes = knots.x();
     for (std::size_t pos = first; pos < last; ++pos) {
         if (watch != nullptr && (pos - first) % WATCH_STRIDE == 0) {
             const double share = static_cast<double>(pos - first) / static_cast<double>(last - first);
@@ -47,20 +52,23 @@ ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineSet
                 watch->done + static_cast<std::size_t>(share * static_cast<double>(watch->row)),
                 watch->total);
         }
-        const double left = knots.x[pos];
+        const double left = nodes[pos];
         const double step = knots.width(pos) / ORDER_STUDY_SAMPLES;
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
             const double x = left + static_cast<double>(j) * step;
             const double t = x - left;
             const double F = f(fn, x);
-            for (int s = 0; s < SPLINE_COUNT; ++s) {
-                const double e = std::fabs(F - piece_value(set.s[s], pos, t));
+            for (std::size_t s = 0; s < splines; ++s) {
+                const double e = std::fabs(F - list[s].spline.piece_value(pos, t));
                 E[s] = e > E[s] ? e : E[s];  // fmax, inline: E is never NaN
                 defect[s] += e - e;
             }
         }
     }
-    return {{E[0], E[1], E[2]}, defect[0] == 0.0 && defect[1] == 0.0 && defect[2] == 0.0};
+    for (std::size_t s = 0; s < splines; ++s) {
+        scan.finite = scan.finite && defect[s] == 0.0;
+    }
+    return scan;
 }
 
 // A worker takes at least this many intervals: fewer would cost more to
@@ -72,7 +80,7 @@ constexpr std::size_t LEAST_INTERVALS_PER_WORKER = 512;
 // depend on the order they are taken in, so the row is the same whatever
 // the number of threads. Each thread evaluates its own copy of the function,
 // whose record of undefined points is merged into fn's afterwards.
-bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set, int workers,
+bool largest_errors(const Function& fn, const Knots& knots, const SplineList& list, int workers,
                     const StudyWatch& watch, OrderRow& row) {
     const std::size_t intervals = knots.pieces();
     const std::size_t count = std::max<std::size_t>(
@@ -80,7 +88,7 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
                                  intervals / LEAST_INTERVALS_PER_WORKER));
     std::vector<ErrorScan> scans(count);
     if (count == 1) {
-        scans[0] = scan_intervals(fn, knots, set, 0, intervals, &watch);
+        scans[0] = scan_intervals(fn, knots, list, 0, intervals, &watch);
     } else {
         std::vector<Function> copies(count, fn);
         std::vector<std::thread> threads;
@@ -102,7 +110,7 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
             const std::size_t first = intervals * w / count;
             const std::size_t last = intervals * (w + 1) / count;
             const auto share = [&, w, first, last] {
-                scans[w] = scan_intervals(copies[w], knots, set, first, last, w == 0 ? &watch : nullptr);
+                scans[w] = scan_intervals(copies[w], knots, list, first, last, w == 0 ? &watch : nullptr);
             };
             try {
                 threads.emplace_back(share);
@@ -123,11 +131,9 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
         }
     }
     bool finite = true;
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        row.largest_error[s] = 0.0;
-    }
+    row.largest_error.assign(list.size(), 0.0);
     for (const ErrorScan& scan : scans) {
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
+        for (std::size_t s = 0; s < list.size(); ++s) {
             row.largest_error[s] = std::fmax(row.largest_error[s], scan.E[s]);
         }
         finite = finite && scan.finite;
@@ -139,16 +145,17 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineSet& set
 // x_i + j*(w_i/2^k), j = 0 .. 2^k - 1, and the last node.
 Knots halved(const Knots& knots, int k) {
     const std::size_t parts = std::size_t{1} << k;
-    Knots refined;
-    refined.x.reserve(knots.pieces() * parts + 1);
+    const std::vector<double>& x = knots.x();
+    std::vector<double> refined;
+    refined.reserve(knots.pieces() * parts + 1);
     for (std::size_t i = 0; i < knots.pieces(); ++i) {
-        const double step = (knots.x[i + 1] - knots.x[i]) / static_cast<double>(parts);
+        const double step = (x[i + 1] - x[i]) / static_cast<double>(parts);
         for (std::size_t j = 0; j < parts; ++j) {
-            refined.x.push_back(knots.x[i] + static_cast<double>(j) * step);
+            refined.push_back(x[i] + static_cast<double>(j) * step);
         }
     }
-    refined.x.push_back(knots.x.back());
-    return refined;
+    refined.push_back(x.back());
+    return node_set_knots(std::move(refined));
 }
 
 // Builds and samples one row on `knots`, with its own copy of the function.
@@ -156,13 +163,16 @@ void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int work
                   const StudyWatch& watch, OrderRow& row) {
     Function local = fn;
     local.undefined = UndefinedPoint{false, 0.0, 0};
-    SplineSet set;
-    if (build_function_splines(local, knots, kind, set) != SamplingFault::none) {
+    SplineList list;
+    const SamplingFault fault = build_function_splines(local, knots, kind, list);
+    if (fault == SamplingFault::not_periodic) {
         row.status = RowStatus::not_periodic;
         return;
     }
+    // Splines that could not be built leave F alone to be sampled, for the
+    // record of where it is undefined.
     const bool finite =
-        largest_errors(local, knots, set, workers, watch, row) && coefficients_finite(set);
+        largest_errors(local, knots, list, workers, watch, row) && fault == SamplingFault::none;
     if (local.undefined.seen && !overflows_at(local, local.undefined.x, local.undefined.order)) {
         row.status = RowStatus::undefined;
         row.where = local.undefined;
@@ -211,7 +221,8 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
                 row.status = RowStatus::grid_refused;
                 continue;
             }
-            evaluate_row(fn, uniform_knots(refined, fn.closed_sin), kind, workers, watch, row);
+            evaluate_row(fn, fn.closed_sin ? formed_knots(refined) : grid_knots(refined), kind,
+                         workers, watch, row);
             continue;
         }
         // Counted in 64 bits: a size_t of 32 would wrap, at 2^17 intervals
@@ -229,7 +240,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
         // that coincide or lie too close: the row's grid is refused, as a
         // node set with them would be.
         std::size_t where = 0;
-        if (check_node_set(refined.x, where) != NodeSetFault::none) {
+        if (check_node_set(refined.x(), where) != NodeSetFault::none) {
             row.status = RowStatus::grid_refused;
             continue;
         }
@@ -241,7 +252,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
 
 // log2(a) - log2(b) is log2(a/b), without the quotient's overflow when the
 // two errors lie far apart.
-bool observed_order(const OrderRow& previous, const OrderRow& row, int spline, double& p) {
+bool observed_order(const OrderRow& previous, const OrderRow& row, std::size_t spline, double& p) {
     if (previous.status != RowStatus::evaluated || row.status != RowStatus::evaluated) {
         return false;
     }

@@ -8,8 +8,10 @@
 
 #include "function.h"
 #include "grid_check.h"
+#include "knots.h"
 #include "progress.h"
-#include "spline.h"
+#include "sampling.h"
+#include "spline_list.h"
 
 // Rows of the study: `--orders` alone gives the default, `--orders=ROWS`
 // any count from ORDER_STUDY_LEAST_ROWS to ORDER_STUDY_MOST_ROWS.
@@ -40,13 +42,13 @@ enum class RowStatus {
 };
 
 // One refined grid and, when it was evaluated, the largest absolute error
-// of S3, S3H and S2 over its span.
+// over its span of each spline of the run's list, in its order.
 struct OrderRow {
     std::uint64_t intervals = 0;  // beyond the size_t of a 32-bit build in rows too large
     double h = 0.0;  // the largest interval
     RowStatus status = RowStatus::grid_refused;
-    UndefinedPoint where{};               // for RowStatus::undefined
-    double largest_error[SPLINE_COUNT] = {};  // set only when evaluated
+    UndefinedPoint where{};              // for RowStatus::undefined
+    std::vector<double> largest_error;  // set only when evaluated
 };
 
 // Threads the study uses by default: one per core the machine reports.
@@ -68,4 +70,4 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a row that was not evaluated.
-bool observed_order(const OrderRow& previous, const OrderRow& row, int spline, double& p);
+bool observed_order(const OrderRow& previous, const OrderRow& row, std::size_t spline, double& p);

@@ -1,10 +1,15 @@
 #include "sampling.h"
 
-#include "slopes.h"
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include <splines/builders.h>
+#include <splines/pieces.h>
+
+#include "formed_grid.h"
 
 namespace {
 
@@ -13,52 +18,29 @@ void release(std::vector<double>& v) { std::vector<double>().swap(v); }
 
 // The function's values and slopes at the ends of every piece, and the
 // widths. On a node set the pieces share their ends, so one array of
-// values serves both sides; the uniform grid of sin x takes f and f' at x_i
-// and at x_i + h, and for the cubic's rows f at x_{i-1} + 2h.
+// values serves both sides; the formed grid of sin x has arrays of its own
+// for each side (formed_grid.h).
 struct Sampled {
-    std::vector<double> w, y_left, y_right, d_left, d_right, ahead;
+    FormedSamples formed;
+    std::vector<double> w;
     std::vector<double> y, d;  // node values and slopes of a node set
-    PieceValues data;
+    splines::PieceValues pieces;
     const double* dl;
     const double* dr;
     double* last_value;  // the value at the right end of the last piece
 };
 
-void sample_formed_grid(const Function& fn, const Knots& knots, Sampled& s) {
-    const std::size_t pieces = knots.pieces();
-    const double h = knots.fixed_step;
-    s.w = piece_widths(knots);
-    s.y_left.resize(pieces);
-    s.y_right.resize(pieces);
-    s.d_left.resize(pieces);
-    s.d_right.resize(pieces);
-    s.ahead.resize(pieces);
-    for (std::size_t i = 0; i < pieces; ++i) {
-        const double x = knots.x[i];
-        s.y_left[i] = f(fn, x);
-        s.y_right[i] = f(fn, x + h);
-        s.d_left[i] = df(fn, x);
-        s.d_right[i] = df(fn, x + h);
-        if (i > 0) {
-            s.ahead[i] = f(fn, knots.x[i - 1] + 2 * h);
-        }
-    }
-    s.data = {pieces, s.w.data(), s.y_left.data(), s.y_right.data(), s.ahead.data()};
-    s.dl = s.d_left.data();
-    s.dr = s.d_right.data();
-    s.last_value = &s.y_right.back();
-}
-
 void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
-    const std::size_t n = knots.x.size();
+    const std::vector<double>& x = knots.x();
+    const std::size_t n = x.size();
     s.y.resize(n);
     s.d.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        s.y[i] = f(fn, knots.x[i]);
-        s.d[i] = df(fn, knots.x[i]);
+        s.y[i] = f(fn, x[i]);
+        s.d[i] = df(fn, x[i]);
     }
     s.w = piece_widths(knots);
-    s.data = {n - 1, s.w.data(), s.y.data(), s.y.data() + 1};
+    s.pieces = {knots.nodes, s.w.data(), s.y.data(), s.y.data() + 1};
     s.dl = s.d.data();
     s.dr = s.d.data() + 1;
     s.last_value = &s.y.back();
@@ -69,88 +51,149 @@ void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
 // nodes fall at zeros of a periodic f, the values are rounding noise but
 // the slopes times the widths are not; scaling x scales f' and w apart and
 // leaves the product as it was.
-double periodic_scale(const Sampled& s) {
+double periodic_scale(const Sampled& s, std::size_t pieces) {
     double largest = 0.0;
-    for (std::size_t i = 0; i < s.data.pieces; ++i) {
-        const double w = s.data.w[i];
-        for (const double term : {s.data.y_left[i], s.data.y_right[i], s.dl[i] * w, s.dr[i] * w}) {
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const double w = s.pieces.widths[i];
+        for (const double term : {s.pieces.left[i], s.pieces.right[i], s.dl[i] * w, s.dr[i] * w}) {
             largest = std::max(largest, std::fabs(term));
         }
     }
     return largest;
 }
 
+void sample(const Function& fn, const Knots& knots, Sampled& s) {
+    if (!knots.is_formed()) {
+        sample_node_set(fn, knots, s);
+        return;
+    }
+    s.formed = sample_formed_grid(fn, knots);
+    FormedSamples& formed = s.formed;
+    s.pieces = {knots.nodes, formed.w.data(), formed.left.data(), formed.right.data(),
+                formed.ahead.data()};
+    s.dl = formed.slope_left.data();
+    s.dr = formed.slope_right.data();
+    s.last_value = &formed.right.back();
+}
+
+bool all_finite(const double* v, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(v[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every value and slope the builders will read, and the ends' values.
+bool sampled_finite(const Sampled& s, std::size_t pieces, const double (&ends)[2]) {
+    const splines::PieceValues& p = s.pieces;
+    return all_finite(p.left, pieces) && all_finite(p.right, pieces) &&
+           (p.ahead == nullptr || pieces < 2 || all_finite(p.ahead + 1, pieces - 1)) &&
+           all_finite(s.dl, pieces) && all_finite(s.dr, pieces) && all_finite(ends, 2);
+}
+
+splines::CubicEnds cubic_ends(EndKind kind, double left, double right) {
+    switch (kind) {
+    case EndKind::second:
+        return splines::CubicEnds::second(left, right);
+    case EndKind::natural:
+        return splines::CubicEnds::natural();
+    case EndKind::clamped:
+        return splines::CubicEnds::clamped(left, right);
+    case EndKind::not_a_knot:
+        return splines::CubicEnds::not_a_knot();
+    case EndKind::periodic:
+        break;
+    }
+    return splines::CubicEnds::periodic();
+}
+
 }  // namespace
 
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineSet& set) {
+                                     SplineList& list) {
+    list.clear();
     Sampled s;
-    if (knots.fixed_step > 0.0) {
-        sample_formed_grid(fn, knots, s);
-    } else {
-        sample_node_set(fn, knots, s);
-    }
-    const std::size_t last = s.data.pieces - 1;
-    CubicEnds ends{kind};
+    sample(fn, knots, s);
+    const std::size_t pieces = knots.pieces();
+    const std::size_t last = pieces - 1;
+    double ends[2] = {0.0, 0.0};
     if (kind == EndKind::second) {
-        ends.left = d2f(fn, knots.x.front());
-        ends.right = d2f(fn, knots.x.back());
+        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front());
+        ends[1] = d2f(fn, knots.x().back());
     } else if (kind == EndKind::clamped) {
-        ends.left = s.dl[0];
-        ends.right = s.dr[last];
+        ends[0] = s.dl[0];
+        ends[1] = s.dr[last];
     } else if (kind == EndKind::periodic) {
-        const double a = s.data.y_left[0];
-        const double b = s.data.y_right[last];
+        const double a = s.pieces.left[0];
+        const double b = s.pieces.right[last];
         // An end where f is not finite is noted in fn.undefined, which
         // refuses the run for that reason, not for the ends' difference.
         if (std::isfinite(a) && std::isfinite(b) &&
-            !(std::fabs(b - a) <= PERIODIC_TOLERANCE * periodic_scale(s))) {
+            !(std::fabs(b - a) <= PERIODIC_TOLERANCE * periodic_scale(s, pieces))) {
             return SamplingFault::not_periodic;
         }
         // The spline takes f(a) at both ends: in the last piece, and on the
         // formed grid in the chord that the cubic's last inner row reads.
         *s.last_value = a;
-        if (!s.ahead.empty()) {
-            s.ahead[last] = a;
+        if (!s.formed.ahead.empty()) {
+            s.formed.ahead[last] = a;
         }
     }
-    set.s[CUBIC] = build_cubic(s.data, ends);
-    set.s[HERMITE] = build_hermite(s.data, s.dl, s.dr);
-    // The parabolic spline takes the first slope only; the others make
-    // room for it.
-    const double start_slope = s.dl[0];
-    release(s.d);
-    release(s.d_left);
-    release(s.d_right);
-    set.s[PARABOLIC] = build_parabolic(s.data, start_slope);
+    if (!sampled_finite(s, pieces, ends) || !std::isfinite(s.formed.start_slope)) {
+        return SamplingFault::undefined;
+    }
+    if (!splines::scales_in_range(s.pieces, 3)) {
+        return SamplingFault::out_of_scale;
+    }
+    try {
+        list.push_back({"S3", Message::CUBIC_HEADER,
+                        splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
+        list.push_back(
+            {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+        // The parabolic spline takes the first slope only; the others make
+        // room for it.
+        const double start_slope = knots.is_formed() ? s.formed.start_slope : s.dl[0];
+        release(s.d);
+        release(s.formed.slope_left);
+        release(s.formed.slope_right);
+        list.push_back({"S2", Message::PARABOLIC_HEADER,
+                        splines::parabolic_on_pieces(s.pieces, start_slope)});
+    } catch (const std::range_error&) {
+        list.clear();
+        return SamplingFault::out_of_range;
+    }
     return SamplingFault::none;
 }
 
-SplineSet build_data_splines(const Knots& knots, const std::vector<double>& y,
-                             const std::vector<double>* dy, EndKind kind, SlopeRule rule) {
-    const std::size_t n = knots.x.size();
-    std::vector<double> estimated;
-    if (dy == nullptr) {
-        estimated.resize(n);
-        if (rule == SlopeRule::monotone) {
-            monotone_slopes(knots.x.data(), y.data(), n, estimated.data());
-        } else {
-            parabola_slopes(knots.x.data(), y.data(), n, estimated.data());
-        }
-    }
-    const std::vector<double>& d = dy != nullptr ? *dy : estimated;
+SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& y,
+                                 const std::vector<double>* dy, EndKind kind, SlopeRule rule,
+                                 SplineList& list) {
+    list.clear();
     const std::vector<double> w = piece_widths(knots);
-    const PieceValues data{n - 1, w.data(), y.data(), y.data() + 1};
-    CubicEnds ends{kind};
-    if (kind == EndKind::clamped) {
-        ends.left = d.front();
-        ends.right = d.back();
+    const splines::PieceValues pieces{knots.nodes, w.data(), y.data(), y.data() + 1};
+    if (!splines::scales_in_range(pieces, 3)) {
+        return SamplingFault::out_of_scale;
     }
-    SplineSet set;
-    set.s[CUBIC] = build_cubic(data, ends);
-    set.s[HERMITE] = build_hermite(data, d.data(), d.data() + 1);
-    const double start_slope = d.front();
-    release(estimated);
-    set.s[PARABOLIC] = build_parabolic(data, start_slope);
-    return set;
+    try {
+        std::vector<double> estimated;
+        if (dy == nullptr) {
+            estimated = rule == SlopeRule::monotone ? splines::monotone_slopes(knots.x(), y)
+                                                    : splines::parabola_slopes(knots.x(), y);
+        }
+        const std::vector<double>& d = dy != nullptr ? *dy : estimated;
+        list.push_back({"S3", Message::CUBIC_HEADER,
+                        splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
+        list.push_back({"S3H", Message::HERMITE_HEADER,
+                        splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
+        const double start_slope = d.front();
+        release(estimated);
+        list.push_back(
+            {"S2", Message::PARABOLIC_HEADER, splines::parabolic_on_pieces(pieces, start_slope)});
+    } catch (const std::range_error&) {
+        list.clear();
+        return SamplingFault::out_of_range;
+    }
+    return SamplingFault::none;
 }

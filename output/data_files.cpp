@@ -9,9 +9,6 @@
 
 namespace {
 
-// The labels of the three splines, in the order of Spline.
-const char* const SPLINE_NAMES[SPLINE_COUNT] = {"S3", "S3H", "S2"};
-
 // The most bytes a number and what goes before it take in a row.
 constexpr std::size_t FIELD_MOST = SHORTEST_TEXT_SIZE + 16;
 
@@ -50,7 +47,8 @@ private:
 // Sample point k as a line of the table; with `decimal_comma` split by ';'
 // and with ',' for the point.
 template <class Out>
-void csv_row(Out& out, SampleReader& reader, bool has_function, bool decimal_comma, std::size_t k) {
+void csv_row(Out& out, SampleReader& reader, bool has_function, bool decimal_comma,
+             std::size_t splines, std::size_t k) {
     const SamplePoint p = reader.point(k);
     const char* const separator = decimal_comma ? ";" : ",";
     LastNumber last(decimal_comma);
@@ -59,17 +57,18 @@ void csv_row(Out& out, SampleReader& reader, bool has_function, bool decimal_com
         out.text(separator, 1);
         last.write(out, p.F);
     }
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
+    for (std::size_t s = 0; s < splines; ++s) {
         out.text(separator, 1);
         last.write(out, p.S[s]);
     }
-    for (int s = 0; s < SPLINE_COUNT && has_function; ++s) {
+    for (std::size_t s = 0; s < splines && has_function; ++s) {
         out.text(separator, 1);
         last.write(out, sample_error(p, s));
     }
     out.text("\n", 1);
 }
-constexpr std::size_t CSV_ROW_MOST = 8 * FIELD_MOST;
+// x, F, and a value and an error per spline.
+constexpr std::size_t CSV_ROW_MOST = (2 + 2 * MOST_SPLINES) * FIELD_MOST;
 
 // ---- JSON ------------------------------------------------------------------
 
@@ -153,14 +152,14 @@ void json_number(ChunkedText& out, double x, bool present = true) {
     }
 }
 
-// {"S3": v0, "S3H": v1, "S2": v2}, each value null where `present` is false.
-void json_by_spline(ChunkedText& out, const double (&v)[SPLINE_COUNT],
-                    const bool (&present)[SPLINE_COUNT]) {
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
+// {"S3": v0, "S3H": v1, "S2": v2} for the splines of `list`, each value
+// null where `present` is false (and v[s] then not read).
+void json_by_spline(ChunkedText& out, const SplineList& list, const double* v, const bool* present) {
+    for (std::size_t s = 0; s < list.size(); ++s) {
         out.text(s == 0 ? "{\"" : ", \"");
-        out.text(SPLINE_NAMES[s]);
+        out.text(list[s].label);
         out.text("\": ", 3);
-        json_number(out, v[s], present[s]);
+        json_number(out, present[s] ? v[s] : 0.0, present[s]);
     }
     out.text("}", 1);
 }
@@ -171,12 +170,12 @@ constexpr std::size_t NODES_PER_LINE = 10;
 template <class Out>
 void json_node(Out& out, const Knots& knots, std::size_t i) {
     out.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
-    out.number(knots.x[i]);
+    out.number(knots.x()[i]);
 }
 
 void json_nodes(ChunkedText& out, const Knots& knots, int workers, RowCount& rows) {
     out.text("  \"nodes\": [");
-    write_rows(out, knots.x.size(), FIELD_MOST, workers, rows, [&] {
+    write_rows(out, knots.x().size(), FIELD_MOST, workers, rows, [&] {
         return [&](auto& text, std::size_t i) { json_node(text, knots, i); };
     });
     out.text("\n  ],\n");
@@ -184,39 +183,38 @@ void json_nodes(ChunkedText& out, const Knots& knots, int workers, RowCount& row
 
 // Piece i of a spline: its coefficients, a0 first.
 template <class Out>
-void json_piece(Out& out, const Piecewise& spline, std::size_t i) {
+void json_piece(Out& out, const splines::PiecewisePolynomial& spline, std::size_t i) {
     out.text(i == 0 ? "\n      [" : ",\n      [");
-    const double* a = spline.piece(i);
-    for (int k = 0; k <= spline.degree; ++k) {
+    for (int k = 0; k <= spline.degree(); ++k) {
         if (k > 0) {
             out.text(", ", 2);
         }
-        out.number(a[k]);
+        out.number(spline.coefficient(i, k));
     }
     out.text("]", 1);
 }
 constexpr std::size_t PIECE_MOST = 4 * FIELD_MOST;  // a cubic's four coefficients
 
-void json_splines(ChunkedText& out, const Knots& knots, const SplineSet& set, int workers,
+void json_splines(ChunkedText& out, const Knots& knots, const SplineList& list, int workers,
                   RowCount& rows) {
     out.text("  \"splines\": {\n");
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        const Piecewise& spline = set.s[s];
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        const splines::PiecewisePolynomial& spline = list[s].spline;
         out.text("    \"");
-        out.text(SPLINE_NAMES[s]);
+        out.text(list[s].label);
         out.text("\": {\"coefficients\": [");
         write_rows(out, knots.pieces(), PIECE_MOST, workers, rows, [&] {
             return [&](auto& text, std::size_t i) { json_piece(text, spline, i); };
         });
-        out.text(s + 1 < SPLINE_COUNT ? "\n    ]},\n" : "\n    ]}\n");
+        out.text(s + 1 < list.size() ? "\n    ]},\n" : "\n    ]}\n");
     }
     out.text("  },\n");
 }
 
 // Sample point k as an object.
 template <class Out>
-void json_sample(Out& out, SampleReader& reader, bool has_function, std::size_t k) {
-    static const char* const KEYS[SPLINE_COUNT] = {", \"S3\": ", ", \"S3H\": ", ", \"S2\": "};
+void json_sample(Out& out, SampleReader& reader, bool has_function, const SplineList& list,
+                 std::size_t k) {
     const SamplePoint p = reader.point(k);
     LastNumber last;
     out.text(k == 0 ? "\n    {\"x\": " : ",\n    {\"x\": ");
@@ -225,13 +223,16 @@ void json_sample(Out& out, SampleReader& reader, bool has_function, std::size_t 
         out.text(", \"F\": ");
         last.write(out, p.F);
     }
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
-        out.text(KEYS[s]);
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        out.text(", \"", 3);
+        out.text(list[s].label);
+        out.text("\": ", 3);
         last.write(out, p.S[s]);
     }
     out.text("}", 1);
 }
-constexpr std::size_t SAMPLE_MOST = 5 * FIELD_MOST;
+// x, F and a value per spline.
+constexpr std::size_t SAMPLE_MOST = (2 + MOST_SPLINES) * FIELD_MOST;
 
 void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCount& rows) {
     const Samples& samples = *record.samples;
@@ -239,7 +240,7 @@ void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCou
     write_rows(out, samples.places.size(), SAMPLE_MOST, workers, rows, [&] {
         return [&, reader = SampleReader(*record.knots, *record.splines, samples)](
                    auto& text, std::size_t k) mutable {
-            json_sample(text, reader, samples.has_function, k);
+            json_sample(text, reader, samples.has_function, *record.splines, k);
         };
     });
     out.text(samples.places.size() == 0 ? "]" : "\n  ]");
@@ -247,31 +248,33 @@ void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCou
 
 // One row of the study as the report prints it: E for an evaluated row, p
 // where the report gives an order.
-void json_order_row(ChunkedText& out, const std::vector<OrderRow>& rows, std::size_t r) {
+void json_order_row(ChunkedText& out, const SplineList& list, const std::vector<OrderRow>& rows,
+                    std::size_t r) {
     const OrderRow& row = rows[r];
     const bool evaluated = row.status == RowStatus::evaluated;
-    double p[SPLINE_COUNT] = {};
-    bool has_p[SPLINE_COUNT] = {};
-    for (int s = 0; s < SPLINE_COUNT; ++s) {
+    double p[MOST_SPLINES] = {};
+    bool has_p[MOST_SPLINES] = {};
+    bool has_E[MOST_SPLINES] = {};
+    for (std::size_t s = 0; s < list.size(); ++s) {
         has_p[s] = r > 0 && observed_order(rows[r - 1], row, s, p[s]);
+        has_E[s] = evaluated;
     }
-    const bool has_E[SPLINE_COUNT] = {evaluated, evaluated, evaluated};
     out.text("    {\"intervals\": ");
     out.count(row.intervals);
     out.text(", \"h\": ");
     json_number(out, row.h, evaluated);
     out.text(", \"E\": ");
-    json_by_spline(out, row.largest_error, has_E);
+    json_by_spline(out, list, row.largest_error.data(), has_E);
     out.text(", \"p\": ");
-    json_by_spline(out, p, has_p);
+    json_by_spline(out, list, p, has_p);
     out.text("}", 1);
 }
 
-void json_orders(ChunkedText& out, const std::vector<OrderRow>& rows) {
+void json_orders(ChunkedText& out, const SplineList& list, const std::vector<OrderRow>& rows) {
     out.text(",\n  \"orders\": [");
     for (std::size_t r = 0; r < rows.size(); ++r) {
         out.text(r == 0 ? "\n" : ",\n");
-        json_order_row(out, rows, r);
+        json_order_row(out, list, rows, r);
     }
     out.text(rows.empty() ? "]" : "\n  ]");
 }
@@ -282,16 +285,25 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
                int workers) {
     ChunkedText out(sink);
     const Samples& samples = *record.samples;
+    const SplineList& list = *record.splines;
     const bool comma = record.decimal_comma;
-    if (samples.has_function) {
-        out.text(comma ? "x;F;S3;S3H;S2;E_S3;E_S3H;E_S2\n" : "x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n");
-    } else {
-        out.text(comma ? "x;S3;S3H;S2\n" : "x,S3,S3H,S2\n");
+    const char* const separator = comma ? ";" : ",";
+    out.text(samples.has_function ? (comma ? "x;F" : "x,F") : "x");
+    for (const NamedSpline& spline : list) {
+        out.text(separator, 1);
+        out.text(spline.label);
     }
+    for (std::size_t s = 0; s < list.size() && samples.has_function; ++s) {
+        out.text(separator, 1);
+        out.text("E_", 2);
+        out.text(list[s].label);
+    }
+    out.text("\n", 1);
     RowCount rows{progress, samples.places.size()};
     write_rows(out, samples.places.size(), CSV_ROW_MOST, workers, rows, [&] {
-        return [&, reader = SampleReader(*record.knots, *record.splines, samples)](
-                   auto& text, std::size_t k) mutable { csv_row(text, reader, samples.has_function, comma, k); };
+        return [&, reader = SampleReader(*record.knots, list, samples)](auto& text, std::size_t k) mutable {
+            csv_row(text, reader, samples.has_function, comma, list.size(), k);
+        };
     });
     const bool written = out.finish();
     rows.end();
@@ -317,18 +329,21 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
     out.text(",\n");
     // The rows: every node, every spline's pieces, every sample point.
     const Knots& knots = *record.knots;
-    RowCount rows{progress, knots.x.size() + SPLINE_COUNT * knots.pieces() + samples.places.size()};
+    const SplineList& list = *record.splines;
+    RowCount rows{progress, knots.x().size() + list.size() * knots.pieces() + samples.places.size()};
     json_nodes(out, knots, workers, rows);
     json_splines(out, knots, *record.splines, workers, rows);
     json_samples(out, record, workers, rows);
     if (samples.has_function) {
-        const bool has_means[SPLINE_COUNT] = {samples.has_means, samples.has_means,
-                                              samples.has_means};
+        bool has_means[MOST_SPLINES] = {};
+        for (std::size_t s = 0; s < list.size(); ++s) {
+            has_means[s] = samples.has_means;
+        }
         out.text(",\n  \"means\": ");
-        json_by_spline(out, samples.means, has_means);
+        json_by_spline(out, list, samples.means.data(), has_means);
     }
     if (record.orders != nullptr) {
-        json_orders(out, *record.orders);
+        json_orders(out, list, *record.orders);
     }
     out.text("\n}\n");
     const bool written = out.finish();

@@ -8,9 +8,10 @@
 
 #include "accuracy.h"
 #include "chunked_text.h"
+#include "knots.h"
 #include "orders.h"
 #include "progress.h"
-#include "spline.h"
+#include "spline_list.h"
 
 // What the files tell of one run. Texts are zero-terminated; the pointers
 // stay valid while a writer runs.
@@ -22,7 +23,7 @@ struct RunRecord {
     const char* ends;      // the cubic's end kind, as --ends names it
     const char* slopes;    // "exact" with a function; "given", "parabola" or "monotone"
     const Knots* knots;
-    const SplineSet* splines;
+    const SplineList* splines;
     const Samples* samples;                // finite, as a run that is shown has them
     const std::vector<OrderRow>* orders;  // null when the study did not run
     bool decimal_comma = false;  // the CSV: ';' between fields and ',' for the point
@@ -36,7 +37,8 @@ int data_file_threads();
 // text does not depend on their number.
 
 // The sample table: a header line, then one line per sample point in the
-// run's order, fields split by commas, lines ended by LF:
+// run's order, fields split by commas, lines ended by LF; for the splines
+// S3, S3H, S2 of the run's list:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
 //     x,S3,S3H,S2                     with data.
 // With record.decimal_comma, for a spreadsheet that reads a decimal comma,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -66,23 +67,46 @@ constexpr int ERROR_DECADES = 16;
 
 // ---- The curves --------------------------------------------------------------
 
-enum Curve { CURVE_F, CURVE_S3, CURVE_S3H, CURVE_S2, CURVE_COUNT };
+// Curve 0 is the function; the run's splines follow it in the list's order.
+constexpr int CURVE_F = 0;
+int curve_of(std::size_t spline) { return static_cast<int>(spline) + 1; }
+std::size_t spline_of(int curve) { return static_cast<std::size_t>(curve - 1); }
+
+// The study's marker of a spline's rows, a shape of its own for greyscale prints.
+enum class Marker { circle, square, diamond };
 
 struct CurveStyle {
     const char* id;
     const char* colour;  // Okabe-Ito colours, told apart by colour-blind readers
     const char* dashes;  // and a dash pattern of each one's own, for greyscale
     double width;
+    Marker marker;
 };
 
-const CurveStyle STYLES[CURVE_COUNT] = {
-    {"F", "#000000", "none", 2.4},
-    {"S3", "#0072B2", "10 5", 1.8},
-    {"S3H", "#D55E00", "2 4", 2.0},
-    {"S2", "#009E73", "14 4 3 4", 1.8},
+const CurveStyle FUNCTION_STYLE = {"F", "#000000", "none", 2.4, Marker::circle};
+
+// Each spline's style, by its label.
+const CurveStyle SPLINE_STYLES[] = {
+    {"S3", "#0072B2", "10 5", 1.8, Marker::circle},
+    {"S3H", "#D55E00", "2 4", 2.0, Marker::square},
+    {"S2", "#009E73", "14 4 3 4", 1.8, Marker::diamond},
 };
 
-int spline_of(int curve) { return curve - CURVE_S3; }
+// The styles of the curves of `list`: the function's, then each spline's
+// (one without a style of its own is drawn grey and dotted).
+std::vector<CurveStyle> curve_styles(const SplineList& list) {
+    std::vector<CurveStyle> styles{FUNCTION_STYLE};
+    for (const NamedSpline& spline : list) {
+        CurveStyle style{spline.label, "#777777", "1 3", 1.6, Marker::circle};
+        for (const CurveStyle& known : SPLINE_STYLES) {
+            if (std::strcmp(known.id, spline.label) == 0) {
+                style = known;
+            }
+        }
+        styles.push_back(style);
+    }
+    return styles;
+}
 
 // ---- Numbers and texts ---------------------------------------------------------
 
@@ -322,15 +346,14 @@ void put_cut(Scene& scene, const char* colour, double px, double edge, bool top)
 }
 
 // Markers of the study's rows, one shape per spline for greyscale prints.
-void put_row_marker(Scene& scene, int curve, double px, double py, const char* what) {
-    const CurveStyle& style = STYLES[curve];
+void put_row_marker(Scene& scene, const CurveStyle& style, double px, double py, const char* what) {
     scene.svg += std::string("<path class=\"") + what + "-" + style.id + "\" d=\"";
     double half = 4.2;
-    if (curve == CURVE_S3) {  // a circle
+    if (style.marker == Marker::circle) {
         scene.svg += "M" + number(px - 3.5) + "," + number(py) +
                      " a3.5,3.5 0 1,0 7,0 a3.5,3.5 0 1,0 -7,0";
         half = 3.5;
-    } else if (curve == CURVE_S3H) {  // a square
+    } else if (style.marker == Marker::square) {
         scene.svg += "M" + number(px - 3.2) + "," + number(py - 3.2) + " h6.4 v6.4 h-6.4 z";
         half = 3.2;
     } else {  // a diamond
@@ -369,7 +392,7 @@ public:
                                      static_cast<int>(DENSE_POINTS_BUDGET / pieces));
         const int intervals = static_cast<int>(std::min<std::size_t>(pieces, CURVE_POINTS));
         grid_points_ = std::max(least_, (CURVE_POINTS + intervals - 1) / intervals);
-        span_ = knots.x.back() - knots.x.front();
+        span_ = knots.x().back() - knots.x().front();
     }
 
     // Points of piece i: i's left end and those after it, its right end too
@@ -398,7 +421,7 @@ public:
         for (std::size_t pos = 0; pos < pieces; ++pos) {
             const int K = of_piece(pos);
             const int last = pos + 1 == pieces ? K : K - 1;
-            const double left = knots_.x[pos];
+            const double left = knots_.x()[pos];
             const double step = knots_.width(pos) / K;
             for (int j = 0; j <= last; ++j) {
                 const double x = left + static_cast<double>(j) * step;
@@ -442,15 +465,15 @@ struct Gathered {
 
 double node_value(const PlotData& data, std::size_t i) {
     if (data.fn != nullptr) {
-        return f(*data.fn, data.knots->x[i]);
+        return f(*data.fn, data.knots->x()[i]);
     }
     if (data.node_values != nullptr) {
         return data.node_values[i];
     }
-    // The cubic spline passes through the data.
-    const Piecewise& s3 = data.splines->s[CUBIC];
+    // The first spline passes through the data.
+    const splines::PiecewisePolynomial& s = data.splines->front().spline;
     const std::size_t pieces = data.knots->pieces();
-    return i < pieces ? piece_value(s3, i, 0.0) : piece_value(s3, pieces - 1, data.knots->width(pieces - 1));
+    return i < pieces ? s.piece_value(i, 0.0) : s.piece_value(pieces - 1, data.knots->width(pieces - 1));
 }
 
 // A node's circle, its stroke included, is this many pixels across: a node
@@ -471,7 +494,7 @@ struct NodeMarks {
 // over VALUES_HEIGHT pixels. Two neighbours are as far apart as their
 // centres would be; a value that is not finite counts by x alone.
 NodeMarks node_marks(const PlotData& data, const AxisMap& x, const AxisMap& range) {
-    const std::vector<double>& nodes = data.knots->x;
+    const std::vector<double>& nodes = data.knots->x();
     const std::size_t n = nodes.size();
     const AxisMap values{range.lo, range.hi, VALUES_HEIGHT, 0.0};
     NodeMarks marks;
@@ -529,24 +552,25 @@ AxisMap value_range(const Range& core, const Range& dense_near) {
 
 Gathered gather(const PlotData& data) {
     const Knots& knots = *data.knots;
-    const SplineSet& set = *data.splines;
+    const SplineList& list = *data.splines;
     const bool function = data.fn != nullptr;
     const DensePoints dense(knots, data.nodes == PlotNodes::grid);
-    const double span = knots.x.back() - knots.x.front();
-    const double x_first = knots.x.front();
+    const double span = knots.x().back() - knots.x().front();
+    const double x_first = knots.x().front();
+    const int curves = curve_of(list.size());
 
     Range core;
-    for (std::size_t i = 0; i < knots.x.size(); ++i) {
+    for (std::size_t i = 0; i < knots.x().size(); ++i) {
         core.add(node_value(data, i));
     }
-    SampleReader samples(knots, set, *data.samples);
+    SampleReader samples(knots, list, *data.samples);
     for (std::size_t k = 0; k < samples.size(); ++k) {
         const SamplePoint p = samples.point(k);
         if (function) {
             core.add(p.F);
         }
-        for (const double S : p.S) {
-            core.add(S);
+        for (std::size_t s = 0; s < list.size(); ++s) {
+            core.add(p.S[s]);
         }
     }
     double reach = core.hi - core.lo;
@@ -558,32 +582,32 @@ Gathered gather(const PlotData& data) {
 
     Gathered g{function, dense.count(), {}, {}, {}, 0, 0, false};
     const bool whole = g.dense_points <= WHOLE_CURVE_POINTS;
-    for (int curve = 0; curve < CURVE_COUNT; ++curve) {
+    for (int curve = 0; curve < curves; ++curve) {
         g.values.emplace_back(whole, span);
     }
-    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+    for (int curve = curve_of(0); curve < curves; ++curve) {
         g.lower.emplace_back(span);
     }
     Range dense_near;
     dense.visit([&](std::size_t pos, double x, double t) {
-        double v[CURVE_COUNT];
+        double v[1 + MOST_SPLINES];
         v[CURVE_F] = function ? f(*data.fn, x) : 0.0;
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            v[CURVE_S3 + s] = piece_value(set.s[s], pos, t);
+        for (std::size_t s = 0; s < list.size(); ++s) {
+            v[curve_of(s)] = list[s].spline.piece_value(pos, t);
         }
         const double offset = x - x_first;
-        for (int curve = function ? CURVE_F : CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        for (int curve = function ? CURVE_F : curve_of(0); curve < curves; ++curve) {
             if (v[curve] >= near_lo && v[curve] <= near_hi) {
                 dense_near.add(v[curve]);
             }
             g.values[static_cast<std::size_t>(curve)].add(offset, v[curve]);
         }
-        for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+        for (int curve = curve_of(0); curve < curves; ++curve) {
             // |F - S| as sample_error forms it; without a function, how far
-            // S3H and S2 part from S3.
-            const double e = function ? std::fabs(v[CURVE_F] - v[curve]) : std::fabs(v[curve] - v[CURVE_S3]);
-            if (function || curve != CURVE_S3) {
-                g.lower[static_cast<std::size_t>(spline_of(curve))].add(offset, e);
+            // the other splines part from the first (S3).
+            const double e = function ? std::fabs(v[CURVE_F] - v[curve]) : std::fabs(v[curve] - v[curve_of(0)]);
+            if (function || curve != curve_of(0)) {
+                g.lower[spline_of(curve)].add(offset, e);
             }
         }
     });
@@ -779,7 +803,7 @@ double put_note(Scene& scene, double left, double y, NoteMark mark, const std::s
 
 struct LegendEntry {
     enum Kind { stroke, node, node_tick, sample } kind;
-    int curve;          // for a stroke
+    CurveStyle style;   // for a stroke
     bool with_marker;   // a stroke that also shows the study's marker
     std::string text;
 };
@@ -819,9 +843,9 @@ double put_legend(Scene& scene, std::vector<LegendEntry> entries, double left) {
             y += LEGEND_ROW;
         }
         if (entry.kind == LegendEntry::stroke) {
-            put_stroke(scene, STYLES[entry.curve], x, x + 30, y - 4);
+            put_stroke(scene, entry.style, x, x + 30, y - 4);
             if (entry.with_marker) {
-                put_row_marker(scene, entry.curve, x + 15, y - 4, "legend-row");
+                put_row_marker(scene, entry.style, x + 15, y - 4, "legend-row");
             }
             put_text(scene, x + 36, y, entry.text);
         } else {
@@ -858,14 +882,14 @@ struct StudyAxes {
     AxisMap errors;  // decades of E
 };
 
-bool row_shown(const OrderRow& row, int spline) {
+bool row_shown(const OrderRow& row, std::size_t spline) {
     return row.status == RowStatus::evaluated && row.largest_error[spline] > 0;
 }
 
-StudyAxes study_axes(const OrderRow* rows, int row_count) {
+StudyAxes study_axes(const OrderRow* rows, int row_count, std::size_t splines) {
     double h_lo = INFINITY, h_hi = -INFINITY, e_lo = INFINITY, e_hi = -INFINITY;
     for (int r = 0; r < row_count; ++r) {
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
+        for (std::size_t s = 0; s < splines; ++s) {
             if (!row_shown(rows[r], s)) {
                 continue;
             }
@@ -994,13 +1018,31 @@ struct Reference {
     const char* label;
 };
 
+// The reference lines of the study: of slope 4 through the first spline of
+// degree 3 (S3), of slope 3 through the first of degree 2 (S2), the orders
+// that splines of those degrees reach.
+std::vector<Reference> references_of(const SplineList& list) {
+    std::vector<Reference> references;
+    const Reference orders[] = {{3, 4.0, "h⁴"}, {2, 3.0, "h³"}};  // curve: the degree, here
+    for (const Reference& order : orders) {
+        for (std::size_t s = 0; s < list.size(); ++s) {
+            if (list[s].spline.degree() == order.curve) {
+                references.push_back({curve_of(s), order.slope, order.label});
+                break;
+            }
+        }
+    }
+    return references;
+}
+
 // The largest error E of each spline against the step h, both on decades:
 // a marker per row joined by a line in the spline's style, and lines of
 // slope 4 and 3 through the first drawn S3 and S2 points to read the
 // orders against, each labelled in clear space beside it. Rows that were
 // not evaluated or whose error is exactly zero have no place on these
 // axes; lines under the panel count them. Returns the last line's baseline.
-double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* rows, int row_count,
+double put_study_panel(Scene& scene, const PlotTexts& texts, const SplineList& list,
+                       const std::vector<CurveStyle>& styles, const OrderRow* rows, int row_count,
                        const StudyAxes& axes, const YAxis& e_axis, double left, double top) {
     const double bottom = top + STUDY_HEIGHT;
     const AxisMap steps{axes.steps.lo, axes.steps.hi, left, RIGHT};
@@ -1018,7 +1060,8 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
     scene.svg += "<g clip-path=\"url(#orders-area)\">\n";
 
     const Box area{left, top, RIGHT, bottom};
-    const Reference references[] = {{CURVE_S3, 4.0, "h⁴"}, {CURVE_S2, 3.0, "h³"}};
+    const std::vector<Reference> references = references_of(list);
+    const int curves = curve_of(list.size());
     struct Placed {
         PlotSegment line;
         const Reference* reference;
@@ -1027,7 +1070,7 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
     std::vector<Placed> placed;
     std::vector<PlotSegment> lines;
     for (const Reference& reference : references) {
-        const int s = spline_of(reference.curve);
+        const std::size_t s = spline_of(reference.curve);
         for (int r = 0; r < row_count; ++r) {
             if (!row_shown(rows[r], s)) {
                 continue;
@@ -1051,8 +1094,8 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
         }
     }
     std::vector<Box> marks;
-    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
-        const int s = spline_of(curve);
+    for (int curve = curve_of(0); curve < curves; ++curve) {
+        const std::size_t s = spline_of(curve);
         std::string points;
         double last_x = 0, last_y = 0;
         bool have_last = false;
@@ -1070,10 +1113,11 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
             last_y = py;
             have_last = true;
         }
-        put_path(scene, std::string("orders-") + STYLES[curve].id, STYLES[curve], points);
+        const CurveStyle& style = styles[static_cast<std::size_t>(curve)];
+        put_path(scene, std::string("orders-") + style.id, style, points);
         for (int r = 0; r < row_count; ++r) {
             if (row_shown(rows[r], s)) {
-                put_row_marker(scene, curve, to_pixel(steps, std::log10(rows[r].h)),
+                put_row_marker(scene, style, to_pixel(steps, std::log10(rows[r].h)),
                                to_pixel(errors, std::log10(rows[r].largest_error[s])), "row");
                 const PlotBox& b = scene.boxes.back();
                 marks.push_back({b.left, b.top, b.right, b.bottom});
@@ -1104,13 +1148,14 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const OrderRow* row
     for (int r = 0; r < row_count; ++r) {
         missing += rows[r].status != RowStatus::evaluated;
     }
-    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+    for (int curve = curve_of(0); curve < curves; ++curve) {
         int zero = 0;
         for (int r = 0; r < row_count; ++r) {
             zero += rows[r].status == RowStatus::evaluated && !(rows[r].largest_error[spline_of(curve)] > 0);
         }
         if (zero > 0) {
-            zero_list += (zero_list.empty() ? "" : ", ") + std::string(STYLES[curve].id) + " — " + std::to_string(zero);
+            zero_list += (zero_list.empty() ? "" : ", ") + std::string(styles[static_cast<std::size_t>(curve)].id) +
+                         " — " + std::to_string(zero);
         }
     }
     double y = bottom + AXIS_TITLE_BELOW;
@@ -1137,7 +1182,7 @@ bool walk_has_holes(const PlotData& data) {
     if (places.size() == 0) {
         return false;
     }
-    if (places.at(knots, 0).x - knots.x.front() > 1.5 * half) {
+    if (places.at(knots, 0).x - knots.x().front() > 1.5 * half) {
         return true;
     }
     for (std::size_t k = 1; k < places.size(); ++k) {
@@ -1156,7 +1201,7 @@ constexpr std::size_t FILE_NAME_SHOWN = 48;
 // The title for names cut to `most` characters.
 std::string title_text(const PlotData& data, std::size_t most) {
     const PlotTexts& texts = data.texts;
-    const std::size_t N = data.knots->x.size();
+    const std::size_t N = data.knots->x().size();
     std::string function;
     if (data.fn != nullptr) {
         function = data.fn->closed_sin
@@ -1171,8 +1216,8 @@ std::string title_text(const PlotData& data, std::size_t most) {
     case PlotNodes::chebyshev:
         return fill(texts.title_chebyshev, {{"f", function},
                                             {"N", std::to_string(N)},
-                                            {"a", as_printed(data.knots->x.front())},
-                                            {"b", as_printed(data.knots->x.back())}});
+                                            {"a", as_printed(data.knots->x().front())},
+                                            {"b", as_printed(data.knots->x().back())}});
     case PlotNodes::node_file:
         return fill(input ? texts.title_node_input : texts.title_node_file,
                     {{"f", function}, {"N", std::to_string(N)}, {"file", file}});
@@ -1205,16 +1250,19 @@ void put_clip(std::string& svg, const char* id, double left, double top, double 
 Composed compose(const PlotData& data) {
     const PlotTexts& texts = data.texts;
     const Knots& knots = *data.knots;
+    const SplineList& list = *data.splines;
+    const std::vector<CurveStyle> styles = curve_styles(list);
+    const int curves = curve_of(list.size());
     const bool function = data.fn != nullptr;
     const bool study = data.order_row_count > 0;
-    const double x_first = knots.x.front();
-    const double span = knots.x.back() - x_first;
+    const double x_first = knots.x().front();
+    const double span = knots.x().back() - x_first;
     Gathered g = gather(data);
 
     // The axes' labels decide how far right the panels start.
     const YAxis v_axis = value_axis(g.value_range);
     const YAxis e_axis = decade_axis({g.floor_decade, g.top_decade, 0, 0});
-    const StudyAxes s_axes = study ? study_axes(data.order_rows, data.order_row_count) : StudyAxes{};
+    const StudyAxes s_axes = study ? study_axes(data.order_rows, data.order_row_count, list.size()) : StudyAxes{};
     const YAxis s_axis = study ? decade_axis(s_axes.errors) : YAxis{};
     double widest = std::max(widest_label(v_axis), widest_label(e_axis));
     widest = std::max(widest, widest_label(s_axis));
@@ -1238,10 +1286,12 @@ Composed compose(const PlotData& data) {
     const Samples& samples = *data.samples;
     std::string subtitle = texts.data_subtitle;
     if (function) {
-        subtitle = samples.has_means ? fill(texts.means, {{"S3", as_printed(samples.means[CUBIC])},
-                                                          {"S3H", as_printed(samples.means[HERMITE])},
-                                                          {"S2", as_printed(samples.means[PARABOLIC])}})
-                                     : std::string(texts.no_means);
+        // Each spline's mean in the place its label names.
+        std::vector<std::pair<const char*, std::string>> means;
+        for (std::size_t s = 0; s < list.size() && samples.has_means; ++s) {
+            means.emplace_back(list[s].label, as_printed(samples.means[s]));
+        }
+        subtitle = samples.has_means ? fill(texts.means, means) : std::string(texts.no_means);
     }
     TextStyle subtitle_style{FONT, false, Anchor::middle};
     subtitle_style.size = fitting_size(subtitle, FONT, 7, false, WIDTH - 2 * PAGE_MARGIN);
@@ -1251,25 +1301,27 @@ Composed compose(const PlotData& data) {
     if (function) {
         const std::string name = data.fn->closed_sin ? std::string(texts.builtin_function)
                                                      : head_of(shown_characters(data.fn->text), EXPRESSION_SHOWN);
-        entries.push_back({LegendEntry::stroke, CURVE_F, false, fill(texts.legend_function, {{"f", name}})});
+        entries.push_back({LegendEntry::stroke, styles[CURVE_F], false, fill(texts.legend_function, {{"f", name}})});
     }
-    for (int curve = CURVE_S3; curve < CURVE_COUNT; ++curve) {
+    for (int curve = curve_of(0); curve < curves; ++curve) {
         // The study's marker beside the stroke, where the panel shows one.
         bool marked = false;
         for (int r = 0; r < data.order_row_count; ++r) {
             marked = marked || row_shown(data.order_rows[r], spline_of(curve));
         }
-        entries.push_back({LegendEntry::stroke, curve, marked, texts.legend_splines[spline_of(curve)]});
+        entries.push_back({LegendEntry::stroke, styles[static_cast<std::size_t>(curve)], marked,
+                           texts.legend_spline(list[spline_of(curve)].label)});
     }
     const NodeMarks marks = node_marks(data, x, g.value_range);
     if (marks.circles || !marks.ticks) {
-        entries.push_back({LegendEntry::node, 0, false, function ? texts.legend_nodes : texts.legend_data});
+        entries.push_back({LegendEntry::node, FUNCTION_STYLE, false,
+                           function ? texts.legend_nodes : texts.legend_data});
     }
     if (marks.ticks) {
-        entries.push_back({LegendEntry::node_tick, 0, false,
+        entries.push_back({LegendEntry::node_tick, FUNCTION_STYLE, false,
                            function ? texts.legend_crowded_nodes : texts.legend_crowded_data});
     }
-    entries.push_back({LegendEntry::sample, 0, false, texts.legend_samples});
+    entries.push_back({LegendEntry::sample, FUNCTION_STYLE, false, texts.legend_samples});
     double y = put_legend(scene, entries, left);
 
     // ---- Upper panel: the function (or the data) and the splines ----
@@ -1288,11 +1340,11 @@ Composed compose(const PlotData& data) {
     put_y_axis(scene, left, values_axis);
     put_x_axis(scene, x_ticks, left, values_top, values_bottom, x_place, x_label);
     const ValueWindow window{c.values.lo, c.values.hi, values_top, values_bottom, left, RIGHT, span};
-    std::vector<ClippedCurve> clipped(CURVE_COUNT);
+    std::vector<ClippedCurve> clipped(static_cast<std::size_t>(curves));
     bool cut = false;
     bool broken = g.values_gap;
     scene.svg += "<g clip-path=\"url(#values-area)\">\n";
-    for (int curve = function ? CURVE_F : CURVE_S3; curve < CURVE_COUNT; ++curve) {
+    for (int curve = function ? CURVE_F : curve_of(0); curve < curves; ++curve) {
         std::function<double(double)> exact;
         if (curve == CURVE_F) {
             exact = [&](double offset) { return f(*data.fn, x_first + offset); };
@@ -1300,21 +1352,22 @@ Composed compose(const PlotData& data) {
         clipped[static_cast<std::size_t>(curve)] =
             clip_curve(g.values[static_cast<std::size_t>(curve)].finish(), window, exact);
         const ClippedCurve& k = clipped[static_cast<std::size_t>(curve)];
-        put_path(scene, std::string("curve-") + STYLES[curve].id, STYLES[curve], k.path);
+        const CurveStyle& style = styles[static_cast<std::size_t>(curve)];
+        put_path(scene, std::string("curve-") + style.id, style, k.path);
         cut = cut || !k.cuts.empty();
         broken = broken || k.broken;
     }
     scene.svg += "</g>\n";
-    for (int curve = CURVE_F; curve < CURVE_COUNT; ++curve) {
+    for (int curve = CURVE_F; curve < curves; ++curve) {
         for (const CurveCut& k : clipped[static_cast<std::size_t>(curve)].cuts) {
-            put_cut(scene, STYLES[curve].colour, k.px, k.top ? values_top : values_bottom, k.top);
+            put_cut(scene, styles[static_cast<std::size_t>(curve)].colour, k.px, k.top ? values_top : values_bottom, k.top);
         }
     }
     // Nodes and sample points, at most one mark of a kind per pixel column.
     long long last_circle = std::numeric_limits<long long>::min();
     long long last_tick = last_circle;
-    for (std::size_t i = 0; i < knots.x.size(); ++i) {
-        const double px = to_pixel(x, knots.x[i] - x_first);
+    for (std::size_t i = 0; i < knots.x().size(); ++i) {
+        const double px = to_pixel(x, knots.x()[i] - x_first);
         const long long column = static_cast<long long>(std::floor(px));
         if (marks.tick[i]) {
             if (column != last_tick) {
@@ -1369,11 +1422,11 @@ Composed compose(const PlotData& data) {
     const auto column_pixel = [&](int column) {
         return left + (column + 0.5) / CURVE_COLUMNS * (RIGHT - left);
     };
-    std::string envelopes[CURVE_COUNT];
-    for (int curve = function ? CURVE_S3 : CURVE_S3H; curve < CURVE_COUNT; ++curve) {
-        const std::vector<BandColumn>& columns = g.lower[static_cast<std::size_t>(spline_of(curve))].columns();
+    std::vector<std::string> envelopes(static_cast<std::size_t>(curves));
+    for (int curve = function ? curve_of(0) : curve_of(1); curve < curves; ++curve) {
+        const std::vector<BandColumn>& columns = g.lower[spline_of(curve)].columns();
         std::string band;
-        std::string& envelope = envelopes[curve];
+        std::string& envelope = envelopes[static_cast<std::size_t>(curve)];
         for (std::size_t start = 0; start < columns.size();) {
             std::size_t end = start + 1;
             while (end < columns.size() && !columns[end].starts) {
@@ -1391,12 +1444,14 @@ Composed compose(const PlotData& data) {
             band += " z";
             start = end;
         }
-        scene.svg += std::string("<path id=\"band-") + STYLES[curve].id + "\" fill=\"" + STYLES[curve].colour +
+        const CurveStyle& style = styles[static_cast<std::size_t>(curve)];
+        scene.svg += std::string("<path id=\"band-") + style.id + "\" fill=\"" + style.colour +
                      "\" fill-opacity=\"0.12\" stroke=\"none\" d=\"" + band + "\"/>\n";
     }
-    for (int curve = function ? CURVE_S3 : CURVE_S3H; curve < CURVE_COUNT; ++curve) {
-        put_path(scene, std::string(function ? "error-" : "difference-") + STYLES[curve].id, STYLES[curve],
-                 envelopes[curve]);
+    for (int curve = function ? curve_of(0) : curve_of(1); curve < curves; ++curve) {
+        const CurveStyle& style = styles[static_cast<std::size_t>(curve)];
+        put_path(scene, std::string(function ? "error-" : "difference-") + style.id, style,
+                 envelopes[static_cast<std::size_t>(curve)]);
     }
     scene.svg += "</g>\n";
     put_frame(scene, "errors-panel", left, errors_top, errors_bottom,
@@ -1410,7 +1465,8 @@ Composed compose(const PlotData& data) {
     if (study) {
         const double study_top = y + PANEL_TITLE_AFTER + PANEL_TITLE_RISE;
         put_clip(clips, "orders-area", left, study_top, study_top + STUDY_HEIGHT);
-        y = put_study_panel(scene, texts, data.order_rows, data.order_row_count, s_axes, s_axis, left, study_top);
+        y = put_study_panel(scene, texts, list, styles, data.order_rows, data.order_row_count, s_axes, s_axis, left,
+                            study_top);
     }
     c.height = y + PAGE_END_BELOW;
 

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accuracy.h"
 #include "axis.h"
+#include "knots.h"
 #include "orders.h"
-#include "spline.h"
+#include "spline_list.h"
 
 // Every text the picture shows; the defaults are the Russian ones. In a
 // template, {name} stands for a value the picture fills in: {f} the
@@ -34,8 +37,9 @@ struct PlotTexts {
         "Функции нет: нижняя панель показывает, насколько сплайны расходятся между собой";
 
     const char* legend_function = "F = {f}";
-    const char* legend_splines[SPLINE_COUNT] = {"S3 — кубический", "S3H — эрмитов",
-                                                "S2 — параболический"};
+    // Each spline's legend, by its label; a spline without one is named by its label.
+    std::vector<std::pair<const char*, const char*>> legend_splines = {
+        {"S3", "S3 — кубический"}, {"S3H", "S3H — эрмитов"}, {"S2", "S2 — параболический"}};
     const char* legend_nodes = "узлы";
     const char* legend_data = "точки данных";
     const char* legend_samples = "точки выборки";
@@ -73,6 +77,15 @@ struct PlotTexts {
         "Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): {list}";
     const char* missing_rows_note =
         "Не показаны строки, погрешность которых не вычислена (причина — в отчёте): {count}";
+
+    const char* legend_spline(const char* label) const {
+        for (const auto& [name, text] : legend_splines) {
+            if (std::strcmp(name, label) == 0) {
+                return text;
+            }
+        }
+        return label;
+    }
 };
 
 // Where the run's nodes come from, as the title tells it.
@@ -93,7 +106,7 @@ struct PlotData {
     const Function* fn;
     Grid grid;  // the typed grid, for the title
     const Knots* knots;
-    const SplineSet* splines;
+    const SplineList* splines;
     const Samples* samples;
     const OrderRow* order_rows = nullptr;
     int order_row_count = 0;

@@ -1,6 +1,15 @@
-#include "slopes.h"
-
+// Slopes at the nodes estimated from the nodes and values alone, for the
+// Hermite spline and the parabolic spline's start of data that give none.
+// With h_k = x_{k+1} - x_k and the chords' slopes delta_k =
+// (y_{k+1} - y_k) / h_k; with 2 nodes both slopes are the chord's.
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "checks.h"
+#include "splines/builders.h"
+
+namespace splines {
 
 namespace {
 
@@ -36,9 +45,10 @@ double chord(const double* x, const double* y, std::size_t k) {
     return (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
 }
 
-}  // namespace
-
-void parabola_slopes(const double* x, const double* y, std::size_t n, double* d) {
+// At an inner node the slope of the parabola through it and its two
+// neighbours, (h_k delta_{k-1} + h_{k-1} delta_k) / (h_{k-1} + h_k); at an
+// end node that of the parabola through the three nodes at that end.
+void parabola_rule(const double* x, const double* y, std::size_t n, double* d) {
     if (n == 2) {
         d[0] = d[1] = chord(x, y, 0);
         return;
@@ -53,7 +63,11 @@ void parabola_slopes(const double* x, const double* y, std::size_t n, double* d)
     d[n - 1] = end_slope(x[n - 1] - x[n - 2], x[n - 2] - x[n - 3], chord(x, y, n - 2), chord(x, y, n - 3));
 }
 
-void monotone_slopes(const double* x, const double* y, std::size_t n, double* d) {
+// Fritsch and Carlson's rule: 0 at an inner node where the chords beside it
+// differ in sign or one is flat, else their weighted harmonic mean; at the
+// ends the parabola's slope, kept to the chord's sign and to 3 times the
+// chord where the chords change sign.
+void monotone_rule(const double* x, const double* y, std::size_t n, double* d) {
     if (n == 2) {
         d[0] = d[1] = chord(x, y, 0);
         return;
@@ -80,3 +94,34 @@ void monotone_slopes(const double* x, const double* y, std::size_t n, double* d)
     d[n - 1] = monotone_end_slope(x[n - 1] - x[n - 2], x[n - 2] - x[n - 3], chord(x, y, n - 2),
                                   chord(x, y, n - 3));
 }
+
+using Rule = void (*)(const double*, const double*, std::size_t, double*);
+
+// The slopes of `rule` for checked data, each finite.
+std::vector<double> estimated(const char* call, Rule rule, const std::vector<double>& x,
+                              const std::vector<double>& y) {
+    detail::check_nodes(call, x);
+    detail::check_values(call, "y", x, y);
+    detail::widths_of(call, x);
+    std::vector<double> d(x.size());
+    rule(x.data(), y.data(), x.size(), d.data());
+    for (std::size_t k = 0; k < d.size(); ++k) {
+        if (!std::isfinite(d[k])) {
+            throw std::range_error(std::string("splines::") + call + ": the slope at x[" +
+                                   std::to_string(k) + "] leaves the doubles");
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+std::vector<double> parabola_slopes(const std::vector<double>& x, const std::vector<double>& y) {
+    return estimated("parabola_slopes", parabola_rule, x, y);
+}
+
+std::vector<double> monotone_slopes(const std::vector<double>& x, const std::vector<double>& y) {
+    return estimated("monotone_slopes", monotone_rule, x, y);
+}
+
+}  // namespace splines

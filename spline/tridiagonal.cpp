@@ -1,5 +1,7 @@
 #include "tridiagonal.h"
 
+namespace splines {
+
 void solve_tridiagonal(const Tridiagonal& system, double before, double after, double* c) {
     const std::size_t m = system.d.size();
     std::vector<double> P(m);
@@ -52,3 +54,5 @@ void solve_cyclic(const Tridiagonal& system, double* c) {
         c[i] = y[i] - factor * z[i];
     }
 }
+
+}  // namespace splines

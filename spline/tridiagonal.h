@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace splines {
+
 // The rows i = 0 .. m-1 of
 //     l[i]*c[i-1] + d[i]*c[i] + u[i]*c[i+1] = r[i]
 // with c[-1] = before and c[m] = after known (pass 0 where a row has no such
@@ -25,3 +27,5 @@ void solve_tridiagonal(const Tridiagonal& system, double before, double after, d
 // c[m-1] and row m-1's u[m-1] multiplying c[0]. Requires m >= 3 and a
 // diagonally dominant system.
 void solve_cyclic(const Tridiagonal& system, double* c);
+
+}  // namespace splines

@@ -110,8 +110,9 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
     };
     for (const std::vector<double>& x : node_sets) {
         SCOPED_TRACE(::testing::PrintToString(x));
-        const Knots knots{x, 0.0};
+        const Knots knots = node_set_knots(x);
         const SamplePlaces rule(knots, nullptr);
+        const splines::PiecewisePolynomial pieces(x, 0, std::vector<double>(x.size() - 1));
         ASSERT_EQ(rule.size(), 2 * x.size() - 3);
         std::vector<SamplePlace> places;
         for (std::size_t k = 0; k < rule.size(); ++k) {
@@ -120,7 +121,7 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
         for (std::size_t k = 0; k < places.size(); ++k) {
             const std::size_t i = (k + 1) / 2;  // the piece of point k
             EXPECT_EQ(places[k].piece, i) << "point " << k;
-            EXPECT_EQ(find_piece(knots, places[k].x), i) << "point " << k;
+            EXPECT_EQ(pieces.piece_of(places[k].x), i) << "point " << k;
             if (k % 2 == 0) {
                 // Formed from the nodes, the midpoint is within a rounding
                 // of the larger end.
@@ -136,7 +137,7 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
 }
 
 TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
-    const Knots knots{{-1.0, -0.3, 0.1, 0.25, 2.0}, 0.0};
+    const Knots knots = node_set_knots({-1.0, -0.3, 0.1, 0.25, 2.0});
     const BuiltRun run = build_run(knots, nullptr, sine());
     const std::vector<SamplePoint> points = points_of(run);
     ASSERT_EQ(points.size(), 7u);
@@ -162,12 +163,13 @@ TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
 // thread's, whatever the number of threads; the blocks' seams fall inside
 // each section (REPORT_BLOCK_ROWS rows a block).
 TEST(Report, the_same_bytes_on_any_number_of_threads) {
-    Knots knots;
+    std::vector<double> x;
     for (std::size_t i = 0; i < 3 * REPORT_BLOCK_ROWS + 17; ++i) {
-        knots.x.push_back(0.001 * static_cast<double>(i) + 1e-9 * std::sin(static_cast<double>(i)));
+        x.push_back(0.001 * static_cast<double>(i) + 1e-9 * std::sin(static_cast<double>(i)));
     }
+    const Knots knots = node_set_knots(x);
     const Function fn = sine_function();
-    SplineSet set;
+    SplineList set;
     ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
     const Samples samples = sample_splines(&fn, knots, set, nullptr);
     const std::string one = capture_stdout([&] { print_run(knots, set, samples, {}, 1); });

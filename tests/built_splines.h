@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include <splines/piecewise.h>
+
 #include "accuracy.h"
 #include "capture.h"
+#include "formed_grid.h"
 #include "function.h"
+#include "knots.h"
 #include "listed_samples.h"
 #include "report.h"
 #include "sampling.h"
-#include "spline.h"
+#include "spline_list.h"
+
+// The places of the three splines in the list of a run the program builds.
+enum Spline { CUBIC, HERMITE, PARABOLIC, SPLINE_COUNT };
 
 // The program's own sin x, as the driver uses it without --function.
 inline const Function& sine() {
@@ -30,8 +37,12 @@ inline void PrintTo(const Grid& grid, std::ostream* os) {
 // One run: its knots, the three splines on them and the sampled points.
 struct BuiltRun {
     Knots knots;
-    SplineSet set;
+    SplineList set;
     Samples samples;
+
+    const splines::PiecewisePolynomial& spline(Spline s) const {
+        return set[static_cast<std::size_t>(s)].spline;
+    }
 };
 
 // The splines of `fn` on `knots` with the cubic's ends of `kind`, sampled at
@@ -47,10 +58,15 @@ inline BuiltRun build_run(const Knots& knots, const Grid* walk, const Function& 
     return run;
 }
 
-// A run on the uniform `grid`, as the driver makes it: the formed points
-// for the built-in sin x, one node array for a typed function.
+// The knots of the uniform `grid` as the driver makes them: the formed
+// points for the built-in sin x, one node array for a typed function.
+inline Knots run_knots(const Grid& grid, const Function& fn = sine()) {
+    return fn.closed_sin ? formed_knots(grid) : grid_knots(grid);
+}
+
+// A run on the uniform `grid`, as the driver makes it.
 inline BuiltRun build_grid_run(const Grid& grid, const Function& fn = sine()) {
-    return build_run(uniform_knots(grid, fn.closed_sin), &grid, fn);
+    return build_run(run_knots(grid, fn), &grid, fn);
 }
 
 // What print_run writes for `run`.
@@ -59,7 +75,7 @@ inline std::string printed_run(const BuiltRun& run) {
 }
 
 // What print_coeff_table writes for `s`.
-inline std::string printed_table(const Piecewise& s) {
+inline std::string printed_table(const splines::PiecewisePolynomial& s) {
     return capture_stdout([&] { print_coeff_table(s); });
 }
 

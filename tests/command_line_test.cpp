@@ -96,9 +96,8 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"5", "-nan", "0.5"}, 1, "", start},
         {{"5", "-Infinity", "0.5"}, 1, "", start},
         {{"-INF", "0", "0.5"}, 1, "", node_count},
-        {{"5", "0", "1e400"}, 1, "", "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
-        {{"5", "0", "1e-400"}, 1, "",
-         "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n"},
+        {{"5", "0", "1e400"}, 1, "", "Ошибка: шаг выходит за пределы double\n"},
+        {{"5", "0", "1e-400"}, 1, "", "Ошибка: шаг так мал, что в double становится нулём\n"},
         {{"5", "0", "-1e400"}, 1, "", step},
         {{"5", "0", "0.5 "}, 1, "", step},
         {{"5", "1e17", "1"}, 1, "",
@@ -234,7 +233,7 @@ TEST(CommandLine, help_names_every_option_and_status) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n", 0), 0u) << run.out;
         for (const char* text : {"--plot ФАЙЛ", "--orders", "-h, --help", "--version", "  --  ", "от 2 до 50",
-                                 "от 1e-150 до 1e150", "Коды завершения:", "  0  ", "  1  ",
+                                 "от 1e-102 до 1e102", "Коды завершения:", "  0  ", "  1  ",
                                  "  2  ", "  3  "}) {
             EXPECT_NE(run.out.find(text), std::string::npos) << text;
         }

@@ -73,17 +73,16 @@ TEST(Messages, russian_texts_read_as_written) {
         {Message::GRID_END_TOO_FAR, "Ошибка: конец сетки x0 + N*h выходит за пределы double\n"},
         {Message::STEP_TOO_SMALL, "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n"},
         {Message::NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n"},
-        {Message::STEP_BELOW_RANGE,
-         "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n"},
-        {Message::STEP_ABOVE_RANGE,
-         "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n"},
+        {Message::OUT_OF_SCALE,
+         "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+         "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+         "интервалов должны лежать примерно от 1e-102 до 1e102)\n"},
         {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n"},
-        {Message::ORDERS_COLUMNS,
-         "интервалы          шаг       E_S3   p_S3      E_S3H  p_S3H       E_S2   p_S2\n"},
+        // The splines' columns follow it, one pair per spline of the run.
+        {Message::ORDERS_COLUMNS, "интервалы          шаг"},
         {Message::ORDERS_REFUSED_ROW, "  сетка не проходит проверки программы\n"},
-        {Message::STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n"},
-        {Message::STEP_BELOW_DOUBLES,
-         "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n"},
+        {Message::STEP_OUTSIDE_DOUBLES, "Ошибка: шаг выходит за пределы double\n"},
+        {Message::STEP_BELOW_DOUBLES, "Ошибка: шаг так мал, что в double становится нулём\n"},
         {Message::INPUT_ENDED, "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n"},
         {Message::PLOT_TO_STANDARD_OUTPUT,
          "Ошибка: картинка --plot пишется только в файл, стандартный вывод занят самой работой; "

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -63,6 +67,141 @@ TEST(CoreReview, not_a_knot_reproduces_a_parabola_beside_a_very_short_interval) 
         for (const double e : errors) {
             EXPECT_LE(e, EXACT_DATA_TOLERANCE);
         }
+    }
+}
+
+// ---- The same problem at every scale -------------------------------------------
+
+// The figures of a run's CSV, row by row.
+std::vector<std::vector<double>> csv_figures(const std::string& out) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::vector<double> row;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) {
+            row.push_back(std::strtod(field.c_str(), nullptr));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string exact_text(double x) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
+const std::string OUT_OF_SCALE =
+    "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+    "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+    "интервалов должны лежать примерно от 1e-102 до 1e102)\n";
+
+// Scales of other than a power of two round the inputs k*s apart from k,
+// so their answers agree with those of s = 1 only to the rounding carried
+// through a run: far below this share of max|y|.
+constexpr double SCALED_TOLERANCE = 1e-12;
+
+// A table x = k*s, y = 0, 1, 0, 1, 3, and sin(x/s) on the nodes k*s, both
+// with natural ends, for widths s from 1e-149 to 1e149 and powers of two
+// beyond: each run is refused cleanly (status 1, nothing on standard
+// output, the reason) exactly where max|y| / s^k leaves the normal doubles
+// for some k = 1, 2, 3 (reckoned here by logarithms), and otherwise gives
+// the answers of s = 1: bit for bit where s is a power of two, within
+// SCALED_TOLERANCE of max|y| elsewhere. The splines of s = 1e149 once
+// came out 0.83036 where those of s = 1 are 0.74777.
+TEST(CoreReview, the_same_problem_at_every_scale_gives_its_answers_or_a_clean_refusal) {
+    struct Problem {
+        const char* what;
+        double largest;  // max |y|
+        std::function<RunResult(double)> run_at;
+    };
+    const auto nodes_at = [](double s) {
+        std::string text;
+        for (int k = 0; k <= 4; ++k) {
+            text += exact_text(k * s) + "\n";
+        }
+        return text;
+    };
+    const Problem problems[] = {
+        {"the table 0 1 0 1 3", 3.0,
+         [](double s) {
+             std::string table;
+             const int y[] = {0, 1, 0, 1, 3};
+             for (int k = 0; k <= 4; ++k) {
+                 table += exact_text(k * s) + "," + std::to_string(y[k]) + "\n";
+             }
+             return run({"--data", "-", "--ends=natural", "--csv", "-"}, table);
+         }},
+        {"sin(x/s)", std::sin(2.0),
+         [&](double s) {
+             return run({"--nodes", "-", "--ends=natural", "-f", "sin(x/" + exact_text(s) + ")", "--csv", "-"},
+                        nodes_at(s));
+         }},
+    };
+    std::vector<std::pair<double, bool>> scales;  // s, whether a power of two
+    for (int e = -149; e <= 149; e += 7) {
+        scales.push_back({std::pow(10.0, e), false});
+    }
+    for (const int e : {-103, -102, 102, 103}) {
+        scales.push_back({std::pow(10.0, e), false});
+    }
+    for (int e = -345; e <= 345; e += 15) {
+        scales.push_back({std::ldexp(1.0, e), true});
+    }
+    for (const int e : {-342, -341, -340, 339, 340, 341}) {
+        scales.push_back({std::ldexp(1.0, e), true});
+    }
+    for (const Problem& problem : problems) {
+        const RunResult unit = problem.run_at(1.0);
+        ASSERT_EQ(unit.exit_status, 0) << unit.err;
+        const std::vector<std::vector<double>> expected = csv_figures(unit.out);
+        ASSERT_EQ(expected.size(), 7u);
+        int accepted = 0;
+        int refused = 0;
+        for (const auto& [s, power_of_two] : scales) {
+            SCOPED_TRACE(::testing::Message() << problem.what << ", s = " << exact_text(s));
+            bool fits = true;
+            for (int k = 1; k <= 3; ++k) {
+                const double e = std::log2(problem.largest) - k * std::log2(s);
+                fits = fits && e < 1024 && e >= -1022;
+            }
+            const RunResult result = problem.run_at(s);
+            if (!fits) {
+                ++refused;
+                EXPECT_EQ(result.exit_status, 1);
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(result.err, OUT_OF_SCALE);
+                continue;
+            }
+            ++accepted;
+            ASSERT_EQ(result.exit_status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const std::vector<std::vector<double>> rows = csv_figures(result.out);
+            ASSERT_EQ(rows.size(), expected.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                ASSERT_EQ(rows[r].size(), expected[r].size());
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    const double want = c == 0 ? expected[r][c] * s : expected[r][c];
+                    if (power_of_two) {
+                        EXPECT_EQ(rows[r][c], want) << "row " << r << ", field " << c;
+                    } else if (c == 0) {
+                        // k*s, and the midpoints formed from such nodes, divided back by s: a
+                        // few roundings of values up to 4.
+                        EXPECT_NEAR(rows[r][c] / s, expected[r][c], 4 * 4 * std::numeric_limits<double>::epsilon())
+                            << "row " << r;
+                    } else {
+                        EXPECT_NEAR(rows[r][c], want, SCALED_TOLERANCE * problem.largest)
+                            << "row " << r << ", field " << c;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(accepted, 40);
+        EXPECT_GT(refused, 15);
     }
 }
 

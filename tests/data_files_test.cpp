@@ -21,13 +21,20 @@
 #include "accuracy.h"
 #include "chunked_text.h"
 #include "data_files.h"
+#include "formed_grid.h"
 #include "function.h"
+#include "knots.h"
 #include "listed_samples.h"
 #include "orders.h"
 #include "sampling.h"
-#include "spline.h"
+#include "spline_list.h"
+
+#include <splines/builders.h>
 
 namespace {
+
+// The three splines of a run, in the list's order.
+constexpr int SPLINE_COUNT = 3;
 
 // Keys kept in the order the file gives them.
 using json = nlohmann::ordered_json;
@@ -49,14 +56,14 @@ bool read_double(const std::string& text, double& x) {
 struct ComputedRun {
     Function fn = sine_function();
     Knots knots;
-    SplineSet set;
+    SplineList set;
     Samples samples;
 };
 
 // The built-in sin x on the uniform grid N x0 h, its ends formed as always.
 ComputedRun sine_run(const Grid& grid) {
     ComputedRun run;
-    run.knots = uniform_knots(grid, true);
+    run.knots = formed_knots(grid);
     EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::second, run.set),
               SamplingFault::none);
     run.samples = sample_splines(&run.fn, run.knots, run.set, &grid);
@@ -68,7 +75,7 @@ ComputedRun typed_run(const std::string& text, std::vector<double> nodes) {
     ComputedRun run;
     ParseError error{};
     EXPECT_TRUE(parse_function(text, run.fn, error)) << text;
-    run.knots.x = std::move(nodes);
+    run.knots = node_set_knots(std::move(nodes));
     EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::not_a_knot, run.set),
               SamplingFault::none);
     run.samples = sample_splines(&run.fn, run.knots, run.set, nullptr);
@@ -79,21 +86,17 @@ ComputedRun typed_run(const std::string& text, std::vector<double> nodes) {
 // parabola through each node and its neighbours taken as given.
 ComputedRun data_run(const std::vector<double>& x, const std::vector<double>& y) {
     ComputedRun run;
-    run.knots.x = x;
+    run.knots = node_set_knots(x);
     const std::size_t n = x.size();
-    std::vector<double> w(n - 1), d(n);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        w[i] = x[i + 1] - x[i];
-    }
+    std::vector<double> d(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t a = i == 0 ? 0 : i - 1;
         const std::size_t b = i + 1 == n ? i : i + 1;
         d[i] = (y[b] - y[a]) / (x[b] - x[a]);
     }
-    const PieceValues data{n - 1, w.data(), y.data(), y.data() + 1};
-    run.set.s[CUBIC] = build_cubic(data, CubicEnds{EndKind::natural});
-    run.set.s[HERMITE] = build_hermite(data, d.data(), d.data() + 1);
-    run.set.s[PARABOLIC] = build_parabolic(data, d[0]);
+    run.set.push_back({"S3", Message::CUBIC_HEADER, splines::cubic(x, y, splines::CubicEnds::natural())});
+    run.set.push_back({"S3H", Message::HERMITE_HEADER, splines::hermite(x, y, d)});
+    run.set.push_back({"S2", Message::PARABOLIC_HEADER, splines::parabolic(x, y, d[0])});
     run.samples = sample_splines(nullptr, run.knots, run.set, nullptr);
     return run;
 }
@@ -273,19 +276,19 @@ const char* const SPLINES[SPLINE_COUNT] = {"S3", "S3H", "S2"};
 
 // The parts every run has: the nodes, the coefficients and the samples.
 void expect_run(const json& doc, const ComputedRun& run) {
-    ASSERT_EQ(doc["nodes"].size(), run.knots.x.size());
-    for (std::size_t i = 0; i < run.knots.x.size(); ++i) {
-        EXPECT_TRUE(same_number(doc["nodes"][i], run.knots.x[i])) << "node " << i;
+    ASSERT_EQ(doc["nodes"].size(), run.knots.x().size());
+    for (std::size_t i = 0; i < run.knots.x().size(); ++i) {
+        EXPECT_TRUE(same_number(doc["nodes"][i], run.knots.x()[i])) << "node " << i;
     }
     ASSERT_EQ(keys_of(doc["splines"]), (Keys{"S3", "S3H", "S2"}));  // in the report's order
     for (int s = 0; s < SPLINE_COUNT; ++s) {
-        const Piecewise& spline = run.set.s[s];
+        const splines::PiecewisePolynomial& spline = run.set[s].spline;
         const json& rows = doc["splines"][SPLINES[s]]["coefficients"];
         ASSERT_EQ(rows.size(), run.knots.pieces()) << SPLINES[s];
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), static_cast<std::size_t>(spline.degree) + 1);
-            for (int c = 0; c <= spline.degree; ++c) {
-                EXPECT_TRUE(same_number(rows[i][c], spline.piece(i)[c])) << SPLINES[s] << i;
+            ASSERT_EQ(rows[i].size(), static_cast<std::size_t>(spline.degree()) + 1);
+            for (int c = 0; c <= spline.degree(); ++c) {
+                EXPECT_TRUE(same_number(rows[i][c], spline.coefficient(i, c))) << SPLINES[s] << i;
             }
         }
     }
@@ -319,7 +322,7 @@ TEST(Json, holds_a_function_run_and_its_study) {
         rows[r].intervals = std::size_t{6} << r;
         rows[r].h = 2.0 / static_cast<double>(rows[r].intervals);
         rows[r].status = r == 1 ? RowStatus::undefined : RowStatus::evaluated;
-        std::memcpy(rows[r].largest_error, errors[r], sizeof errors[r]);
+        rows[r].largest_error.assign(errors[r], errors[r] + SPLINE_COUNT);
     }
     const std::string text = json_of(run, &rows);
     const json doc = json::parse(with_signed_zeros(text));  // throws on what RFC 8259 forbids

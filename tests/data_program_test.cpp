@@ -201,9 +201,10 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
         {"periodic ends that differ", "0,1\n1,2\n2,3\n", {"--ends=periodic"},
          "Ошибка: таблица @: для --ends=periodic первое и последнее значения y должны совпадать, "
          "а они 1 и 3\n"},
-        {"rows closer than 1e-150", "0,1\n1e-200,2\n1,3\n", {},
-         "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
-         "x[0] = 0, x[1] = 1e-200\n"},
+        {"values and a width too fine for the doubles", "0,1\n1e-200,2\n1,3\n", {},
+         "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+         "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+         "интервалов должны лежать примерно от 1e-102 до 1e102)\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <splines/builders.h>
 
 #include "built_splines.h"
 #include "dense_solve.h"
@@ -54,8 +58,11 @@ struct NodeData {
             w.push_back(x[i + 1] - x[i]);
         }
     }
-    PieceValues values() const { return {w.size(), w.data(), y.data(), y.data() + 1}; }
-    Knots knots() const { return Knots{x, 0.0}; }
+    // The piece of the nodes that holds t, as the splines find it.
+    std::size_t piece_of(double t) const {
+        const std::size_t after = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), t) - x.begin());
+        return std::min(std::max<std::size_t>(after, 1), x.size() - 1) - 1;
+    }
 };
 
 template <class F>
@@ -140,18 +147,17 @@ TEST(EndKinds, reproduce_their_polynomials_on_uneven_nodes) {
                                               << x.size() << " nodes");
             const Polynomial& p = *k.p;
             const NodeData data(x, values_at(x, [&](double t) { return p.value(t); }));
-            CubicEnds ends{k.kind};
+            splines::CubicEnds ends = k.kind == EndKind::natural ? splines::CubicEnds::natural()
+                                                                 : splines::CubicEnds::not_a_knot();
             if (k.kind == EndKind::second) {
-                ends.left = p.curvature(x.front());
-                ends.right = p.curvature(x.back());
+                ends = splines::CubicEnds::second(p.curvature(x.front()), p.curvature(x.back()));
             } else if (k.kind == EndKind::clamped) {
-                ends.left = p.slope(x.front());
-                ends.right = p.slope(x.back());
+                ends = splines::CubicEnds::clamped(p.slope(x.front()), p.slope(x.back()));
             }
-            const Piecewise s = build_cubic(data.values(), ends);
+            const splines::PiecewisePolynomial s = splines::cubic(data.x, data.y, ends);
             const double tolerance = REPRODUCTION_ULPS * EPSILON * largest_magnitude(data.y);
             for (const double t : dense_points(x)) {
-                EXPECT_NEAR(spline_value(s, data.knots(), t), p.value(t), tolerance) << "at " << t;
+                EXPECT_NEAR(s(t), p.value(t), tolerance) << "at " << t;
             }
         }
     }
@@ -162,13 +168,13 @@ TEST(EndKinds, reproduce_their_polynomials_on_uneven_nodes) {
 TEST(EndKinds, natural_ends_are_straight_even_where_the_function_is_not) {
     const std::vector<double>& x = UNEVEN.back();
     const NodeData data(x, values_at(x, [](double t) { return QUADRATIC_P.value(t); }));
-    const Piecewise s = build_cubic(data.values(), CubicEnds{EndKind::natural});
+    const splines::PiecewisePolynomial s = splines::cubic(data.x, data.y, splines::CubicEnds::natural());
     const std::size_t last = data.w.size() - 1;
-    EXPECT_EQ(2 * s.piece(0)[2], 0.0);
-    EXPECT_EQ(2 * s.piece(last)[2] + 6 * s.piece(last)[3] * data.w[last], 0.0);
+    EXPECT_EQ(2 * s.coefficient(0, 2), 0.0);
+    EXPECT_EQ(2 * s.coefficient(last, 2) + 6 * s.coefficient(last, 3) * data.w[last], 0.0);
     double largest_miss = 0.0;
     for (const double t : dense_points(x)) {
-        largest_miss = std::max(largest_miss, std::fabs(spline_value(s, data.knots(), t) -
+        largest_miss = std::max(largest_miss, std::fabs(s(t) -
                                                         QUADRATIC_P.value(t)));
     }
     EXPECT_GT(largest_miss, 1e-3);
@@ -185,13 +191,13 @@ TEST(EndKinds, not_a_knot_on_three_nodes_is_the_parabola_through_them) {
     const auto parabola = [&](double t) {
         return data.y[0] + (t - x[0]) * (d01 + (t - x[1]) * d012);
     };
-    const Piecewise s = build_cubic(data.values(), CubicEnds{EndKind::not_a_knot});
+    const splines::PiecewisePolynomial s = splines::cubic(data.x, data.y, splines::CubicEnds::not_a_knot());
     const double tolerance = REPRODUCTION_ULPS * EPSILON * largest_magnitude(data.y);
     for (const double t : dense_points(x)) {
-        EXPECT_NEAR(spline_value(s, data.knots(), t), parabola(t), tolerance) << "at " << t;
+        EXPECT_NEAR(s(t), parabola(t), tolerance) << "at " << t;
     }
-    EXPECT_EQ(s.piece(0)[3], 0.0);
-    EXPECT_EQ(s.piece(1)[3], 0.0);
+    EXPECT_EQ(s.coefficient(0, 3), 0.0);
+    EXPECT_EQ(s.coefficient(1, 3), 0.0);
 }
 
 // Periodic ends on a trigonometric polynomial, its period [0, 2pi] cut at
@@ -216,17 +222,17 @@ TEST(EndKinds, periodic_ends_reproduce_a_trigonometric_polynomial_to_fourth_orde
         std::vector<double> y = values_at(x, g);
         y.back() = y.front();  // the spline takes f(a) at both ends
         const NodeData data(x, y);
-        const Piecewise s = build_cubic(data.values(), CubicEnds{EndKind::periodic});
+        const splines::PiecewisePolynomial s = splines::cubic(data.x, data.y, splines::CubicEnds::periodic());
         const std::size_t last = data.w.size() - 1;
         const double w = data.w[last];
-        EXPECT_NEAR(piece_value(s, last, w), s.piece(0)[0], 1e-15);
-        EXPECT_NEAR(piece_slope(s, last, w), s.piece(0)[1], SLOPE_TOLERANCE);
-        EXPECT_NEAR(2 * s.piece(last)[2] + 6 * s.piece(last)[3] * w, 2 * s.piece(0)[2],
+        EXPECT_NEAR(s.piece_value(last, w), s.coefficient(0, 0), 1e-15);
+        EXPECT_NEAR(s.piece_derivative(last, w, 1), s.coefficient(0, 1), SLOPE_TOLERANCE);
+        EXPECT_NEAR(2 * s.coefficient(last, 2) + 6 * s.coefficient(last, 3) * w, 2 * s.coefficient(0, 2),
                     CURVATURE_TOLERANCE);
 
         double error = 0.0;
         for (const double t : dense_points(x, 20)) {
-            error = std::max(error, std::fabs(spline_value(s, data.knots(), t) - g(t)));
+            error = std::max(error, std::fabs(s(t) - g(t)));
         }
         if (halving >= 3) {
             EXPECT_NEAR(std::log2(previous_error / error), 4.0, ORDER_TOLERANCE)
@@ -332,7 +338,7 @@ std::vector<double> reference_moments(const NodeData& data, EndKind kind, double
 //     M_i (x_{i+1} - t)^3/(6h) + M_{i+1} (t - x_i)^3/(6h)
 //         + (y_i/h - M_i h/6)(x_{i+1} - t) + (y_{i+1}/h - M_{i+1} h/6)(t - x_i).
 double moment_spline(const NodeData& data, const std::vector<double>& M, double t) {
-    const std::size_t i = find_piece(data.knots(), t);
+    const std::size_t i = data.piece_of(t);
     const double h = data.w[i];
     const double right = data.x[i + 1] - t;
     const double left = t - data.x[i];
@@ -351,7 +357,7 @@ std::vector<AgreementCase> agreement_cases() {
     const char* const periodic = "sin(x) + 0.5*cos(2*x) - 0.25*sin(3*x)";
     std::vector<std::vector<double>> sets = UNEVEN;
     sets.push_back(chebyshev_nodes(Grid{11, -1.0, 0.2}));
-    sets.push_back(uniform_knots(Grid{50, -3.0, 0.1}, false).x);
+    sets.push_back(grid_knots(Grid{50, -3.0, 0.1}).x());
     const std::vector<std::vector<double>> periods = {
         {0.0, TWO_PI},
         {0.0, 2.0, TWO_PI},
@@ -386,11 +392,12 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
                                           << " nodes from " << k.x.front() << " to "
                                           << k.x.back());
         const Function fn = parsed(k.function);
-        const Knots knots{k.x, 0.0};
-        SplineSet set;
+        const Knots knots = node_set_knots(k.x);
+        SplineList set;
         ASSERT_EQ(build_function_splines(fn, knots, k.kind, set), SamplingFault::none);
-        const Piecewise& s = set.s[CUBIC];
-        ASSERT_EQ(s.a.size(), 4 * knots.pieces());
+        const splines::PiecewisePolynomial& s = set[CUBIC].spline;
+        ASSERT_EQ(s.degree(), 3);
+        ASSERT_EQ(s.pieces(), knots.pieces());
 
         std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
         if (k.kind == EndKind::periodic) {
@@ -405,11 +412,11 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
         const double moment_scale = largest_magnitude(M);
         const std::size_t last = knots.pieces() - 1;
         for (std::size_t i = 0; i <= last; ++i) {
-            EXPECT_EQ(s.piece(i)[0], y[i]) << "piece " << i;
-            EXPECT_NEAR(2 * s.piece(i)[2], M[i], AGREEMENT_ULPS * EPSILON * moment_scale)
+            EXPECT_EQ(s.coefficient(i, 0), y[i]) << "piece " << i;
+            EXPECT_NEAR(2 * s.coefficient(i, 2), M[i], AGREEMENT_ULPS * EPSILON * moment_scale)
                 << "S'' at node " << i;
         }
-        EXPECT_NEAR(2 * s.piece(last)[2] + 6 * s.piece(last)[3] * data.w[last], M.back(),
+        EXPECT_NEAR(2 * s.coefficient(last, 2) + 6 * s.coefficient(last, 3) * data.w[last], M.back(),
                     AGREEMENT_ULPS * EPSILON * moment_scale)
             << "S'' at the last node";
 
@@ -419,7 +426,7 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
         }
         const double value_scale = largest_magnitude(y) + moment_scale * widest * widest;
         for (const double t : dense_points(k.x)) {
-            EXPECT_NEAR(spline_value(s, knots, t), moment_spline(data, M, t),
+            EXPECT_NEAR(s(t), moment_spline(data, M, t),
                         AGREEMENT_ULPS * EPSILON * value_scale)
                 << "at " << t;
         }
@@ -442,30 +449,101 @@ TEST(Agreement, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
         SCOPED_TRACE(::testing::Message() << k.x.size() << " nodes from " << k.x.front() << " to "
                                           << k.x.back());
         const Function fn = parsed(k.function);
-        const Knots knots{k.x, 0.0};
-        SplineSet set;
+        const Knots knots = node_set_knots(k.x);
+        SplineList set;
         ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
-        const Piecewise& H = set.s[HERMITE];
-        const Piecewise& P = set.s[PARABOLIC];
-        EXPECT_EQ(P.degree, 2);
-        ASSERT_EQ(P.a.size(), 3 * knots.pieces()) << "no cubic term";
-        EXPECT_EQ(piece_slope(P, 0, 0.0), df(fn, k.x[0]));
+        const splines::PiecewisePolynomial& H = set[HERMITE].spline;
+        const splines::PiecewisePolynomial& P = set[PARABOLIC].spline;
+        EXPECT_EQ(P.degree(), 2);
+        ASSERT_EQ(P.coefficients(0).size(), 3u) << "no cubic term";
+        ASSERT_EQ(P.pieces(), knots.pieces());
+        EXPECT_EQ(P.piece_derivative(0, 0.0, 1), df(fn, k.x[0]));
         for (std::size_t i = 0; i < knots.pieces(); ++i) {
             const double w = knots.width(i);
             const double y0 = f(fn, k.x[i]);
             const double y1 = f(fn, k.x[i + 1]);
-            EXPECT_EQ(piece_value(H, i, 0.0), y0) << "piece " << i;
-            EXPECT_EQ(piece_slope(H, i, 0.0), df(fn, k.x[i])) << "piece " << i;
-            EXPECT_NEAR(piece_value(H, i, w), y1, VALUE_TOLERANCE) << "piece " << i;
-            EXPECT_NEAR(piece_slope(H, i, w), df(fn, k.x[i + 1]), SLOPE_TOLERANCE) << "piece " << i;
+            EXPECT_EQ(H.piece_value(i, 0.0), y0) << "piece " << i;
+            EXPECT_EQ(H.piece_derivative(i, 0.0, 1), df(fn, k.x[i])) << "piece " << i;
+            EXPECT_NEAR(H.piece_value(i, w), y1, VALUE_TOLERANCE) << "piece " << i;
+            EXPECT_NEAR(H.piece_derivative(i, w, 1), df(fn, k.x[i + 1]), SLOPE_TOLERANCE) << "piece " << i;
 
-            EXPECT_EQ(piece_value(P, i, 0.0), y0) << "piece " << i;
-            EXPECT_NEAR(piece_value(P, i, w), y1, VALUE_TOLERANCE) << "piece " << i;
+            EXPECT_EQ(P.piece_value(i, 0.0), y0) << "piece " << i;
+            EXPECT_NEAR(P.piece_value(i, w), y1, VALUE_TOLERANCE) << "piece " << i;
             if (i + 1 < knots.pieces()) {
-                EXPECT_NEAR(piece_slope(P, i, w), piece_slope(P, i + 1, 0.0), SLOPE_TOLERANCE)
+                EXPECT_NEAR(P.piece_derivative(i, w, 1), P.piece_derivative(i + 1, 0.0, 1), SLOPE_TOLERANCE)
                     << "S2' at node " << i + 1;
             }
         }
+    }
+}
+
+// ---- The run's splines are the library's -------------------------------------
+
+std::uint64_t bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+void expect_same_bits(const splines::PiecewisePolynomial& run, const splines::PiecewisePolynomial& library,
+                      const char* what) {
+    ASSERT_EQ(run.nodes(), library.nodes()) << what;
+    ASSERT_EQ(run.degree(), library.degree()) << what;
+    for (std::size_t i = 0; i < run.pieces(); ++i) {
+        for (int k = 0; k <= run.degree(); ++k) {
+            EXPECT_EQ(bits(run.coefficient(i, k)), bits(library.coefficient(i, k)))
+                << what << ", piece " << i << ", a" << k;
+        }
+    }
+}
+
+// On a node set and on a table, what the run prints and writes are the very
+// doubles of the library's public calls on the same data: the function's
+// values and slopes at the nodes, or the table's values and the slopes its
+// rule estimates.
+TEST(LibraryAgreement, the_runs_splines_are_the_public_calls_to_the_bit) {
+    for (const AgreementCase& k : agreement_cases()) {
+        SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size() << " nodes");
+        const Function fn = parsed(k.function);
+        SplineList list;
+        ASSERT_EQ(build_function_splines(fn, node_set_knots(k.x), k.kind, list), SamplingFault::none);
+        std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
+        if (k.kind == EndKind::periodic) {
+            y.back() = y.front();
+        }
+        const std::vector<double> d = values_at(k.x, [&](double t) { return df(fn, t); });
+        splines::CubicEnds ends = splines::CubicEnds::periodic();
+        switch (k.kind) {
+        case EndKind::second:
+            ends = splines::CubicEnds::second(d2f(fn, k.x.front()), d2f(fn, k.x.back()));
+            break;
+        case EndKind::natural:
+            ends = splines::CubicEnds::natural();
+            break;
+        case EndKind::clamped:
+            ends = splines::CubicEnds::clamped(d.front(), d.back());
+            break;
+        case EndKind::not_a_knot:
+            ends = splines::CubicEnds::not_a_knot();
+            break;
+        case EndKind::periodic:
+            break;
+        }
+        expect_same_bits(list[CUBIC].spline, splines::cubic(k.x, y, ends), "S3");
+        expect_same_bits(list[HERMITE].spline, splines::hermite(k.x, y, d), "S3H");
+        expect_same_bits(list[PARABOLIC].spline, splines::parabolic(k.x, y, d.front()), "S2");
+    }
+    const std::vector<double>& x = UNEVEN.back();
+    const std::vector<double> y = {0.5, -1.0, 2.0, 2.25, 0.0, 1.0, 3.0, 0.5};
+    for (const SlopeRule rule : {SlopeRule::parabola, SlopeRule::monotone}) {
+        SplineList list;
+        ASSERT_EQ(build_data_splines(node_set_knots(x), y, nullptr, EndKind::natural, rule, list),
+                  SamplingFault::none);
+        const std::vector<double> d = rule == SlopeRule::parabola ? splines::parabola_slopes(x, y)
+                                                                  : splines::monotone_slopes(x, y);
+        expect_same_bits(list[CUBIC].spline, splines::cubic(x, y, splines::CubicEnds::natural()), "table S3");
+        expect_same_bits(list[HERMITE].spline, splines::hermite(x, y, d), "table S3H");
+        expect_same_bits(list[PARABOLIC].spline, splines::parabolic(x, y, d.front()), "table S2");
     }
 }
 
@@ -489,8 +567,8 @@ TEST(PeriodicEnds, the_function_must_return_to_its_first_value) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.function);
         const Function fn = parsed(k.function);
-        const Knots knots{k.x, 0.0};
-        SplineSet set;
+        const Knots knots = node_set_knots(k.x);
+        SplineList set;
         const SamplingFault fault = build_function_splines(fn, knots, EndKind::periodic, set);
         EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         if (k.accepted) {
@@ -498,7 +576,7 @@ TEST(PeriodicEnds, the_function_must_return_to_its_first_value) {
             // but for the rounding of a sum of terms up to max |f| in size.
             const std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
             const std::size_t last = knots.pieces() - 1;
-            EXPECT_NEAR(piece_value(set.s[CUBIC], last, knots.width(last)), y.front(),
+            EXPECT_NEAR(set[CUBIC].spline.piece_value(last, knots.width(last)), y.front(),
                         4 * EPSILON * largest_magnitude(y));
         }
     }
@@ -526,7 +604,10 @@ TEST(PeriodicEnds, the_tolerance_keeps_its_scale_at_the_zeros_of_f_and_in_x) {
         {"cos((X+1000)/7.591873960837736e-05)", {-1000.0, -999.9997}, false},
     };
     for (const Case& k : cases) {
-        for (const double s : {1.0, 0x1p-40, 0x1p40, 1e-100, 1e100}) {
+        // Scales at which every case's coefficients stay among the doubles
+        // (values near 1e-16 at the zeros over widths near 5e-4 s), so that
+        // only the ends' test can refuse.
+        for (const double s : {1.0, 0x1p-40, 0x1p40, 1e-30, 1e30}) {
             char scale[32];
             std::snprintf(scale, sizeof scale, "%.17g", s);
             std::string text = k.function;
@@ -538,9 +619,9 @@ TEST(PeriodicEnds, the_tolerance_keeps_its_scale_at_the_zeros_of_f_and_in_x) {
             for (const double node : k.x) {
                 x.push_back(node * s);
             }
-            SplineSet set;
+            SplineList list;
             const SamplingFault fault =
-                build_function_splines(parsed(text), Knots{x, 0.0}, EndKind::periodic, set);
+                build_function_splines(parsed(text), node_set_knots(x), EndKind::periodic, list);
             EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         }
     }
@@ -558,20 +639,20 @@ TEST(PeriodicEnds, continuous_everywhere_though_f_misses_its_first_value_by_a_li
     const Function typed = parsed("sin(x)");
     for (const Function* fn : {&sine(), &typed}) {
         SCOPED_TRACE(fn->closed_sin ? "built-in sin x" : "typed sin(x)");
-        const Knots knots = uniform_knots(grid, fn->closed_sin);
-        ASSERT_GT(std::fabs(f(*fn, knots.x.back())), 4e-10);
-        SplineSet set;
+        const Knots knots = run_knots(grid, *fn);
+        ASSERT_GT(std::fabs(f(*fn, knots.x().back())), 4e-10);
+        SplineList set;
         ASSERT_EQ(build_function_splines(*fn, knots, EndKind::periodic, set), SamplingFault::none);
-        const Piecewise& s = set.s[CUBIC];
+        const splines::PiecewisePolynomial& s = set[CUBIC].spline;
         const std::size_t pieces = knots.pieces();
         for (std::size_t i = 1; i <= pieces; ++i) {
             const std::size_t next = i % pieces;  // across the ends after the last piece
             const double w = knots.width(i - 1);
-            EXPECT_NEAR(piece_value(s, i - 1, w), piece_value(s, next, 0.0), CONTINUITY_TOLERANCE)
+            EXPECT_NEAR(s.piece_value(i - 1, w), s.piece_value(next, 0.0), CONTINUITY_TOLERANCE)
                 << "S at node " << i;
-            EXPECT_NEAR(piece_slope(s, i - 1, w), piece_slope(s, next, 0.0), CONTINUITY_TOLERANCE)
+            EXPECT_NEAR(s.piece_derivative(i - 1, w, 1), s.piece_derivative(next, 0.0, 1), CONTINUITY_TOLERANCE)
                 << "S' at node " << i;
-            EXPECT_NEAR(2 * s.piece(i - 1)[2] + 6 * s.piece(i - 1)[3] * w, 2 * s.piece(next)[2],
+            EXPECT_NEAR(2 * s.coefficient(i - 1, 2) + 6 * s.coefficient(i - 1, 3) * w, 2 * s.coefficient(next, 2),
                         CONTINUITY_TOLERANCE)
                 << "S'' at node " << i;
         }

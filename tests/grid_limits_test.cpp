@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "built_splines.h"
+#include "formed_grid.h"
 #include "grid_check.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
         // nearest double, loses less than half of itself), so the walk from
         // x0 + h/2 to x0 + N*h takes fewer than 4N steps.
         const int step_limit = 4 * grid.N;
-        const Knots knots = uniform_knots(grid, true);
+        const Knots knots = formed_knots(grid);
         const double grid_end = node_position(grid.N - 2, grid.h, grid.x0) + grid.h;
         int steps = 0;
         int evaluated = 0;
@@ -117,9 +118,10 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
 
         const BuiltRun run = build_grid_run(grid);
         EXPECT_EQ(run.samples.places.size(), std::size_t(evaluated));
-        for (const Piecewise& s : run.set.s) {
+        for (const NamedSpline& s : run.set) {
             for (int i = 0; i <= grid.N - 2; ++i) {
-                ASSERT_EQ(s.piece(std::size_t(i))[0], f(sine(), node_position(i, grid.h, grid.x0)));
+                ASSERT_EQ(s.spline.coefficient(std::size_t(i), 0),
+                          f(sine(), node_position(i, grid.h, grid.x0)));
             }
         }
     }
@@ -146,23 +148,17 @@ TEST(MeanBlock, says_so_when_no_point_was_evaluated) {
 
 namespace {
 
-double down(double x) { return std::nextafter(x, -INF); }
-
-TEST(StepRange, one_step_each_side_of_the_bounds) {
+// No bound on the step by itself: a huge step and a tiny one pass the
+// grid's checks (the scale rule judges them with the values); each other
+// fault is found in its order.
+TEST(GridChecks, each_fault_in_its_order_and_no_bound_on_the_step) {
     struct Case {
         Grid grid;
         GridFault fault;
     };
     const Case cases[] = {
-        {{2, 0.0, LARGEST_STEP}, GridFault::none},
-        {{2, 0.0, up(LARGEST_STEP)}, GridFault::step_above_range},
-        {{50, -1e151, LARGEST_STEP}, GridFault::none},
-        {{50, -1e151, up(LARGEST_STEP)}, GridFault::step_above_range},
-        {{2, 0.0, SMALLEST_STEP}, GridFault::none},
-        {{2, 0.0, down(SMALLEST_STEP)}, GridFault::step_below_range},
-        {{50, 1e-140, SMALLEST_STEP}, GridFault::none},
-        {{50, 1e-140, down(SMALLEST_STEP)}, GridFault::step_below_range},
-        // The checks before it come first.
+        {{2, 0.0, 1e200}, GridFault::none},
+        {{2, 0.0, 1e-300}, GridFault::none},
         {{3, 0.0, 8e307}, GridFault::end_not_finite},
         {{5, 1e17, 1e-200}, GridFault::step_too_small},
         {{1, 0.0, 1e300}, GridFault::node_count},
@@ -175,63 +171,92 @@ TEST(StepRange, one_step_each_side_of_the_bounds) {
     }
 }
 
-// What a run prints for `grid`: the three stages and the sweep, once the
-// driver's check that every value is finite has passed.
-std::string printed_grid_run(const Grid& grid) {
-    const BuiltRun run = build_grid_run(grid);
-    EXPECT_TRUE(coefficients_finite(run.set) && samples_finite(run.samples))
-        << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0 << " h=" << grid.h;
-    return printed_run(run);
+// The scale rule, worked out apart from the builders: log2 of max|y| / h^k
+// for k = 1 .. 3 against the exponents of DBL_MAX (below 1024) and DBL_MIN
+// (-1022). `near` tells a grid within a millionth of a binary order of
+// either bound, where the two ways of reckoning may round apart.
+bool scales_fit_by_logarithms(const FormedSamples& s, double h, bool& near) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < s.left.size(); ++i) {
+        largest = std::max({largest, std::fabs(s.left[i]), std::fabs(s.right[i]),
+                            i > 0 ? std::fabs(s.ahead[i]) : 0.0});
+    }
+    near = false;
+    if (largest == 0) {
+        return true;
+    }
+    bool fit = true;
+    for (int k = 1; k <= 3; ++k) {
+        const double e = std::log2(largest) - k * std::log2(h);
+        near = near || std::fabs(e - 1024) < 1e-6 || std::fabs(e + 1022) < 1e-6;
+        fit = fit && e < 1024 && e >= -1022;
+    }
+    return fit;
 }
 
-// Grids at both ends of the double range, many of them near the step
-// bounds: each is refused, or everything it prints is a finite number.
-TEST(StepRange, extreme_grids_are_refused_or_print_finite_numbers) {
+// Grids at both ends of the double range, many of them near the scale
+// rule's bounds for values of order 1 (about 1e-102 and 1e102), or for
+// starts near 0, where sin x is of the size of the grid: each is refused
+// by the grid's checks or by the rule, as the rule reckoned by logarithms
+// says, or everything it prints is a finite number.
+TEST(ScaleRule, extreme_grids_are_refused_or_print_finite_numbers) {
     std::mt19937_64 random(20261223);
     std::uniform_int_distribution<int> node_count(2, TABLE_CAPACITY);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int accepted = 0;
-    int refused_for_range = 0;
+    int refused_for_scale = 0;
     for (int trial = 0; trial < 300; ++trial) {
         Grid grid{node_count(random), 0.0, 0.0};
         if (trial % 2 == 0) {
-            // Huge: steps from 1e100 to 1e308, starts up to 1e308.
-            grid.h = std::pow(10.0, 100 + 208 * unit(random));
+            // Huge: steps from 1e90 to 1e308, starts up to 1e308.
+            grid.h = std::pow(10.0, 90 + 218 * unit(random));
             grid.x0 = std::pow(10.0, 308 * unit(random));
         } else {
-            // Tiny: steps from 1e-320 to 1e-100, starts up to 2^53 steps away.
-            grid.h = std::pow(10.0, -320 + 220 * unit(random));
+            // Tiny: steps from 1e-320 to 1e-90, starts up to 2^53 steps away.
+            grid.h = std::pow(10.0, -320 + 230 * unit(random));
             grid.x0 = grid.h * std::pow(10.0, 16 * unit(random));
         }
         if (trial % 3 == 0) {
-            grid.h = (trial % 2 == 0 ? LARGEST_STEP : SMALLEST_STEP) * (0.5 + unit(random));
+            grid.h = (trial % 2 == 0 ? 1e102 : 1e-153) * std::pow(10.0, 2 * unit(random) - 1);
         }
         if (unit(random) < 0.5) {
             grid.x0 = -grid.x0;
         }
-        const GridFault fault = check_grid(grid);
-        if (fault != GridFault::none) {
-            refused_for_range +=
-                fault == GridFault::step_above_range || fault == GridFault::step_below_range;
+        if (check_grid(grid) != GridFault::none) {
             continue;
         }
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
+                                          << " h=" << grid.h);
+        const Knots knots = formed_knots(grid);
+        bool near = false;
+        const bool fit = scales_fit_by_logarithms(sample_formed_grid(sine(), knots), grid.h, near);
+        SplineList list;
+        const SamplingFault fault = build_function_splines(sine(), knots, EndKind::second, list);
+        if (!near) {
+            EXPECT_EQ(fault == SamplingFault::out_of_scale, !fit);
+        }
+        if (fault == SamplingFault::out_of_scale) {
+            ++refused_for_scale;
+            continue;
+        }
+        ASSERT_EQ(fault, SamplingFault::none);
         ++accepted;
-        const std::string out = printed_grid_run(grid);
+        const BuiltRun run = build_grid_run(grid);
+        EXPECT_TRUE(samples_finite(run.samples));
+        const std::string out = printed_run(run);
         for (const char* bad : {"nan", "inf"}) {
-            EXPECT_EQ(out.find(bad), std::string::npos)
-                << bad << " printed for " << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
-                << " h=" << grid.h;
+            EXPECT_EQ(out.find(bad), std::string::npos) << bad;
         }
     }
     EXPECT_GT(accepted, 50);
-    EXPECT_GT(refused_for_range, 50);
+    EXPECT_GT(refused_for_scale, 50);
 }
 
 }  // namespace
 
 namespace {
 
-// A node set's intervals against the same bounds as the grid's step; the
+// A node set's intervals: strictly increasing, each of a finite width; the
 // first interval that fails is named by its left index.
 TEST(NodeSetRange, each_interval_within_the_step_bounds) {
     struct Case {
@@ -243,17 +268,18 @@ TEST(NodeSetRange, each_interval_within_the_step_bounds) {
     const Case cases[] = {
         {{0.0, 1.0}, NodeSetFault::none, 0},
         {{-3.0, -1.0, 0.5, 2.0, 7.0}, NodeSetFault::none, 0},
-        {{0.0, SMALLEST_STEP, 1.0, 1.0 + LARGEST_STEP}, NodeSetFault::none, 0},
+        // Widths of any size: the scale rule judges them with the values.
+        {{0.0, 1e-300, 1.0, 1e300}, NodeSetFault::none, 0},
         {{0.0, 1.0, 1.0, 2.0}, NodeSetFault::not_increasing, 1},
         {{0.0, 2.0, 1.0}, NodeSetFault::not_increasing, 1},
         {{-0.0, 0.0}, NodeSetFault::not_increasing, 0},
         {{0.0, 1.0, 1.0 + 0x1p-52}, NodeSetFault::none, 0},
-        {{0.0, down(SMALLEST_STEP), 1.0}, NodeSetFault::interval_too_short, 0},
-        {{5.0, 6.0, 6.0 + up(LARGEST_STEP)}, NodeSetFault::interval_too_long, 1},
         // The difference overflows though both nodes are finite.
-        {{-big, big}, NodeSetFault::interval_too_long, 0},
+        {{-big, big}, NodeSetFault::interval_not_finite, 0},
+        {{5.0, 6.0, 6.0 + big, -big}, NodeSetFault::not_increasing, 2},
         // The first fault from the left counts.
-        {{0.0, 1e-200, 0.0, 1e200}, NodeSetFault::interval_too_short, 0},
+        {{-big, big, 0.0}, NodeSetFault::interval_not_finite, 0},
+        {{0.0, 1e-200, 0.0, 1e200}, NodeSetFault::not_increasing, 1},
     };
     for (const Case& k : cases) {
         std::size_t where = 99;

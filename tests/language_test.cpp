@@ -98,8 +98,9 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
          "Error: the number of nodes must be a whole number from 2 to 50\n"},
         {{}, en, "5 0 0\n", 1, english_prompts, "Error: the step must be a number greater than 0\n"},
         {{}, en, "5 0 1e-160\n", 1, english_prompts,
-         "Error: the step is too small: powers of 1/h would overflow a double (the step must "
-         "be at least 1e-150)\n"},
+         "Error: the values and the interval widths together are beyond the range of a double: the "
+         "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
+         "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
         // Usage errors; --lang counts wherever it stands.
         {{"--bogus", "--lang=en"}, {}, "", 2, "", "Error: unknown option --bogus" + see_help},
         {{"--lang=en", "--plot"}, {}, "", 2, "", "Error: option --plot needs a value" + see_help},
@@ -159,12 +160,17 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         {{"--lang=en", "--nodes", "-"}, {}, "0\n0\n", 1, "",
          "Error: node file (standard input), line 2: the nodes must strictly increase, but 0 is not greater than "
          "the node on line 1\n"},
-        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-151\n", 1, "",
-         "Error: two nodes are closer together than 1e-150, so powers of 1/h would overflow a "
-         "double: x[0] = 0, x[1] = 1e-151\n"},
-        {{"--nodes", "-"}, {}, "0 1e-151\n", 1, "",
-         "Ошибка: узлы стоят ближе 1e-150 друг к другу, степени 1/h выйдут за пределы double: "
-         "x[0] = 0, x[1] = 1e-151\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "0 1e-160\n", 1, "",
+         "Error: the values and the interval widths together are beyond the range of a double: the "
+         "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
+         "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
+        {{"--nodes", "-"}, {}, "0 1e-160\n", 1, "",
+         "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+         "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+         "интервалов должны лежать примерно от 1e-102 до 1e102)\n"},
+        {{"--lang=en", "--nodes", "-"}, {}, "-1e308 1e308\n", 1, "",
+         "Error: two nodes are so far apart that the distance between them overflows a double: "
+         "x[0] = -1e+308, x[1] = 1e+308\n"},
         {{"--lang=en", "--data", "-"}, {}, "x,y\n1,\n", 1, "",
          "Error: table (standard input), line 2: the field \"\" in column 2 is not a number\n"},
         {{"--lang=en", "--data", "-"}, {}, std::string("x\0,\0y\0\n\0", 8), 1, "",

@@ -6,7 +6,7 @@
 
 #include "accuracy.h"
 
-inline std::vector<SamplePoint> listed_points(const Knots& knots, const SplineSet& set,
+inline std::vector<SamplePoint> listed_points(const Knots& knots, const SplineList& set,
                                               const Samples& samples) {
     SampleReader reader(knots, set, samples);
     std::vector<SamplePoint> points;

@@ -18,8 +18,13 @@ namespace {
 // The study of sin x on the uniform `grid`, by default as deep as --orders alone.
 std::vector<OrderRow> study(const Grid& grid, int row_count = ORDER_STUDY_DEFAULT_ROWS,
                             int workers = order_study_threads()) {
-    return study_orders(sine(), &grid, uniform_knots(grid, true), EndKind::second, row_count,
-                        workers);
+    return study_orders(sine(), &grid, formed_knots(grid), EndKind::second, row_count, workers);
+}
+
+// The splines the study's rows are of, as a run of sin x lists them.
+const SplineList& run_splines() {
+    static const BuiltRun run = build_grid_run({5, 0.0, 0.5});
+    return run.set;
 }
 
 // Two rows alike bit for bit in everything the report and the picture use.
@@ -27,13 +32,16 @@ void expect_same_row(const OrderRow& a, const OrderRow& b) {
     EXPECT_EQ(a.intervals, b.intervals);
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(std::memcmp(&a.h, &b.h, sizeof a.h), 0);
-    EXPECT_EQ(std::memcmp(a.largest_error, b.largest_error, sizeof a.largest_error), 0);
+    ASSERT_EQ(a.largest_error.size(), b.largest_error.size());
+    EXPECT_EQ(std::memcmp(a.largest_error.data(), b.largest_error.data(),
+                          a.largest_error.size() * sizeof(double)),
+              0);
 }
 
 // What the study of `grid` prints, over the span the run names.
 std::string printed_study(const Grid& grid, const std::vector<OrderRow>& rows) {
     return capture_stdout([&] {
-        print_order_study(grid.x0, node_position(grid.N - 1, grid.h, grid.x0), rows);
+        print_order_study(grid.x0, node_position(grid.N - 1, grid.h, grid.x0), run_splines(), rows);
     });
 }
 
@@ -63,10 +71,10 @@ constexpr double EVALUATION_TOLERANCE = 1e-14;
 constexpr double ORDER_TOLERANCE = 0.05;
 const double EXPECTED_ORDER[SPLINE_COUNT] = {4.0, 4.0, 3.0};
 
-double horner(const Piecewise& s, std::size_t i, double t) {
+double horner(const splines::PiecewisePolynomial& s, std::size_t i, double t) {
     double value = 0.0;
-    for (int k = s.degree; k >= 0; --k) {
-        value = value * t + s.piece(i)[k];
+    for (int k = s.degree(); k >= 0; --k) {
+        value = value * t + s.coefficient(i, k);
     }
     return value;
 }
@@ -74,15 +82,15 @@ double horner(const Piecewise& s, std::size_t i, double t) {
 // The largest errors of the three splines of sin x on `knots`, computed
 // here from the builders' coefficients.
 std::vector<double> own_largest_errors(const Knots& knots) {
-    SplineSet set;
+    SplineList set;
     EXPECT_EQ(build_function_splines(sine(), knots, EndKind::second, set), SamplingFault::none);
     std::vector<double> E(SPLINE_COUNT, 0.0);
     for (std::size_t i = 0; i < knots.pieces(); ++i) {
         for (int j = 0; j <= 100; ++j) {
             const double t = knots.width(i) * j / 100;
-            const double F = std::sin(knots.x[i] + t);
+            const double F = std::sin(knots.x()[i] + t);
             for (int s = 0; s < SPLINE_COUNT; ++s) {
-                E[s] = std::max(E[s], std::fabs(F - horner(set.s[s], i, t)));
+                E[s] = std::max(E[s], std::fabs(F - horner(set[s].spline, i, t)));
             }
         }
     }
@@ -116,7 +124,7 @@ TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
             ASSERT_EQ(rows[r].status, RowStatus::evaluated);
             EXPECT_EQ(rows[r].intervals, std::size_t(refined.N - 1));
             EXPECT_DOUBLE_EQ(rows[r].h, refined.h);
-            const std::vector<double> E = own_largest_errors(uniform_knots(refined, true));
+            const std::vector<double> E = own_largest_errors(formed_knots(refined));
             for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
                 EXPECT_GT(rows[r].largest_error[spline], 1e-9);
                 EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
@@ -140,9 +148,9 @@ TEST(OrderStudy, printed_table_as_the_readme_shows_it) {
 }
 
 TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
-    // Refined from 1e-149, every step past the first is below the smallest
-    // step the program accepts.
-    const Grid tiny{2, 0.0, 1e-149};
+    // Refined from a step of 8 units in the last place at 1, every step past
+    // the first is too small for half of it to move the sample points.
+    const Grid tiny{2, 1.0, 8 * std::ldexp(1.0, -52)};
     const std::vector<OrderRow> tiny_rows = study(tiny);
     EXPECT_EQ(tiny_rows[0].status, RowStatus::evaluated);
     for (int r = 1; r < ORDER_STUDY_DEFAULT_ROWS; ++r) {
@@ -150,10 +158,25 @@ TEST(OrderStudy, refused_grids_and_zero_errors_give_no_order) {
     }
     const std::vector<std::string> tiny_lines = lines_of(printed_study(tiny, tiny_rows));
     ASSERT_EQ(tiny_lines.size(), 7u);
-    EXPECT_EQ(tiny_lines[3],
-              "        6 1.66667e-150 1.085e-165      - 1.085e-165      - 1.085e-165      -");
+    const std::vector<std::string> first = fields_of(tiny_lines[3]);
+    ASSERT_EQ(first.size(), 8u) << tiny_lines[3];
+    EXPECT_EQ(first[0], "6");
+    for (const std::size_t order : {3u, 5u, 7u}) {
+        EXPECT_EQ(first[order], "-");
+    }
     EXPECT_EQ(tiny_lines[4], "       12  сетка не проходит проверки программы");
     EXPECT_EQ(tiny_lines[6], "       48  сетка не проходит проверки программы");
+
+    // Near 0 sin x is of the size of the grid, and max|y| / h^3 grows as 1/h^2:
+    // at 48 intervals of 2e-154 it leaves the doubles, and the row says so.
+    const Grid fine{2, 0.0, 1e-152};
+    const std::vector<OrderRow> fine_rows = study(fine);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(fine_rows[r].status, RowStatus::evaluated) << "row " << r;
+    }
+    EXPECT_EQ(fine_rows[3].status, RowStatus::out_of_range);
+    EXPECT_EQ(lines_of(printed_study(fine, fine_rows))[6],
+              "       48  значения функции или сплайнов выходят за пределы double");
 
     // So close to 0 that sin x rounds to x and every spline is exact.
     const Grid exact{50, 0.0, 1e-140};
@@ -188,16 +211,16 @@ TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why_and_leave_the_function_al
     const Case cases[] = {
         // Every refined grid of [-1, 0.5] has a node at 0.
         {"1/x", {3, -1.0, 0.75}, {U, U, U, U}, "       12  f(x) не определена при x = 0"},
-        // The Hermite spline's D/w^3 leaves the doubles from 24 intervals on.
-        {"1e306*sin(x)", {5, 0.0, 0.5}, {E, E, O, O, O},
-         "       12     0.166667 4.677e+300   4.03 2.008e+300   3.99 1.150e+302   3.03"},
+        // max|y| / w^3 = 1e306 * 27 * 8^r leaves the doubles from 12 intervals on.
+        {"1e306*sin(x)", {5, 0.0, 0.5}, {E, O, O, O, O},
+         "       12  значения функции или сплайнов выходят за пределы double"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         const Function fn = parsed(k.text);
         const int row_count = static_cast<int>(k.statuses.size());
         const std::vector<OrderRow> rows = study_orders(
-            fn, &k.grid, uniform_knots(k.grid, false), EndKind::second, row_count);
+            fn, &k.grid, grid_knots(k.grid), EndKind::second, row_count);
         EXPECT_FALSE(fn.undefined.seen) << "the study wrote the run's record";
         for (int r = 0; r < row_count; ++r) {
             EXPECT_EQ(rows[r].status, k.statuses[r]) << "row " << r;
@@ -227,7 +250,7 @@ TEST(DeepOrderStudy, starts_with_the_default_rows_and_matches_an_own_evaluation)
         ASSERT_EQ(deep[r].status, RowStatus::evaluated);
         EXPECT_EQ(deep[r].intervals, std::size_t(order_study_intervals(r)));
         const std::vector<double> E =
-            own_largest_errors(uniform_knots(refined_grid(grid, r), true));
+            own_largest_errors(formed_knots(refined_grid(grid, r)));
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
             EXPECT_NEAR(deep[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
         }
@@ -265,9 +288,7 @@ TEST(DeepOrderStudy, columns_stay_aligned_for_tiny_and_huge_values) {
         rows[r].intervals = std::size_t(order_study_intervals(int(r) + 12));
         rows[r].h = steps[r];
         rows[r].status = RowStatus::evaluated;
-        for (int s = 0; s < SPLINE_COUNT; ++s) {
-            rows[r].largest_error[s] = errors[r][s];
-        }
+        rows[r].largest_error.assign(errors[r], errors[r] + SPLINE_COUNT);
     }
     const std::vector<std::string> lines = lines_of(printed_study(Grid{5, 0.0, 0.5}, rows));
     ASSERT_EQ(lines.size(), 7u);
@@ -287,10 +308,11 @@ TEST(DeepOrderStudy, columns_stay_aligned_for_tiny_and_huge_values) {
 // Row k cuts every interval of the set into 2^k equal parts; its h is the
 // largest interval. The Chebyshev nodes of [0, 3] are widest in the middle.
 TEST(NodeSetStudy, rows_halve_every_interval_and_orders_settle) {
-    const Knots knots{chebyshev_nodes(Grid{7, 0.0, 0.5}), 0.0};
+    const Knots knots = node_set_knots(chebyshev_nodes(Grid{7, 0.0, 0.5}));
+    const std::vector<double>& x = knots.x();
     double widest = 0.0;
     for (std::size_t i = 0; i < knots.pieces(); ++i) {
-        widest = std::max(widest, knots.x[i + 1] - knots.x[i]);
+        widest = std::max(widest, x[i + 1] - x[i]);
     }
     constexpr int ROWS = 5;
     const std::vector<OrderRow> rows =
@@ -303,21 +325,21 @@ TEST(NodeSetStudy, rows_halve_every_interval_and_orders_settle) {
         EXPECT_EQ(rows[r].intervals, knots.pieces() * parts);
         EXPECT_DOUBLE_EQ(rows[r].h, widest / double(parts));
 
-        Knots refined;
+        std::vector<double> refined;
         for (std::size_t i = 0; i < knots.pieces(); ++i) {
-            const double w = knots.x[i + 1] - knots.x[i];
+            const double w = x[i + 1] - x[i];
             for (std::size_t j = 0; j < parts; ++j) {
-                refined.x.push_back(knots.x[i] + w * (double(j) / double(parts)));
+                refined.push_back(x[i] + w * (double(j) / double(parts)));
             }
         }
-        refined.x.push_back(knots.x.back());
-        const std::vector<double> E = own_largest_errors(refined);
+        refined.push_back(x.back());
+        const std::vector<double> E = own_largest_errors(node_set_knots(refined));
         for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
             EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
         }
     }
     expect_orders_settle(rows, ROWS - 1);
-    EXPECT_EQ(lines_of(capture_stdout([&] { print_order_study(0.0, 3.0, rows); }))[4],
+    EXPECT_EQ(lines_of(capture_stdout([&] { print_order_study(0.0, 3.0, run_splines(), rows); }))[4],
               "       12        0.375  5.701e-05   4.14  5.103e-05   3.93  1.159e-03   1.61");
 }
 

@@ -17,10 +17,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <splines/builders.h>
 
 #include "axis.h"
 #include "curves.h"
+#include "formed_grid.h"
 #include "function.h"
 #include "listed_samples.h"
 #include "orders.h"
@@ -253,7 +257,7 @@ struct Drawn {
     PlotNodes nodes = PlotNodes::grid;
     Knots knots;
     std::vector<double> y;  // a table's values
-    SplineSet set;
+    SplineList set;
     Samples samples;
     std::vector<OrderRow> rows;
     PlotTexts texts;
@@ -292,22 +296,25 @@ std::vector<double> parabola_slopes(const std::vector<double>& x, const std::vec
     return d;
 }
 
+// The three splines of a table as a run lists them.
+SplineList table_splines(const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& slopes) {
+    SplineList list;
+    list.push_back({"S3", Message::CUBIC_HEADER, splines::cubic(x, y, splines::CubicEnds::not_a_knot())});
+    list.push_back({"S3H", Message::HERMITE_HEADER, splines::hermite(x, y, slopes)});
+    list.push_back({"S2", Message::PARABOLIC_HEADER, splines::parabolic(x, y, slopes[0])});
+    return list;
+}
+
 template <std::size_t N>
 void build_table(Drawn& d, const double (&rows)[N][2]) {
+    std::vector<double> x;
     for (const auto& row : rows) {
-        d.knots.x.push_back(row[0]);
+        x.push_back(row[0]);
         d.y.push_back(row[1]);
     }
-    const std::size_t pieces = d.knots.pieces();
-    std::vector<double> w(pieces);
-    for (std::size_t i = 0; i < pieces; ++i) {
-        w[i] = d.knots.width(i);
-    }
-    const PieceValues values{pieces, w.data(), d.y.data(), d.y.data() + 1};
-    const std::vector<double> slopes = parabola_slopes(d.knots.x, d.y);
-    d.set.s[CUBIC] = build_cubic(values, CubicEnds{EndKind::not_a_knot});
-    d.set.s[HERMITE] = build_hermite(values, slopes.data(), slopes.data() + 1);
-    d.set.s[PARABOLIC] = build_parabolic(values, slopes[0]);
+    d.knots = node_set_knots(x);
+    d.set = table_splines(x, d.y, parabola_slopes(x, d.y));
     d.samples = sample_splines(nullptr, d.knots, d.set, nullptr);
 }
 
@@ -329,14 +336,16 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
     }
     d->picture_fn = d->fn;
     if (run.nodes == PlotNodes::grid) {
-        d->knots = uniform_knots(run.grid, d->fn.closed_sin);
+        d->knots = d->fn.closed_sin ? formed_knots(run.grid) : grid_knots(run.grid);
     } else if (run.nodes == PlotNodes::chebyshev) {
-        d->knots.x = chebyshev_nodes(run.grid);
+        d->knots = node_set_knots(chebyshev_nodes(run.grid));
     } else {  // a node file: run.grid.N nodes crowding towards x0
+        std::vector<double> x;
         for (int k = 0; k < run.grid.N; ++k) {
             const double share = static_cast<double>(k) / (run.grid.N - 1);
-            d->knots.x.push_back(run.grid.x0 + run.grid.h * share * share);
+            x.push_back(run.grid.x0 + run.grid.h * share * share);
         }
+        d->knots = node_set_knots(x);
     }
     EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
     const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
@@ -519,8 +528,8 @@ TEST(PictureLayout, every_text_comes_from_the_texts_given) {
                               &latin.missing_rows_note}) {
         *text = FIXED;
     }
-    for (const char*& text : latin.legend_splines) {
-        text = FIXED;
+    for (auto& legend : latin.legend_splines) {
+        legend.second = FIXED;
     }
     for (const DrawnRun& run : {DrawnRun{"tan with the study", "tan(x)", {11, 1.0, 0.1}, PlotNodes::grid, 4},
                            DrawnRun{"every error zero", nullptr, {50, 0.0, 1e-140}, PlotNodes::grid, 4},
@@ -556,8 +565,9 @@ struct PicturedGrid {
 const PicturedGrid PICTURED_GRIDS[] = {
     {{5, 0.0, 0.5}, true},     {{2, 0.0, 1.0}, true},      {{50, -3.0, 0.13}, true},
     {{5, 1000.0, 0.001}, true}, {{5, 0.0, 1e-6}, true},     {{2, 0.0, 1e-149}, true},
-    // x takes steps of 0.125 at 1e15; the splines reach 1e300 at h = 1e150.
-    {{3, 1e15, 0.3}, false},   {{2, 0.0, 1e150}, false},
+    // x takes steps of 0.125 at 1e15; the splines reach 1e204 at h = 1e102,
+    // about the coarsest step the scale rule takes for sin x.
+    {{3, 1e15, 0.3}, false},   {{2, 0.0, 1e102}, false},
 };
 
 TEST(Picture, the_function_curve_maps_back_onto_sin_x) {
@@ -713,15 +723,15 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
         const std::regex circle("class=\"node\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
         std::size_t i = 0;
         for (auto m = std::sregex_iterator(svg.begin(), svg.end(), circle); m != std::sregex_iterator(); ++m, ++i) {
-            ASSERT_LT(i, d->knots.x.size());
-            const double x = d->knots.x[i];
+            ASSERT_LT(i, d->knots.x().size());
+            const double x = d->knots.x()[i];
             const double y = d->y.empty() ? f(d->fn, x) : d->y[i];
             const double px = std::stod((*m)[1]), py = std::stod((*m)[2]);
             EXPECT_NEAR(g.x_first + from_pixel(g.x, px), x, 0.006 * (g.x.hi - g.x.lo) / (g.x.pixel_hi - g.x.pixel_lo));
             EXPECT_NEAR(from_pixel(g.values, py), y,
                         0.006 * (g.values.hi - g.values.lo) / std::fabs(g.values.pixel_hi - g.values.pixel_lo));
         }
-        EXPECT_EQ(i, d->knots.x.size());
+        EXPECT_EQ(i, d->knots.x().size());
         const bool table = k.run.nodes == PlotNodes::data_file;
         EXPECT_EQ(count_of(svg, "id=\"curve-F\""), table ? 0u : 1u);
         for (const char* id : {"difference-S3H", "difference-S2"}) {
@@ -741,17 +751,17 @@ TEST(Picture, a_crowded_table_has_ticks_only_for_its_crowded_points) {
     const std::regex circle("class=\"node\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
     std::size_t i = STRESS_STRAIN_CROWDED;
     for (auto m = std::sregex_iterator(svg.begin(), svg.end(), circle); m != std::sregex_iterator(); ++m, ++i) {
-        ASSERT_LT(i, d->knots.x.size());
-        EXPECT_NEAR(g.x_first + from_pixel(g.x, std::stod((*m)[1])), d->knots.x[i], 0.006 * pixel_x);
+        ASSERT_LT(i, d->knots.x().size());
+        EXPECT_NEAR(g.x_first + from_pixel(g.x, std::stod((*m)[1])), d->knots.x()[i], 0.006 * pixel_x);
         EXPECT_NEAR(from_pixel(g.values, std::stod((*m)[2])), d->y[i], 0.006 * pixel_y);
     }
-    EXPECT_EQ(i, d->knots.x.size()) << "a point that stands apart has no circle";
+    EXPECT_EQ(i, d->knots.x().size()) << "a point that stands apart has no circle";
     // The crowded ones are ticks at their x, along the panel's top.
     const std::regex tick("class=\"node-tick\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\"");
     std::size_t ticks = 0;
     for (auto m = std::sregex_iterator(svg.begin(), svg.end(), tick); m != std::sregex_iterator(); ++m) {
         const double x = g.x_first + from_pixel(g.x, std::stod((*m)[1]));
-        EXPECT_LE(x, d->knots.x[STRESS_STRAIN_CROWDED - 1] + 0.006 * pixel_x) << "a tick beyond the crowd";
+        EXPECT_LE(x, d->knots.x()[STRESS_STRAIN_CROWDED - 1] + 0.006 * pixel_x) << "a tick beyond the crowd";
         EXPECT_NEAR(std::stod((*m)[2]), g.values.pixel_hi, 0.01);
         ++ticks;
     }
@@ -794,14 +804,13 @@ TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
     // not be one; the axis keeps to what it can hold and cuts the rest.
     Drawn d;
     d.nodes = PlotNodes::data_file;
-    d.knots.x = {0.0, 10.0, 20.0};
+    const std::vector<double> x = {0.0, 10.0, 20.0};
+    d.knots = node_set_knots(x);
     d.y = {-8.5e307, 8.5e307, 1.0};
-    const double w[] = {10.0, 10.0};
-    const double slopes[] = {0.0, 0.0, 0.0};
-    const PieceValues values{2, w, d.y.data(), d.y.data() + 1};
-    d.set.s[CUBIC] = build_hermite(values, slopes, slopes + 1);
-    d.set.s[HERMITE] = d.set.s[CUBIC];
-    d.set.s[PARABOLIC] = build_hermite(values, slopes, slopes + 1);
+    const splines::PiecewisePolynomial flat_ends = splines::hermite(x, d.y, {0.0, 0.0, 0.0});
+    d.set = {{"S3", Message::CUBIC_HEADER, flat_ends},
+             {"S3H", Message::HERMITE_HEADER, flat_ends},
+             {"S2", Message::PARABOLIC_HEADER, flat_ends}};
     d.samples = sample_splines(nullptr, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_TRUE(parses_as_xml(svg));
@@ -815,10 +824,11 @@ TEST(Picture, a_million_nodes_make_a_small_picture) {
     const std::size_t n = 1000000;
     Drawn d;
     d.nodes = PlotNodes::node_file;
-    d.knots.x.resize(n);
+    std::vector<double> x(n);
     for (std::size_t i = 0; i < n; ++i) {
-        d.knots.x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
+        x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     }
+    d.knots = node_set_knots(std::move(x));
     ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
     d.samples = sample_splines(&d.fn, d.knots, d.set, nullptr);
     const std::string svg = d.svg();

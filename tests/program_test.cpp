@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "described_run.h"
 #include "process.h"
 #include "terminal.h"
 
@@ -43,6 +44,37 @@ TEST(Program, whole_run_matches_transcript) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
     EXPECT_EQ(run.err, "");
+}
+
+// Typed grids against the run written out apart from the program, whole
+// output byte for byte: ordinary grids, grids whose formed right ends miss
+// the next node, and starts typed as -0, where the cubic's start end
+// -sin(x0)/2 is +0 while node 0, formed as 0*h + x0, is +0 as well.
+TEST(Program, typed_grids_print_the_described_run) {
+    struct Case {
+        const char* typed;
+        int N;
+        double x0, h;
+    };
+    const Case cases[] = {
+        {"5 0 0.5\n", 5, 0.0, 0.5},        {"50 0 0.1\n", 50, 0.0, 0.1},
+        {"11 -1 0.2\n", 11, -1.0, 0.2},    {"9 -2.3 0.4\n", 9, -2.3, 0.4},
+        {"50 -3 0.13\n", 50, -3.0, 0.13},  {"20 1000 0.001\n", 20, 1000.0, 0.001},
+        {"3 1 1\n", 3, 1.0, 1.0},          {"7 -0 0.3\n", 7, -0.0, 0.3},
+        {"4 -0 0.75\n", 4, -0.0, 0.75},    {"5 -0 0.5\n", 5, -0.0, 0.5},
+        {"2 -0 1\n", 2, -0.0, 1.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const RunResult run = run_with_input(PROGRAM, k.typed);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, described_run(k.N, k.x0, k.h));
+    }
+    // The first row of the cubic of a start typed as -0, as the original
+    // program printed it.
+    EXPECT_NE(run_with_input(PROGRAM, "7 -0 0.3\n").out.find("\n(  0.00   1.00   0.00  -0.17 )\n"),
+              std::string::npos);
 }
 
 TEST(Program, numbers_may_come_one_per_line_or_one_line) {
@@ -330,10 +362,11 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
     const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
     const std::string end = "Ошибка: конец сетки x0 + N*h выходит за пределы double\n";
     const std::string too_small = "Ошибка: шаг слишком мал: половина шага не сдвигает точку выборки\n";
-    const std::string above_range =
-        "Ошибка: шаг слишком велик: степени h выйдут за пределы double (нужен шаг не больше 1e150)\n";
-    const std::string below_range =
-        "Ошибка: шаг слишком мал: степени 1/h выйдут за пределы double (нужен шаг не меньше 1e-150)\n";
+    // Values of sin x and a step that together make coefficients beyond the doubles.
+    const std::string out_of_scale =
+        "Ошибка: значения и ширины интервалов вместе выходят за пределы double: коэффициенты "
+        "сплайнов при степенях x - x_i не умещаются в double (при значениях порядка 1 ширины "
+        "интервалов должны лежать примерно от 1e-102 до 1e102)\n";
     const double spacing_at_2_20 = std::ldexp(1.0, -32);
     struct Case {
         std::string input;
@@ -341,10 +374,8 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         const std::string& message;
     };
     const std::string ended = "Ошибка: ввод закончился раньше, чем были введены все три числа сетки\n";
-    const std::string outside =
-        "Ошибка: шаг выходит за пределы double (нужен шаг не больше 1e150)\n";
-    const std::string becomes_zero =
-        "Ошибка: шаг так мал, что в double становится нулём (нужен шаг не меньше 1e-150)\n";
+    const std::string outside = "Ошибка: шаг выходит за пределы double\n";
+    const std::string becomes_zero = "Ошибка: шаг так мал, что в double становится нулём\n";
     const Case cases[] = {
         {"1 0 0.5\n", 1, node_count},
         {"51 0 0.5\n", 1, node_count},
@@ -386,9 +417,11 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
         {"2 0 9e307\n", 3, end},
         {"2 -1e308 1e308\n", 3, end},
         {"5 1e17 1\n", 3, too_small},
-        {"2 0 8.9e307\n", 3, above_range},
-        {"3 0 5e307\n", 3, above_range},
-        {"2 0 1e-160\n", 3, below_range},
+        {"2 0 8.9e307\n", 3, out_of_scale},
+        {"3 0 5e307\n", 3, out_of_scale},
+        {"2 0 1e150\n", 3, out_of_scale},
+        {"2 0 1e-160\n", 3, out_of_scale},
+        {"50 0 1e-154\n", 3, out_of_scale},
         {"2 1048576 " + exact(spacing_at_2_20) + "\n", 3, too_small},
         {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " + exact(std::ldexp(1.0, -52)) + "\n", 3,
          too_small},
@@ -468,8 +501,11 @@ TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
         {"50 0 0.01\n", nullptr},
         {"5 0 1e-1\n", nullptr},
         {"5 -0 0.5\n", nullptr},
-        {"2 0 1e150\n", nullptr},
+        // sin x of order 1 at the coarsest step the scale rule takes, and of
+        // the size of the grid near 0, where 1/h^2 is the finest's bound.
+        {"5 0 1e102\n", nullptr},
         {"2 0 1e-150\n", nullptr},
+        {"50 0 1e-153\n", nullptr},
         {"50 " + exact(1 - std::ldexp(1.0, -50)) + " " +
              exact(std::nextafter(std::ldexp(1.0, -52), 1.0)) + "\n",
          nullptr},

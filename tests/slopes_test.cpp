@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "slopes.h"
+#include <splines/builders.h>
 
 namespace {
 
@@ -16,13 +16,14 @@ namespace {
 // values; a wrong formula misses the fractions by far more than this.
 constexpr double SLOPE_TOLERANCE = 1e-14;
 
-using Rule = void (*)(const double*, const double*, std::size_t, double*);
+using Rule = std::vector<double> (*)(const std::vector<double>&, const std::vector<double>&);
 
 std::vector<double> slopes_of(Rule rule, const std::vector<double>& x, const std::vector<double>& y) {
-    std::vector<double> d(x.size(), std::numeric_limits<double>::quiet_NaN());
-    rule(x.data(), y.data(), x.size(), d.data());
-    return d;
+    return rule(x, y);
 }
+
+const Rule parabola_slopes = splines::parabola_slopes;
+const Rule monotone_slopes = splines::monotone_slopes;
 
 void expect_slopes(const std::vector<double>& expected, const std::vector<double>& d, const char* what) {
     ASSERT_EQ(d.size(), expected.size()) << what;

@@ -30,19 +30,24 @@ constexpr double CURVATURE_TOLERANCE = 1e-8;
 constexpr double FOUR_DECIMALS = 5e-5;
 
 // The coefficient of t^k on piece i.
-double coeff(const Piecewise& s, std::size_t i, int k) { return s.piece(i)[k]; }
+double coeff(const splines::PiecewisePolynomial& s, std::size_t i, int k) { return s.coefficient(i, k); }
 
-double curvature_at(const Piecewise& s, std::size_t i, double t) {
+// How many coefficients `s` keeps: its pieces times those of one piece.
+std::size_t coefficient_count(const splines::PiecewisePolynomial& s) {
+    return s.pieces() * s.coefficients(0).size();
+}
+
+double curvature_at(const splines::PiecewisePolynomial& s, std::size_t i, double t) {
     return 2 * coeff(s, i, 2) + 6 * coeff(s, i, 3) * t;
 }
 
 // The splines of sin x on `grid`, as the driver builds them.
-SplineSet sine_splines(const Grid& grid) { return build_grid_run(grid).set; }
+SplineList sine_splines(const Grid& grid) { return build_grid_run(grid).set; }
 
 // ---- Figures for small grids -------------------------------------------------
 
 TEST(Figures, hermite_single_interval_of_unit_step) {
-    const Piecewise s = sine_splines({2, 0.0, 1.0}).s[HERMITE];
+    const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[HERMITE].spline;
     EXPECT_EQ(coeff(s, 0, 0), 0.0);
     EXPECT_EQ(coeff(s, 0, 1), 1.0);
     // The cubic through (0, 0) and (1, sin 1) with slopes 1 and cos 1.
@@ -55,7 +60,7 @@ TEST(Figures, hermite_single_interval_of_unit_step) {
 TEST(Figures, cubic_without_inner_node_keeps_the_end_curvatures) {
     // S'' = -sin x at both ends of [0, 1]: S''(0) = -0, S''(1) = -sin 1, so
     // a1 = sin 1 - (S''(1)/2)/3 = 7 sin 1 / 6 and a3 = (S''(1)/2)/3 = -sin 1 / 6.
-    const Piecewise s = sine_splines({2, 0.0, 1.0}).s[CUBIC];
+    const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[CUBIC].spline;
     EXPECT_EQ(coeff(s, 0, 2), 0.0);
     EXPECT_TRUE(std::signbit(coeff(s, 0, 2))) << "half of -sin 0, a negative zero";
     EXPECT_NEAR(curvature_at(s, 0, 1.0), -std::sin(1.0), CURVATURE_TOLERANCE);
@@ -78,7 +83,7 @@ TEST(Figures, cubic_half_curvatures_of_the_sweep) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::PrintToString(k.grid));
-        const Piecewise s = sine_splines(k.grid).s[CUBIC];
+        const splines::PiecewisePolynomial s = sine_splines(k.grid)[CUBIC].spline;
         const std::size_t last = k.c.size() - 1;
         for (std::size_t i = 0; i < last; ++i) {
             EXPECT_NEAR(coeff(s, i, 2), k.c[i], FOUR_DECIMALS) << "c[" << i << "]";
@@ -89,8 +94,8 @@ TEST(Figures, cubic_half_curvatures_of_the_sweep) {
 
 TEST(Figures, parabolic_single_interval_of_unit_step) {
     // Slope 1 at 0 and the value sin 1 at 1: a2 = sin 1 - 1.
-    const Piecewise s = sine_splines({2, 0.0, 1.0}).s[PARABOLIC];
-    EXPECT_EQ(s.degree, 2);
+    const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[PARABOLIC].spline;
+    EXPECT_EQ(s.degree(), 2);
     EXPECT_EQ(coeff(s, 0, 1), 1.0);
     EXPECT_NEAR(coeff(s, 0, 2), std::sin(1.0) - 1, VALUE_TOLERANCE);
 }
@@ -119,8 +124,8 @@ TEST(Figures, printed_matrices) {
          "(  0.84   0.53  -0.44 )\n(  1.00   0.09  -0.54 )\n"},
     };
     for (const Case& k : cases) {
-        const SplineSet set = sine_splines(k.grid);
-        EXPECT_EQ(printed_table(set.s[k.which]), k.text)
+        const SplineList set = sine_splines(k.grid);
+        EXPECT_EQ(printed_table(set[k.which].spline), k.text)
             << ::testing::PrintToString(k.grid) << " spline " << k.which;
     }
 }
@@ -133,18 +138,18 @@ protected:
         run = build_grid_run(GetParam());
         const int degrees[SPLINE_COUNT] = {3, 3, 2};
         for (int s = 0; s < SPLINE_COUNT; ++s) {
-            ASSERT_EQ(run.set.s[s].degree, degrees[s]);
-            ASSERT_EQ(run.set.s[s].a.size(), std::size_t(degrees[s] + 1) * pieces())
+            ASSERT_EQ(run.spline(Spline(s)).degree(), degrees[s]);
+            ASSERT_EQ(coefficient_count(run.spline(Spline(s))), std::size_t(degrees[s] + 1) * pieces())
                 << "one row of coefficients per piece";
         }
     }
     std::size_t pieces() const { return run.knots.pieces(); }
     // Where piece i starts and ends, and its width: the points the driver
     // samples the function at.
-    double left(std::size_t i) const { return run.knots.x[i]; }
+    double left(std::size_t i) const { return run.knots.x()[i]; }
     double right(std::size_t i) const { return run.knots.right_end(i); }
     double width(std::size_t i) const { return run.knots.width(i); }
-    const Piecewise& spline(Spline s) const { return run.set.s[s]; }
+    const splines::PiecewisePolynomial& spline(Spline s) const { return run.spline(s); }
 
     BuiltRun run;
 };
@@ -152,8 +157,8 @@ protected:
 TEST_P(SplineProperties, passes_through_nodes) {
     for (const Spline s : {CUBIC, HERMITE, PARABOLIC}) {
         for (std::size_t i = 0; i < pieces(); ++i) {
-            EXPECT_EQ(piece_value(spline(s), i, 0.0), f(sine(), left(i))) << s << " piece " << i;
-            EXPECT_NEAR(piece_value(spline(s), i, width(i)), f(sine(), right(i)), VALUE_TOLERANCE)
+            EXPECT_EQ(spline(s).piece_value(i, 0.0), f(sine(), left(i))) << s << " piece " << i;
+            EXPECT_NEAR(spline(s).piece_value(i, width(i)), f(sine(), right(i)), VALUE_TOLERANCE)
                 << s << " right end of piece " << i;
         }
     }
@@ -161,16 +166,16 @@ TEST_P(SplineProperties, passes_through_nodes) {
 
 TEST_P(SplineProperties, hermite_matches_slope_at_both_ends) {
     for (std::size_t i = 0; i < pieces(); ++i) {
-        EXPECT_EQ(piece_slope(spline(HERMITE), i, 0.0), df(sine(), left(i)));
-        EXPECT_NEAR(piece_slope(spline(HERMITE), i, width(i)), df(sine(), right(i)),
+        EXPECT_EQ(spline(HERMITE).piece_derivative(i, 0.0, 1), df(sine(), left(i)));
+        EXPECT_NEAR(spline(HERMITE).piece_derivative(i, width(i), 1), df(sine(), right(i)),
                     SLOPE_TOLERANCE);
     }
 }
 
 TEST_P(SplineProperties, cubic_slope_and_curvature_continuous_at_inner_nodes) {
-    const Piecewise& s = spline(CUBIC);
+    const splines::PiecewisePolynomial& s = spline(CUBIC);
     for (std::size_t i = 1; i < pieces(); ++i) {
-        EXPECT_NEAR(piece_slope(s, i - 1, width(i - 1)), piece_slope(s, i, 0.0), SLOPE_TOLERANCE)
+        EXPECT_NEAR(s.piece_derivative(i - 1, width(i - 1), 1), s.piece_derivative(i, 0.0, 1), SLOPE_TOLERANCE)
             << "node " << i;
         EXPECT_NEAR(curvature_at(s, i - 1, width(i - 1)), curvature_at(s, i, 0.0),
                     CURVATURE_TOLERANCE)
@@ -179,19 +184,19 @@ TEST_P(SplineProperties, cubic_slope_and_curvature_continuous_at_inner_nodes) {
 }
 
 TEST_P(SplineProperties, cubic_end_curvature_is_that_of_the_function) {
-    const Piecewise& s = spline(CUBIC);
+    const splines::PiecewisePolynomial& s = spline(CUBIC);
     const std::size_t last = pieces() - 1;
     EXPECT_NEAR(curvature_at(s, 0, 0.0), d2f(sine(), left(0)), CURVATURE_TOLERANCE);
-    EXPECT_NEAR(curvature_at(s, last, width(last)), d2f(sine(), run.knots.x.back()),
+    EXPECT_NEAR(curvature_at(s, last, width(last)), d2f(sine(), run.knots.x().back()),
                 CURVATURE_TOLERANCE);
 }
 
 TEST_P(SplineProperties, parabolic_slope_starts_at_f_prime_and_stays_continuous) {
-    const Piecewise& s = spline(PARABOLIC);
-    EXPECT_EQ(piece_slope(s, 0, 0.0), df(sine(), left(0)));
-    EXPECT_EQ(s.a.size(), 3 * pieces()) << "a parabola has no cubic term";
+    const splines::PiecewisePolynomial& s = spline(PARABOLIC);
+    EXPECT_EQ(s.piece_derivative(0, 0.0, 1), df(sine(), left(0)));
+    EXPECT_EQ(coefficient_count(s), 3 * pieces()) << "a parabola has no cubic term";
     for (std::size_t i = 1; i < pieces(); ++i) {
-        EXPECT_NEAR(piece_slope(s, i - 1, width(i - 1)), piece_slope(s, i, 0.0), SLOPE_TOLERANCE)
+        EXPECT_NEAR(s.piece_derivative(i - 1, width(i - 1), 1), s.piece_derivative(i, 0.0, 1), SLOPE_TOLERANCE)
             << "node " << i;
     }
 }
@@ -224,17 +229,18 @@ INSTANTIATE_TEST_SUITE_P(Grids, SplineProperties,
 
 TEST(Printer, field_format) {
     struct Case {
-        Piecewise s;
+        int degree;
+        std::vector<double> a;
         const char* line;
     };
     const Case cases[] = {
-        {{3, {0.0, 1.0, -0.5, 0.5}}, "(  0.00   1.00  -0.50   0.50 )\n"},
-        {{3, {-0.0, 0.004, -0.004, 0.005}}, "( -0.00   0.00  -0.00   0.01 )\n"},
-        {{2, {-123.4, 1.0, 2.5}}, "(-123.40   1.00   2.50 )\n"},
-        {{2, {1234.5, 12.3, -99.999}}, "( 1234.50  12.30 -100.00 )\n"},
+        {3, {0.0, 1.0, -0.5, 0.5}, "(  0.00   1.00  -0.50   0.50 )\n"},
+        {3, {-0.0, 0.004, -0.004, 0.005}, "( -0.00   0.00  -0.00   0.01 )\n"},
+        {2, {-123.4, 1.0, 2.5}, "(-123.40   1.00   2.50 )\n"},
+        {2, {1234.5, 12.3, -99.999}, "( 1234.50  12.30 -100.00 )\n"},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(printed_table(k.s), k.line);
+        EXPECT_EQ(printed_table(splines::PiecewisePolynomial({0.0, 1.0}, k.degree, k.a)), k.line);
     }
 }
 
@@ -276,13 +282,16 @@ TEST(Printer, numbers_are_the_streams_and_printfs) {
 TEST(Printer, one_line_per_piece_in_order_beyond_the_typed_grids_capacity) {
     constexpr std::size_t PIECES = 60;
     // A parabola's pieces follow each other three entries apart.
-    Piecewise s{2, std::vector<double>(3 * PIECES, std::numeric_limits<double>::quiet_NaN())};
+    std::vector<double> coefficients(3 * PIECES, std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> nodes(PIECES + 1);
     for (std::size_t i = 0; i < PIECES; ++i) {
-        double* a = s.a.data() + 3 * i;
+        double* a = coefficients.data() + 3 * i;
         a[0] = double(i);
         a[1] = 0.25 * double(i);
         a[2] = -double(i);
+        nodes[i + 1] = double(i + 1);
     }
+    const splines::PiecewisePolynomial s(nodes, 2, coefficients);
     std::vector<std::string> lines;
     std::istringstream text(printed_table(s));
     for (std::string line; std::getline(text, line);) {

@@ -13,6 +13,10 @@
 
 namespace {
 
+using splines::solve_cyclic;
+using splines::solve_tridiagonal;
+using splines::Tridiagonal;
+
 // Every row's diagonal exceeds the sum of its off-diagonals by at least
 // DOMINANCE_MARGIN times that sum plus a constant, so the systems are far
 // from singular (condition number a few units): both solves are then

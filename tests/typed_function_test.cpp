@@ -12,7 +12,7 @@
 
 #include "built_splines.h"
 #include "function.h"
-#include "spline.h"
+#include "knots.h"
 
 namespace {
 
@@ -49,20 +49,20 @@ TEST(PolynomialExactness, cubics_by_both_cubic_splines_and_quadratics_by_all_thr
         const Function fn = parsed(k.text);
         const BuiltRun run = build_grid_run(k.grid, fn);
         double largest = 0.0;
-        for (const double x : run.knots.x) {
+        for (const double x : run.knots.x()) {
             largest = std::max(largest, std::fabs(f(fn, x)));
         }
         const double tolerance = ULPS_ALLOWED * std::numeric_limits<double>::epsilon() * largest;
         for (std::size_t pos = 0; pos < run.knots.pieces(); ++pos) {
             for (int j = 0; j <= 10; ++j) {
                 const double t = run.knots.width(pos) * j / 10;
-                const double x = run.knots.x[pos] + t;
+                const double x = run.knots.x()[pos] + t;
                 const double F = f(fn, x);
-                EXPECT_NEAR(piece_value(run.set.s[CUBIC], pos, t), F, tolerance) << "S3 at " << x;
-                EXPECT_NEAR(piece_value(run.set.s[HERMITE], pos, t), F, tolerance)
+                EXPECT_NEAR(run.spline(CUBIC).piece_value(pos, t), F, tolerance) << "S3 at " << x;
+                EXPECT_NEAR(run.spline(HERMITE).piece_value(pos, t), F, tolerance)
                     << "S3H at " << x;
                 if (!k.cubic) {
-                    EXPECT_NEAR(piece_value(run.set.s[PARABOLIC], pos, t), F, tolerance)
+                    EXPECT_NEAR(run.spline(PARABOLIC).piece_value(pos, t), F, tolerance)
                         << "S2 at " << x;
                 }
             }
@@ -118,26 +118,26 @@ namespace {
 // 3.6e-16.
 TEST(OneNodeArray, typed_pieces_end_on_the_next_node_and_sin_keeps_its_formed_ends) {
     const Grid grid{50, -3.0, 0.1};
-    const Knots typed = uniform_knots(grid, false);
-    const Knots formed = uniform_knots(grid, true);
-    EXPECT_EQ(typed.fixed_step, 0.0);
-    EXPECT_EQ(formed.fixed_step, grid.h);
-    ASSERT_EQ(typed.x.size(), 50u);
+    const Knots typed = grid_knots(grid);
+    const Knots formed = formed_knots(grid);
+    EXPECT_FALSE(typed.is_formed());
+    EXPECT_TRUE(formed.is_formed());
+    ASSERT_EQ(typed.x().size(), 50u);
     for (std::size_t i = 0; i < typed.pieces(); ++i) {
-        EXPECT_EQ(typed.x[i], node_position(int(i), grid.h, grid.x0));
-        EXPECT_EQ(typed.right_end(i), typed.x[i + 1]) << "piece " << i;
-        EXPECT_EQ(typed.width(i), typed.x[i + 1] - typed.x[i]) << "piece " << i;
-        EXPECT_EQ(formed.right_end(i), formed.x[i] + grid.h) << "piece " << i;
+        EXPECT_EQ(typed.x()[i], node_position(int(i), grid.h, grid.x0));
+        EXPECT_EQ(typed.right_end(i), typed.x()[i + 1]) << "piece " << i;
+        EXPECT_EQ(typed.width(i), typed.x()[i + 1] - typed.x()[i]) << "piece " << i;
+        EXPECT_EQ(formed.right_end(i), formed.x()[i] + grid.h) << "piece " << i;
         EXPECT_EQ(formed.width(i), grid.h) << "piece " << i;
     }
-    EXPECT_EQ(typed.x.back(), node_position(49, grid.h, grid.x0));
-    EXPECT_EQ(formed.x.back(), (50 * grid.h + grid.x0) - grid.h);
-    EXPECT_EQ(typed.x[30], 0.0);
-    EXPECT_NE(formed.right_end(29), formed.x[30]);
+    EXPECT_EQ(typed.x().back(), node_position(49, grid.h, grid.x0));
+    EXPECT_EQ(formed.x().back(), (50 * grid.h + grid.x0) - grid.h);
+    EXPECT_EQ(typed.x()[30], 0.0);
+    EXPECT_NE(formed.right_end(29), formed.x()[30]);
 
     // The driver makes the same choice.
-    EXPECT_EQ(build_grid_run(grid, parsed("sin(x)")).knots.fixed_step, 0.0);
-    EXPECT_EQ(build_grid_run(grid).knots.fixed_step, grid.h);
+    EXPECT_FALSE(build_grid_run(grid, parsed("sin(x)")).knots.is_formed());
+    EXPECT_TRUE(build_grid_run(grid).knots.is_formed());
 }
 
 // Values near 1 on pieces of 0.1: the rounding of a piece's value and slope
@@ -151,11 +151,11 @@ TEST(OneNodeArray, typed_pieces_meet_at_every_inner_node) {
     for (std::size_t i = 1; i < run.knots.pieces(); ++i) {
         const double w = run.knots.width(i - 1);
         for (const Spline s : {CUBIC, HERMITE, PARABOLIC}) {
-            const Piecewise& p = run.set.s[s];
-            EXPECT_EQ(piece_value(p, i, 0.0), f(fn, run.knots.x[i])) << s << " node " << i;
-            EXPECT_NEAR(piece_value(p, i - 1, w), piece_value(p, i, 0.0), MEETING_VALUE_TOLERANCE)
+            const splines::PiecewisePolynomial& p = run.spline(s);
+            EXPECT_EQ(p.piece_value(i, 0.0), f(fn, run.knots.x()[i])) << s << " node " << i;
+            EXPECT_NEAR(p.piece_value(i - 1, w), p.piece_value(i, 0.0), MEETING_VALUE_TOLERANCE)
                 << s << " node " << i;
-            EXPECT_NEAR(piece_slope(p, i - 1, w), piece_slope(p, i, 0.0), MEETING_SLOPE_TOLERANCE)
+            EXPECT_NEAR(p.piece_derivative(i - 1, w, 1), p.piece_derivative(i, 0.0, 1), MEETING_SLOPE_TOLERANCE)
                 << s << " node " << i;
         }
     }
@@ -166,9 +166,9 @@ TEST(OneNodeArray, typed_pieces_meet_at_every_inner_node) {
 // [-0.1, 0] ends with slope sign(0) = 0, and the two pieces meet in 0.
 TEST(OneNodeArray, a_kink_on_a_node_is_seen_from_both_sides_at_the_same_point) {
     const BuiltRun run = build_grid_run({50, -3.0, 0.1}, parsed("abs(x)"));
-    ASSERT_EQ(run.knots.x[30], 0.0);
+    ASSERT_EQ(run.knots.x()[30], 0.0);
     std::vector<std::string> hermite_rows;
-    std::istringstream rows(printed_table(run.set.s[HERMITE]));
+    std::istringstream rows(printed_table(run.spline(HERMITE)));
     for (std::string line; std::getline(rows, line);) {
         hermite_rows.push_back(line);
     }
@@ -180,18 +180,18 @@ TEST(OneNodeArray, a_kink_on_a_node_is_seen_from_both_sides_at_the_same_point) {
               std::string::npos);
     const double w = run.knots.width(29);
     for (const Spline s : {CUBIC, HERMITE, PARABOLIC}) {
-        EXPECT_EQ(piece_value(run.set.s[s], 30, 0.0), 0.0) << s;
-        EXPECT_NEAR(piece_value(run.set.s[s], 29, w), 0.0, MEETING_VALUE_TOLERANCE) << s;
+        EXPECT_EQ(run.spline(s).piece_value(30, 0.0), 0.0) << s;
+        EXPECT_NEAR(run.spline(s).piece_value(29, w), 0.0, MEETING_VALUE_TOLERANCE) << s;
     }
     // S3H and S2 meet to the last bit: their pieces on [-0.1, 0] end on 0
     // itself, and the Hermite slopes on both sides are f'(0) = sign(0) = 0.
-    EXPECT_EQ(piece_value(run.set.s[HERMITE], 29, w), 0.0);
-    EXPECT_EQ(piece_value(run.set.s[PARABOLIC], 29, w), 0.0);
-    EXPECT_EQ(piece_slope(run.set.s[HERMITE], 30, 0.0), 0.0);
-    EXPECT_NEAR(piece_slope(run.set.s[HERMITE], 29, w), 0.0, MEETING_SLOPE_TOLERANCE);
+    EXPECT_EQ(run.spline(HERMITE).piece_value(29, w), 0.0);
+    EXPECT_EQ(run.spline(PARABOLIC).piece_value(29, w), 0.0);
+    EXPECT_EQ(run.spline(HERMITE).piece_derivative(30, 0.0, 1), 0.0);
+    EXPECT_NEAR(run.spline(HERMITE).piece_derivative(29, w, 1), 0.0, MEETING_SLOPE_TOLERANCE);
     // S2 has slope -1 all the way down to the kink.
-    EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 29, w), -1.0, MEETING_SLOPE_TOLERANCE);
-    EXPECT_NEAR(piece_slope(run.set.s[PARABOLIC], 30, 0.0), -1.0, MEETING_SLOPE_TOLERANCE);
+    EXPECT_NEAR(run.spline(PARABOLIC).piece_derivative(29, w, 1), -1.0, MEETING_SLOPE_TOLERANCE);
+    EXPECT_NEAR(run.spline(PARABOLIC).piece_derivative(30, 0.0, 1), -1.0, MEETING_SLOPE_TOLERANCE);
 }
 
 }  // namespace
