@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string SEE_HELP = "; справка: splines --help\n";
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
-}
 
 // The values of the error lines "S3=..." of a run, in order.
 std::vector<double> cubic_errors(const std::string& out) {

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "input_files.h"
-#include "process.h"
+#include "program_run.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 const std::string AIRMILES = AIRMILES_TABLE;
 const std::string SEE_HELP = "; справка: splines --help\n";
@@ -30,13 +29,6 @@ std::string joined(const std::vector<std::string>& arguments) {
         line += (line.empty() ? "" : " ") + argument;
     }
     return line;
-}
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
 }
 
 class DataRun : public InputFiles {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -43,18 +44,9 @@ std::string listing(const std::string& folder) {
     return names;
 }
 
-class FileTarget : public ::testing::Test {
+class FileTarget : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-target-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        path = folder + "/table.csv";
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
-
-    std::string folder;
-    std::string path;
+    const std::string path = folder + "/table.csv";
 };
 
 // Runs `child` in a process of its own; its wait status.

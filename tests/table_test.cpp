@@ -20,6 +20,7 @@
 #include "decimal.h"
 #include "input_bytes.h"
 #include "node_file.h"
+#include "temp_folder.h"
 #include "text_lines.h"
 
 namespace {
@@ -355,20 +356,7 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
 
 // ---- The bytes of a file ------------------------------------------------------
 
-class TableInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/splines_input_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::remove((folder + "/pipe").c_str());
-        std::remove((folder + "/data").c_str());
-        std::remove(folder.c_str());
-    }
-    std::string folder;
-};
+class TableInput : public TempFolderTest {};
 
 TEST_F(TableInput, reads_a_file_whole_and_names_why_not) {
     const std::string contents("1\0 2\r\n\xFF", 7);
