@@ -1,21 +1,25 @@
 # Makes one target with a parallel make: run by the default target of a
 # Makefile build, so that a plain `cmake --build build` uses JOBS compilers
-# at once. A -jN that the user gave to the outer make wins.
+# at once.
 #
 # cmake -DBUILD_DIR=DIR -DJOBS=N -DTARGET=NAME -P parallel_build.cmake
+#
+# Under a parent make that runs jobs in parallel (make -j4, cmake --build
+# -j4, a package build) the inner make joins the parent's job server: the
+# rule that runs this script names $(MAKE), so make hands the job server on
+# to it as to any recursive make, and MAKEFLAGS passes on unchanged. The
+# parent's count then bounds the whole build, whatever else it runs. A -j
+# without a job server (make -j1, or -j without a number) passes on as the
+# user gave it. Only a build started without a -j gets JOBS of its own.
+# The other flags and variables (-k, VERBOSE=1) pass on in every case. The
+# inner make prints no "Entering directory" lines of its own.
 set(flags "$ENV{MAKEFLAGS}")
-set(jobs ${JOBS})
-if(flags MATCHES "(^| )-?j([0-9]+)")
-  set(jobs ${CMAKE_MATCH_2})
+set(parallel)
+if(NOT flags MATCHES "(^| )--jobserver-(auth|fds)=" AND NOT flags MATCHES "(^| )-?j[0-9]*( |$)")
+  set(parallel --parallel ${JOBS})
 endif()
-# The outer make's job count and jobserver are not ours to share: the inner
-# make runs its own count of jobs. Its other flags and variables (-k,
-# VERBOSE=1) pass on. It prints no "Entering directory" lines of its own.
-string(REGEX REPLACE "(^| )-?j[0-9]*( |$)" "\\1" flags "${flags}")
-string(REGEX REPLACE "(^| )--jobserver-(auth|fds)=[^ ]*" "" flags "${flags}")
-set(ENV{MAKEFLAGS} "${flags}")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --parallel ${jobs} --target ${TARGET}
+  COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" ${parallel} --target ${TARGET}
     -- --no-print-directory
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -3,23 +3,13 @@
 // and what they meet there becomes a row or a gap, never a refusal.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
-
-const std::string PROGRAM = SPLINES_BINARY;
-
-RunResult run(const std::vector<std::string>& arguments) {
-    RunSetup setup;
-    setup.arguments = arguments;
-    return run_program(PROGRAM, setup);
-}
 
 struct OptionCase {
     const char* name;
@@ -31,9 +21,9 @@ struct OptionCase {
 // Each option added to an accepted run keeps it accepted, and the report
 // before the option's own part is the same bytes as without it.
 TEST(Acceptance, no_option_refuses_a_run_that_the_report_accepts) {
-    char folder[] = "/tmp/splines-acceptance-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string picture = std::string(folder) + "/p.svg";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string picture = folder.path() + "/p.svg";
     const OptionCase cases[] = {
         // A point of the picture's dense curve falls on the pole.
         {"plot_meets_a_pole", {"-f", "1/(x-0.0125)", "5", "0", "0.5"}, {"--plot", picture}, ""},
@@ -60,8 +50,6 @@ TEST(Acceptance, no_option_refuses_a_run_that_the_report_accepts) {
         EXPECT_EQ(with.out.compare(0, plain.out.size(), plain.out), 0);
         EXPECT_NE(with.out.find(c.in_output, plain.out.size()), std::string::npos) << with.out;
     }
-    std::remove(picture.c_str());
-    rmdir(folder);
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 
 // What a run with the grid 5 0 0.5 as arguments writes.
@@ -25,10 +24,8 @@ std::string transcript_without_prompts() {
 RunResult run_with_arguments(const std::vector<std::string>& arguments,
                              RunSetup::Input input_kind = RunSetup::Input::file) {
     RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = "7 1 0.25\n";  // must never be read when the grid is given
     setup.input_kind = input_kind;
-    return run_program(PROGRAM, setup);
+    return run(arguments, "7 1 0.25\n", setup);  // must never be read when the grid is given
 }
 
 TEST(CommandLine, grid_as_arguments_writes_the_run_without_prompts) {

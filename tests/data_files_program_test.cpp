@@ -27,32 +27,14 @@
 #include <vector>
 
 #include "signed_zeros.h"
-#include "process.h"
+#include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-const std::string PROGRAM = SPLINES_BINARY;
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
-}
-
-class DataFileRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-data-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
-
-    std::string folder;
-};
+class DataFileRun : public TempFolderTest {};
 
 
 // ---- The report, rendered from the files' numbers -------------------------------

@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "input_files.h"
-#include "process.h"
+#include "program_run.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
-const std::string AIRMILES = AIRMILES_TABLE;
 const std::string SEE_HELP = "; справка: splines --help\n";
 
 // Where the data line stands: after the title, the subtitle and its empty line.
@@ -30,13 +28,6 @@ std::string joined(const std::vector<std::string>& arguments) {
         line += (line.empty() ? "" : " ") + argument;
     }
     return line;
-}
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
 }
 
 class DataRun : public InputFiles {
@@ -220,16 +211,13 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
     EXPECT_EQ(missing.err, "Ошибка: не удалось прочитать файл " + folder + "/missing: нет такого файла\n");
 }
 
-// The shared table of the R data sets (a row number first), by the header's
+// The airmiles table of R's data sets (a row number first), by the header's
 // names and by the columns' numbers, against the worked-out run.
 TEST_F(DataRun, the_airmiles_table_by_names_or_numbers_gives_the_worked_out_run) {
-    const std::string bytes = read_file(AIRMILES);
-    if (bytes.empty()) {
-        GTEST_SKIP() << "the shared table is not there: " << AIRMILES;
-    }
-    const std::string table = write("airmiles.csv", bytes);
+    const std::string bytes = read_file(FIXTURES + "/airmiles.csv");
     const std::string expected = read_file(FIXTURES + "/run_airmiles.txt");
-    ASSERT_FALSE(expected.empty()) << "fixture missing";
+    ASSERT_FALSE(bytes.empty() || expected.empty()) << "fixture missing";
+    const std::string table = write("airmiles.csv", bytes);
     const std::string line =
         data_line(table, "x - столбец 2 \"time\", y - столбец 3 \"value\"");
     for (const char* columns : {"time,value", "2,3"}) {

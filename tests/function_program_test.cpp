@@ -2,28 +2,18 @@
 // malformed expressions as usage errors, and a typed function's picture.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string PROMPTS =
     "*** Сплайны ***\nПараболический, Кубический, Эрмитов\n\n"
     "Введите кол-во узлов: Начальное значение  : Введите шаг         : ";
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
-}
 
 TEST(FunctionRun, undefined_or_overflowing_values_are_refused_before_any_output) {
     struct Case {
@@ -137,9 +127,9 @@ TEST(FunctionRun, a_flat_argument_at_a_branch_point_runs_as_the_plain_form) {
 }
 
 TEST(FunctionRun, a_typed_function_keeps_the_layout_and_names_itself_in_the_picture) {
-    char folder[] = "/tmp/splines-function-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string picture = std::string(folder) + "/runge.svg";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string picture = folder.path() + "/runge.svg";
     // Typed functions share one node array, whose sample points the
     // built-in sin x, formed at x_i + h, may not all have.
     const RunResult sine = run({"--function", "sin(x)", "11", "-1", "0.2"});
@@ -171,8 +161,6 @@ TEST(FunctionRun, a_typed_function_keeps_the_layout_and_names_itself_in_the_pict
     EXPECT_NE(svg.find("Сплайны функции f(x) = 1/(1+25*x^2): N = 11"), std::string::npos);
     EXPECT_NE(svg.find(">F = 1/(1+25*x^2)</text>"), std::string::npos);
     EXPECT_NE(svg.find("id=\"orders-panel\""), std::string::npos);
-    std::remove(picture.c_str());
-    rmdir(folder);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ValueCase {
     double v, d1, d2;  // the closed forms of f, f', f'' at x
 };
 
-TEST(FunctionValues, MatchTheClosedFormsAndTheirDerivatives) {
+TEST(FunctionValues, match_the_closed_forms_and_their_derivatives) {
     const double s = std::sin(0.7), c = std::cos(0.7), t = std::tan(0.7);
     const double q = 1.0 - 0.36;  // 1 - u^2 at u = 0.6
     const double ch = std::cosh(0.7), sh = std::sinh(0.7), th = std::tanh(0.7);
@@ -98,7 +98,7 @@ TEST(FunctionValues, MatchTheClosedFormsAndTheirDerivatives) {
     }
 }
 
-TEST(FunctionValues, ClosedSinIsTheLibrarySineAndRecordsNothing) {
+TEST(FunctionValues, closed_sin_is_the_library_sine_and_records_nothing) {
     const Function sine = sine_function();
     EXPECT_TRUE(sine.closed_sin);
     for (const double x : {0.0, -0.0, 0.1, 1.0, -2.5, 100.0}) {
@@ -137,7 +137,7 @@ struct ThirdCase {
     double d3;
 };
 
-TEST(FunctionValues, ThirdDerivativesMatchTheClosedForms) {
+TEST(FunctionValues, third_derivatives_match_the_closed_forms) {
     const double s = std::sin(0.7), c = std::cos(0.7), t = std::tan(0.7), th = std::tanh(0.7);
     const double r = 25.0 * 0.09;  // 25 x^2 at x = 0.3
     const double l2 = LN2 + 1.0;   // log x + 1 at x = 2
@@ -198,7 +198,7 @@ TEST(FunctionValues, ThirdDerivativesMatchTheClosedForms) {
     }
 }
 
-TEST(FunctionValues, LongSumsAndProductsNeedNoNesting) {
+TEST(FunctionValues, long_sums_and_products_need_no_nesting) {
     std::string text = "x";
     for (int k = 0; k < 50000; ++k) {
         text += k % 2 == 0 ? "+x" : "*1";
@@ -208,7 +208,7 @@ TEST(FunctionValues, LongSumsAndProductsNeedNoNesting) {
     EXPECT_EQ(25001.0, df(fn, 2.0));
 }
 
-TEST(FunctionValues, NestingUpToTheBoundIsAccepted) {
+TEST(FunctionValues, nesting_up_to_the_bound_is_accepted) {
     const std::string depth(MAX_NESTING, '(');
     const std::string close(MAX_NESTING, ')');
     EXPECT_EQ(3.0, f(parsed(depth + "x" + close), 3.0));
@@ -229,7 +229,7 @@ struct FaultCase {
     std::string found;
 };
 
-TEST(FunctionParse, NamesTheFirstFaultItsPositionAndWhatIsThere) {
+TEST(FunctionParse, names_the_first_fault_its_position_and_what_is_there) {
     const std::string deep_open(100000, '(');
     const std::string deep_minus = std::string(99999, '-') + "x";
     std::string tower = "x";
@@ -276,7 +276,7 @@ TEST(FunctionParse, NamesTheFirstFaultItsPositionAndWhatIsThere) {
 
 // A stray byte that starts no UTF-8 character is flagged and shown escaped;
 // a whole character, however many bytes, is shown as typed.
-TEST(FunctionParse, ShowsAByteThatIsNoCharacterEscaped) {
+TEST(FunctionParse, shows_a_byte_that_is_no_character_escaped) {
     struct StrayCase {
         std::string text;
         std::size_t position;
@@ -310,7 +310,7 @@ TEST(FunctionParse, ShowsAByteThatIsNoCharacterEscaped) {
     }
 }
 
-TEST(FunctionParse, NumbersReadToTheNearestDouble) {
+TEST(FunctionParse, numbers_read_to_the_nearest_double) {
     struct NumberCase {
         const char* text;
         double value;
@@ -339,7 +339,7 @@ TEST(FunctionParse, NumbersReadToTheNearestDouble) {
 
 // ---- Where the function is not finite ------------------------------------------------
 
-TEST(FunctionUndefined, RecordsTheSmallestXAndThenTheLowestOrder) {
+TEST(FunctionUndefined, records_the_smallest_x_and_then_the_lowest_order) {
     const Function fn = parsed("log(x)");
     f(fn, 3.0);
     EXPECT_FALSE(fn.undefined.seen);
@@ -365,7 +365,7 @@ TEST(FunctionUndefined, RecordsTheSmallestXAndThenTheLowestOrder) {
     EXPECT_EQ(1, root.undefined.order);
 }
 
-TEST(FunctionUndefined, MergingGivesTheSameRecordInAnyOrder) {
+TEST(FunctionUndefined, merging_gives_the_same_record_in_any_order) {
     const Function fn = parsed("1/x");
     Function a = fn, b = fn, c = fn, d = fn;
     f(a, 0.0);    // +0, order 0
@@ -392,7 +392,7 @@ TEST(FunctionUndefined, MergingGivesTheSameRecordInAnyOrder) {
 // An undefined argument stays undefined through operations that would
 // otherwise hide it: pow(NaN, 0) = 1, pow(1, NaN) = 1, sign(NaN), and
 // derivative formulas that need no value (log' = 1/u).
-TEST(FunctionUndefined, NothingHidesAnUndefinedArgument) {
+TEST(FunctionUndefined, nothing_hides_an_undefined_argument) {
     for (const char* text : {"log(x)^0", "1^log(x)", "abs(log(x))", "log(x)", "(x-2)^x"}) {
         const Function fn = parsed(text);
         const Jet j = jet(fn, -1.0);
@@ -410,7 +410,7 @@ TEST(FunctionUndefined, NothingHidesAnUndefinedArgument) {
 // (infinite, or not decided by f' and f'' of the argument). Each row names
 // the order first recorded at x, or DEFINED, and the figures below it; the
 // figures from that order on are NaN or infinite.
-TEST(FunctionUndefined, HiddenFaultsAndTheChainRuleAtBranchPoints) {
+TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
     constexpr int DEFINED = 3;
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     struct PointCase {
@@ -500,7 +500,7 @@ TEST(FunctionUndefined, HiddenFaultsAndTheChainRuleAtBranchPoints) {
 // where it is not. Each row gives f''' (NaN: undefined) with f, f' and f''
 // as the second-order jet has them; an undefined f''' alone is recorded by
 // jet3 as order 3, and by jet not at all.
-TEST(FunctionUndefined, ThirdDerivativeAtBranchPoints) {
+TEST(FunctionUndefined, third_derivative_at_branch_points) {
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* text;
@@ -550,7 +550,7 @@ TEST(FunctionUndefined, ThirdDerivativeAtBranchPoints) {
     EXPECT_FALSE(overflows_at(root, 0.0, 3));
 }
 
-TEST(FunctionUndefined, OverflowIsToldFromAPointOutsideTheDomain) {
+TEST(FunctionUndefined, overflow_is_told_from_a_point_outside_the_domain) {
     struct Case {
         const char* text;
         double x;

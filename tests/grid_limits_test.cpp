@@ -48,16 +48,49 @@ TEST(SweepCondition, boundary_grids) {
     for (const Case& k : cases) {
         EXPECT_EQ(sweep_can_run(k.grid), k.accepted) << k.what;
     }
-    // The stall case really does move x0: the check must look beyond it.
-    const Grid stall{50, below_one, u1};
-    EXPECT_GT(next_sample_point(stall, first_sample_point(stall)), first_sample_point(stall));
-    EXPECT_EQ(next_sample_point(stall, 1.0), 1.0);
+    // The stall case really does move its first point: the check must look
+    // beyond it, to 1, where the half step no longer moves the point.
+    const double half_step = u1 * 0.5;
+    const double first = below_one + half_step;
+    EXPECT_GT(half_step + first, first);
+    EXPECT_EQ(half_step + 1.0, 1.0);
+}
+
+// The walk written out here, apart from the program's: x from x0 + h/2,
+// each next one h/2 + the one before, while x <= N*h + x0; a point is kept
+// in the first interval pos, counted from 0, with pos*h + x0 <= x <
+// (pos*h + x0) + h, and left out where it lies in none. Gives up after
+// `step_limit` points.
+struct WalkPoint {
+    double x;
+    std::size_t interval;
+};
+std::vector<WalkPoint> walked_points(const Grid& grid, int step_limit, bool& ended) {
+    std::vector<WalkPoint> kept;
+    const double half_step = grid.h * 0.5;
+    const double end = static_cast<double>(grid.N) * grid.h + grid.x0;
+    int steps = 0;
+    for (double x = grid.x0 + half_step; x <= end; x = half_step + x) {
+        if (++steps > step_limit) {
+            ended = false;
+            return kept;
+        }
+        for (int pos = 0; pos <= grid.N - 2; ++pos) {
+            const double left = static_cast<double>(pos) * grid.h + grid.x0;
+            if (left <= x && x < left + grid.h) {
+                kept.push_back({x, std::size_t(pos)});
+                break;
+            }
+        }
+    }
+    ended = true;
+    return kept;
 }
 
 // Many random grids, a good share of them close to the boundary. For every
-// one the checks accept: the walk ends within a bound, every evaluated point
-// lies in its interval inside the grid, the sweep counts the same points,
-// and all three splines pass through the nodes.
+// one the checks accept: the walk ends within a bound, the run's sample
+// points are those of the walk written out above, each in its interval
+// inside the grid, and all three splines pass through the nodes.
 TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
     std::mt19937_64 random(20261222);
     std::uniform_int_distribution<int> node_count(2, TABLE_CAPACITY);
@@ -97,31 +130,25 @@ TEST(SweepCondition, accepted_random_grids_sweep_to_the_end) {
         // Each step moves x by more than h/4 (the half step, rounded to the
         // nearest double, loses less than half of itself), so the walk from
         // x0 + h/2 to x0 + N*h takes fewer than 4N steps.
-        const int step_limit = 4 * grid.N;
-        const Knots knots = formed_knots(grid);
-        const double grid_end = node_position(grid.N - 2, grid.h, grid.x0) + grid.h;
-        int steps = 0;
-        int evaluated = 0;
-        for (double x = first_sample_point(grid); x <= sweep_end(grid);
-             x = next_sample_point(grid, x)) {
-            ASSERT_LT(++steps, step_limit) << "the walk does not end";
-            const int pos = find_interval(knots, x);
-            if (pos < 0) {
-                continue;
-            }
-            ++evaluated;
-            ASSERT_LE(pos, grid.N - 2);
-            const double left = node_position(pos, grid.h, grid.x0);
-            ASSERT_TRUE(left <= x && x < left + grid.h);
-            ASSERT_TRUE(grid.x0 <= x && x < grid_end);
-        }
+        bool ended = false;
+        const std::vector<WalkPoint> walk = walked_points(grid, 4 * grid.N - 1, ended);
+        ASSERT_TRUE(ended) << "the walk does not end";
 
         const BuiltRun run = build_grid_run(grid);
-        EXPECT_EQ(run.samples.places.size(), std::size_t(evaluated));
+        ASSERT_EQ(run.samples.places.size(), walk.size());
+        const double grid_end = static_cast<double>(grid.N - 2) * grid.h + grid.x0 + grid.h;
+        for (std::size_t k = 0; k < walk.size(); ++k) {
+            const SamplePlace place = run.samples.places.at(run.knots, k);
+            ASSERT_EQ(place.x, walk[k].x) << "point " << k;
+            ASSERT_EQ(place.piece, walk[k].interval) << "point " << k;
+            const double left = static_cast<double>(place.piece) * grid.h + grid.x0;
+            ASSERT_TRUE(left <= place.x && place.x < left + grid.h);
+            ASSERT_TRUE(grid.x0 <= place.x && place.x < grid_end);
+        }
         for (const NamedSpline& s : run.set) {
             for (int i = 0; i <= grid.N - 2; ++i) {
                 ASSERT_EQ(s.spline.coefficient(std::size_t(i), 0),
-                          f(sine(), node_position(i, grid.h, grid.x0)));
+                          std::sin(static_cast<double>(i) * grid.h + grid.x0));
             }
         }
     }

@@ -4,27 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-class InputFiles : public ::testing::Test {
+#include "temp_folder.h"
+
+class InputFiles : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-in-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        // Open to every user, so that a file's own mode is what refuses it.
-        ASSERT_EQ(chmod(name, 0755), 0);
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
     // Writes `bytes` to the file `name` in the folder; returns its path.
     std::string write(const std::string& name, const std::string& bytes) {
         const std::string path = folder + "/" + name;
@@ -36,8 +24,6 @@ protected:
         }
         return path;
     }
-
-    std::string folder;
 };
 
 // The lines of `text`, without their line feeds.

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 
 // The Russian transcript with each of its texts put in English, line by
@@ -50,15 +50,6 @@ bool ascii_only(const std::string& text) {
         }
     }
     return true;
-}
-
-RunResult run(const std::vector<std::string>& arguments, const Environment& env = {},
-              const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.env = env;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
 }
 
 TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
@@ -194,7 +185,9 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
             where += "[" + argument + "] ";
         }
         SCOPED_TRACE(where);
-        const RunResult result = run(k.arguments, k.env, k.input);
+        RunSetup setup;
+        setup.env = k.env;
+        const RunResult result = run(k.arguments, k.input, setup);
         ASSERT_TRUE(result.ended);
         EXPECT_EQ(result.exit_status, k.status);
         EXPECT_EQ(result.out, k.out);
@@ -216,9 +209,9 @@ TEST(Language, help_study_and_picture_in_english) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
 
-    char folder[] = "/tmp/splines-language-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string picture = std::string(folder) + "/run.svg";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string picture = folder.path() + "/run.svg";
     const RunResult study = run({"--lang=en", "--orders", "--plot", picture, "5", "0", "0.5"});
     EXPECT_EQ(study.exit_status, 0);
     EXPECT_EQ(study.err, "");
@@ -244,15 +237,13 @@ TEST(Language, help_study_and_picture_in_english) {
     for (const char lead : {'\xD0', '\xD1', '\xD2', '\xD3'}) {
         EXPECT_EQ(svg.find(lead), std::string::npos);
     }
-    std::remove(picture.c_str());
-    rmdir(folder);
 }
 
 // The line that names a table's columns, and a study's row where the
 // function is undefined, read as whole English sentences.
 TEST(Language, data_line_and_undefined_study_rows_in_english) {
-    const RunResult data = run({"--lang=en", "--data", "-", "--slopes=monotone"}, {},
-                               "x,y\n0,1\n1,2\n2,0\n");
+    const RunResult data =
+        run({"--lang=en", "--data", "-", "--slopes=monotone"}, "x,y\n0,1\n1,2\n2,0\n");
     EXPECT_EQ(data.exit_status, 0);
     EXPECT_EQ(data.out.rfind("*** Splines ***\nParabolic, Cubic, Hermite\n\n"
                              "Table (standard input): x in column 1 \"x\", y in column 2 \"y\"; S3 ends: "

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "process.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -86,16 +87,9 @@ RunResult run_limited(const std::string& limit, const std::vector<std::string>& 
     return run_program("/bin/sh", setup);
 }
 
-class Limits : public ::testing::Test {
+class Limits : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-limits-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
     std::string listing() const { return folder_listing(folder); }
-    std::string folder;
 };
 
 // A write past the file-size limit fails like any write: status 3, the

@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "input_files.h"
-#include "process.h"
+#include "program_run.h"
 #include "terminal.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 const std::string UNEVEN_NODES = FIXTURES + "/nodes_uneven.txt";
 const std::string SEE_HELP = "; справка: splines --help\n";
@@ -40,15 +39,6 @@ std::string joined(const std::vector<std::string>& arguments) {
         line += (line.empty() ? "" : " ") + argument;
     }
     return line;
-}
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "",
-              long user = -1) {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    setup.user = user;
-    return run_program(PROGRAM, setup);
 }
 
 // The printed errors of `label` ("S3=", "S3H=" or "S2=") at every sample point.
@@ -164,7 +154,9 @@ TEST_F(NodeSetRun, a_node_file_that_cannot_be_read_is_refused_with_the_reason) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.path);
-        const RunResult given = run({"--nodes", k.path}, "", user);
+        RunSetup as_user;
+        as_user.user = user;
+        const RunResult given = run({"--nodes", k.path}, "", as_user);
         EXPECT_EQ(given.exit_status, 1);
         EXPECT_EQ(given.out, "");
         EXPECT_EQ(given.err, "Ошибка: не удалось прочитать файл " + k.path + k.reason);

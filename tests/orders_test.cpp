@@ -69,6 +69,10 @@ std::vector<std::string> fields_of(const std::string& line) {
 constexpr double EVALUATION_TOLERANCE = 1e-14;
 // The observed orders on the finer rows settle to within this of 4 and 3.
 constexpr double ORDER_TOLERANCE = 0.05;
+// The Hermite spline's error bounds hold in exact arithmetic; the errors
+// held against them (above 1e-9) carry roundings of values near 1, some
+// 1e-16, far below this share of them.
+constexpr double BOUND_ROUNDING = 1e-6;
 const double EXPECTED_ORDER[SPLINE_COUNT] = {4.0, 4.0, 3.0};
 
 double horner(const splines::PiecewisePolynomial& s, std::size_t i, double t) {
@@ -104,14 +108,41 @@ Grid refined_grid(const Grid& grid, int r) {
     return Grid{m + 1, grid.x0, (grid.N - 1) * grid.h / m};
 }
 
+// The observed orders between rows r - 1 and r are the splines' known
+// orders: h^4 for S3 and S3H, h^3 for S2.
 void expect_orders_settle(const std::vector<OrderRow>& rows, std::size_t r) {
     for (int spline = 0; spline < SPLINE_COUNT; ++spline) {
         double p = 0.0;
         ASSERT_TRUE(observed_order(rows[r - 1], rows[r], spline, p));
         EXPECT_NEAR(p, EXPECTED_ORDER[spline], ORDER_TOLERANCE) << "spline " << spline;
-        EXPECT_NEAR(p, std::log2(rows[r - 1].largest_error[spline] / rows[r].largest_error[spline]),
-                    1e-12);
     }
+}
+
+// On [x_i, x_i + h] the cubic Hermite interpolant of f misses it by
+// f''''(xi)/4! * t^2 (h - t)^2 for some xi in the interval: by h^4/384
+// f''''(xi) at the midpoint, a sample point of the study, and by no more
+// than h^4/384 max |f''''| anywhere. For sin x, f'''' = sin x: the largest
+// error of the grid lies between h^4/384 times the largest of the
+// intervals' least |sin x| and h^4/384 times the largest |sin x|.
+void expect_hermite_error_bounds(const Grid& refined, double E) {
+    const double pi = std::acos(-1.0);
+    const double h = refined.h;
+    double least = 0.0;
+    double most = 0.0;
+    for (int i = 0; i + 1 < refined.N; ++i) {
+        const double a = refined.x0 + i * h;
+        const double b = a + h;
+        // |sin x| is 0 at the multiples of pi and 1 halfway between them.
+        const bool holds_a_zero = std::floor(a / pi) != std::floor(b / pi);
+        const bool holds_a_peak = std::floor(a / pi - 0.5) != std::floor(b / pi - 0.5);
+        const double at_a = std::fabs(std::sin(a));
+        const double at_b = std::fabs(std::sin(b));
+        least = std::max(least, holds_a_zero ? 0.0 : std::min(at_a, at_b));
+        most = std::max(most, holds_a_peak ? 1.0 : std::max(at_a, at_b));
+    }
+    const double unit = h * h * h * h / 384;
+    EXPECT_GE(E, unit * least * (1 - BOUND_ROUNDING));
+    EXPECT_LE(E, unit * most * (1 + BOUND_ROUNDING));
 }
 
 TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
@@ -129,8 +160,33 @@ TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
                 EXPECT_GT(rows[r].largest_error[spline], 1e-9);
                 EXPECT_NEAR(rows[r].largest_error[spline], E[spline], EVALUATION_TOLERANCE);
             }
+            expect_hermite_error_bounds(refined, rows[r].largest_error[HERMITE]);
         }
         expect_orders_settle(rows, 3);
+    }
+    // The order is log2(E before / E): exact where the errors are powers of
+    // two, and found where their quotient would leave the doubles.
+    struct Case {
+        double before;
+        double now;
+        double p;
+    };
+    const Case cases[] = {
+        {0x1p-10, 0x1p-14, 4.0},
+        {0x1p-20, 0x1p-23, 3.0},
+        {0x1p-3, 0x1p-1, -2.0},
+        {0x1p-1000, 0x1p-1074, 74.0},  // down to the least denormal
+        {0x1p1000, 0x1p-1000, 2000.0},
+    };
+    for (const Case& k : cases) {
+        OrderRow before;
+        OrderRow now;
+        before.status = now.status = RowStatus::evaluated;
+        before.largest_error = {k.before};
+        now.largest_error = {k.now};
+        double p = 0.0;
+        ASSERT_TRUE(observed_order(before, now, CUBIC, p)) << k.before;
+        EXPECT_EQ(p, k.p) << k.before;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "output_target.h"
 #include "process_limits.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -44,18 +45,9 @@ std::string listing(const std::string& folder) {
     return names;
 }
 
-class OutputTarget : public ::testing::Test {
+class OutputTarget : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-target-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        path = folder + "/table.csv";
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
-
-    std::string folder;
-    std::string path;
+    const std::string path = folder + "/table.csv";
 };
 
 // Runs `child` in a process of its own; its wait status.

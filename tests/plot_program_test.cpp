@@ -19,39 +19,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process.h"
+#include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string FIXTURES = FIXTURE_DIR;
 
 // A fresh folder for the pictures of one test, removed with them.
-class PlotRun : public ::testing::Test {
+class PlotRun : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/splines-plot-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
     // The names in the folder, to see that nothing is left behind.
     std::string listing() const { return folder_listing(folder); }
-
-    std::string folder;
 };
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "",
-              long file_size_limit = 0) {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    setup.file_size_limit = file_size_limit;
-    return run_program(PROGRAM, setup);
-}
 
 // xmllint is Debian's libxml2-utils; CI installs it and insists on it.
 bool xml_parses(const std::string& path) {
@@ -150,7 +130,9 @@ TEST_F(PlotRun, a_write_that_fails_midway_leaves_the_old_picture) {
     }
     // Files may grow to 16 KiB: the run's 2 KiB of output fit, the picture
     // (more than 100 KiB) does not.
-    const RunResult result = run({"--plot", picture, "5", "0", "0.5"}, "", 16384);
+    RunSetup limited;
+    limited.file_size_limit = 16384;
+    const RunResult result = run({"--plot", picture, "5", "0", "0.5"}, "", limited);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 3);
     EXPECT_EQ(result.err, "Ошибка: не удалось записать картинку в файл " + picture +

@@ -21,6 +21,7 @@
 #include "input_bytes.h"
 #include "line_reader.h"
 #include "node_file.h"
+#include "temp_folder.h"
 #include "text_lines.h"
 
 namespace {
@@ -489,20 +490,7 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
 
 // ---- The bytes of a file ------------------------------------------------------
 
-class TableInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/splines_input_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::remove((folder + "/pipe").c_str());
-        std::remove((folder + "/data").c_str());
-        std::remove(folder.c_str());
-    }
-    std::string folder;
-};
+class TableInput : public TempFolderTest {};
 
 // Opens `path` and takes all its lines, as the node and table readers do,
 // into `bytes`: the fault of the opening or of a read ("" in `bytes` then).

@@ -14,19 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
 const std::string SEE_HELP = "; справка: splines --help\n";
-
-RunResult run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    RunSetup setup;
-    setup.arguments = arguments;
-    setup.input = input;
-    return run_program(PROGRAM, setup);
-}
 
 // The values of the error lines "S3=..." of a run, in order.
 std::vector<double> cubic_errors(const std::string& out) {
@@ -48,7 +40,7 @@ std::vector<double> cubic_errors(const std::string& out) {
 // four nodes with both ends eliminated into them, left errors of 1e-9.
 constexpr double EXACT_DATA_TOLERANCE = 1e-14;
 
-TEST(CoreReview, not_a_knot_reproduces_a_parabola_beside_a_very_short_interval) {
+TEST(EdgeCaseRun, not_a_knot_reproduces_a_parabola_beside_a_very_short_interval) {
     struct Case {
         const char* nodes;
         std::size_t points;  // 2n - 3
@@ -207,7 +199,7 @@ TEST(CoreReview, the_same_problem_at_every_scale_gives_its_answers_or_a_clean_re
 
 // Messages that take more than their stored length once converted to UTF-8
 // come out whole.
-TEST(CoreReview, long_refusals_are_written_whole) {
+TEST(EdgeCaseRun, long_refusals_are_written_whole) {
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -239,7 +231,7 @@ TEST(CoreReview, long_refusals_are_written_whole) {
 
 // Periodic ends compare f(a) with f(b) only where both are numbers: an end
 // where f is undefined or overflows is refused for that, as without the option.
-TEST(CoreReview, periodic_ends_where_f_is_not_finite_are_refused_for_that) {
+TEST(EdgeCaseRun, periodic_ends_where_f_is_not_finite_are_refused_for_that) {
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -267,7 +259,7 @@ TEST(CoreReview, periodic_ends_where_f_is_not_finite_are_refused_for_that) {
 // Halving an interval of 1e-15 at 1 soon makes nodes that coincide: those
 // rows are grids the program refuses, not values beyond the doubles, and
 // the run itself stands.
-TEST(CoreReview, study_rows_halved_below_the_spacing_of_doubles_are_refused_grids) {
+TEST(EdgeCaseRun, study_rows_halved_below_the_spacing_of_doubles_are_refused_grids) {
     const RunResult result =
         run({"--nodes", "-", "-f", "x^2", "--orders=5"}, "0 1 1.000000000000001 2\n");
     ASSERT_EQ(result.exit_status, 0) << result.err;
