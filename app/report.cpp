@@ -128,30 +128,31 @@ void print_coeff_table(const Piecewise& s) {
 }
 
 void print_run(const Knots& knots, const SplineSet& splines, const Samples& sweep,
-               const Progress& progress, int workers) {
+               const Progress& progress) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
     const std::size_t total = SPLINE_COUNT * pieces + points;
+    std::size_t done = 0;
     for (int s = 0; s < SPLINE_COUNT; ++s) {
         out.message(MATRIX_HEADERS[s]);
         const Piecewise& spline = splines.s[s];
-        out.rows(pieces, workers, true,
-                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
-                 progress, static_cast<std::size_t>(s) * pieces, total);
+        for (std::size_t i = 0; i < pieces; ++i, ++done) {
+            if (done % PROGRESS_STRIDE == 0) {
+                progress.advance(done, total);
+            }
+            coeff_row(out, spline, i);
+        }
     }
     out.text("\n");
 
-    // Threads side by side need the error header as bytes of their own.
-    const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
-    out.rows(points, workers, side_by_side,
-             [&] {
-                 return [reader = SampleReader(knots, splines, sweep), &sweep](ReportText& text,
-                                                                                std::size_t k) mutable {
-                     sample_rows(text, reader, sweep.has_function, k);
-                 };
-             },
-             progress, SPLINE_COUNT * pieces, total);
+    SampleReader reader(knots, splines, sweep);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        sample_rows(out, reader, sweep.has_function, k);
+    }
     progress.advance(total, total);
     if (!sweep.has_function) {
         return;

@@ -39,21 +39,16 @@ char* write_fixed_field(char* out, double x) {
     return out + size;
 }
 
-ReportText::ReportText(bool to_output) : to_output_(to_output), buffer_(REPORT_BUFFER_BYTES, '\0') {}
+ReportText::ReportText() : buffer_(REPORT_BUFFER_BYTES, '\0') {}
 
-ReportText::~ReportText() {
-    if (to_output_) {
-        flush();
-    }
-}
+ReportText::~ReportText() { flush(); }
 
-// Standard output takes what is gathered; a block grows.
+// Standard output takes what is gathered; a piece longer than the buffer
+// makes it grow.
 void ReportText::make_room(std::size_t size) {
-    if (to_output_) {
-        flush();
-    }
-    if (used_ + size > buffer_.size()) {
-        buffer_.resize(std::max(2 * buffer_.size(), used_ + size));
+    flush();
+    if (size > buffer_.size()) {
+        buffer_.resize(size);
     }
 }
 
@@ -77,10 +72,8 @@ ReportText& ReportText::message(Message id) {
     if (const std::string* bytes = output_bytes(id)) {
         return text(bytes->data(), bytes->size());
     }
-    if (to_output_) {
-        flush();
-        print_text(id);
-    }
+    flush();
+    print_text(id);
     return *this;
 }
 
@@ -91,13 +84,4 @@ void ReportText::flush() {
         std::cout.write(buffer_.data(), static_cast<std::streamsize>(used_));
         used_ = 0;
     }
-}
-
-void ReportText::pass(const char* data, std::size_t size) {
-    if (used_ + size <= buffer_.size()) {
-        text(data, size);
-        return;
-    }
-    flush();
-    std::cout.write(data, static_cast<std::streamsize>(size));
 }
