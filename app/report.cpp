@@ -86,44 +86,98 @@ void print_row_status(const OrderRow& row) {
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
 
-// Piece i of `s` as a row: "(", then each coefficient as "% 6.2f" and a
-// blank, then ")\n".
-void coeff_row(ReportText& out, const Piecewise& s, std::size_t i) {
-    const double* a = s.piece(i);
-    out.text("(");
-    for (int k = 0; k <= s.degree; ++k) {
-        out.fixed_field(a[k]).text(" ");
+// The most bytes of a row of the matrices: "(", at most four fields each
+// with its blank, ")\n".
+constexpr std::size_t COEFF_ROW_MOST = 1 + 4 * (REPORT_NUMBER_MOST + 1) + 2;
+
+// Writes the piece with coefficients a[0..degree] as a row at `out`, which
+// has COEFF_ROW_MOST bytes of room, and returns the end: "(", then each
+// coefficient as "% 6.2f" and a blank, then ")\n".
+char* coeff_row(char* out, const double* a, int degree) {
+    *out++ = '(';
+    for (int k = 0; k <= degree; ++k) {
+        out = write_fixed_field(out, a[k]);
+        *out++ = ' ';
     }
-    out.text(")\n");
+    *out++ = ')';
+    *out++ = '\n';
+    return out;
 }
 
-// Sample point k as its value block and, with a function, its error block.
-void sample_rows(ReportText& out, SampleReader& reader, bool has_function, std::size_t k) {
-    const SamplePoint p = reader.point(k);
-    char x[REPORT_NUMBER_MOST];  // made once for the block's lines
-    const std::size_t x_size = static_cast<std::size_t>(write_general(x, p.x) - x);
-    if (!has_function) {
-        out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
-        out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
-        out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n\n");
-        return;
-    }
-    out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
-    out.text("S3(").text(x, x_size).text(")=").general(p.S[CUBIC]).text("\n");
-    out.text("S3H(").text(x, x_size).text(")=").general(p.S[HERMITE]).text("\n");
-    out.text("S2(").text(x, x_size).text(")=").general(p.S[PARABOLIC]).text("\n");
-    out.message(Message::ERROR_HEADER);
-    out.text("S3=").general(sample_error(p, CUBIC)).text("\n");
-    out.text("S3H=").general(sample_error(p, HERMITE)).text("\n");
-    out.text("S2=").general(sample_error(p, PARABOLIC)).text("\n\n");
+// Writes `literal` at `out` and returns the end.
+template <std::size_t N>
+char* put(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + N - 1;
 }
+
+// The blocks of the sample points, each written at once into the report's
+// text: its value block and, with a function, its error block under the
+// error header. The header's bytes are taken once and written among the
+// rest; where the console must write the header itself, it does so
+// between the two blocks.
+class SampleBlocks {
+public:
+    explicit SampleBlocks(bool has_function)
+        : has_function_(has_function),
+          error_header_(has_function ? output_bytes(Message::ERROR_HEADER) : nullptr),
+          most_(BLOCK_NUMBERS * REPORT_NUMBER_MOST + BLOCK_TEXT_MOST +
+                (error_header_ != nullptr ? error_header_->size() : 0)) {}
+
+    // Writes the block of point p to `out`.
+    void write(ReportText& out, const SamplePoint& p) {
+        char* at = out.room(most_);
+        const std::size_t x_size = static_cast<std::size_t>(write_general(x_, p.x) - x_);
+        if (!has_function_) {
+            at = put_short(put(at, "S3("), x_, x_size);
+            at = numbers_.write(put(at, ")="), p.S[CUBIC]);
+            at = put_short(put(at, "\nS3H("), x_, x_size);
+            at = numbers_.write(put(at, ")="), p.S[HERMITE]);
+            at = put_short(put(at, "\nS2("), x_, x_size);
+            at = numbers_.write(put(at, ")="), p.S[PARABOLIC]);
+            out.done(put(at, "\n\n"));
+            return;
+        }
+        at = put_short(put(at, "F("), x_, x_size);
+        at = numbers_.write(put(at, ")="), p.F);
+        at = put_short(put(at, "\nS3("), x_, x_size);
+        at = numbers_.write(put(at, ")="), p.S[CUBIC]);
+        at = put_short(put(at, "\nS3H("), x_, x_size);
+        at = numbers_.write(put(at, ")="), p.S[HERMITE]);
+        at = put_short(put(at, "\nS2("), x_, x_size);
+        at = numbers_.write(put(at, ")="), p.S[PARABOLIC]);
+        at = put(at, "\n");
+        if (error_header_ != nullptr) {
+            std::memcpy(at, error_header_->data(), error_header_->size());
+            at += error_header_->size();
+        } else {
+            out.done(at);
+            out.message(Message::ERROR_HEADER);
+            at = out.room(most_);
+        }
+        at = numbers_.write(put(at, "S3="), sample_error(p, CUBIC));
+        at = numbers_.write(put(at, "\nS3H="), sample_error(p, HERMITE));
+        at = numbers_.write(put(at, "\nS2="), sample_error(p, PARABOLIC));
+        out.done(put(at, "\n\n"));
+    }
+
+private:
+    static constexpr std::size_t BLOCK_NUMBERS = 11;    // the point four times, the seven values
+    static constexpr std::size_t BLOCK_TEXT_MOST = 64;  // the labels, brackets and line ends
+
+    bool has_function_;
+    const std::string* error_header_;
+    std::size_t most_;
+    char x_[REPORT_NUMBER_MOST] = {};  // the point, made once for the block's lines
+    GeneralNumbers numbers_;
+};
 
 }  // namespace
 
 void print_coeff_table(const Piecewise& s) {
     ReportText out;
     for (std::size_t i = 0; i < s.pieces(); ++i) {
-        coeff_row(out, s, i);
+        out.done(coeff_row(out.room(COEFF_ROW_MOST), s.piece(i), s.degree));
     }
 }
 
@@ -141,17 +195,18 @@ void print_run(const Knots& knots, const SplineSet& splines, const Samples& swee
             if (done % PROGRESS_STRIDE == 0) {
                 progress.advance(done, total);
             }
-            coeff_row(out, spline, i);
+            out.done(coeff_row(out.room(COEFF_ROW_MOST), spline.piece(i), spline.degree));
         }
     }
     out.text("\n");
 
     SampleReader reader(knots, splines, sweep);
+    SampleBlocks blocks(sweep.has_function);
     for (std::size_t k = 0; k < points; ++k, ++done) {
         if (done % PROGRESS_STRIDE == 0) {
             progress.advance(done, total);
         }
-        sample_rows(out, reader, sweep.has_function, k);
+        blocks.write(out, reader.point(k));
     }
     progress.advance(total, total);
     if (!sweep.has_function) {
@@ -163,9 +218,12 @@ void print_run(const Knots& knots, const SplineSet& splines, const Samples& swee
         out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
-    out.text("S3e=").general(sweep.means[CUBIC]).text("\n");
-    out.text("S3He=").general(sweep.means[HERMITE]).text("\n");
-    out.text("S2e=").general(sweep.means[PARABOLIC]).text("\n");
+    GeneralNumbers numbers;
+    char* at = out.room(3 * REPORT_NUMBER_MOST + 16);
+    at = numbers.write(put(at, "S3e="), sweep.means[CUBIC]);
+    at = numbers.write(put(at, "\nS3He="), sweep.means[HERMITE]);
+    at = numbers.write(put(at, "\nS2e="), sweep.means[PARABOLIC]);
+    out.done(put(at, "\n"));
 }
 
 void print_order_study(double a, double b, const std::vector<OrderRow>& rows) {
