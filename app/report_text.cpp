@@ -98,16 +98,52 @@ double scaled(double a, int p) {
 constexpr double GENERAL_QUICK_LEAST = 1e-30;
 constexpr double GENERAL_QUICK_BEYOND = 1e30;
 
-// How close to a half y = |x| * 10^(5-k) must not come for its rounding to
-// be decided in doubles: three roundings of a y below 10^6 are off by less
-// than 3 * 2^-53 * 10^6, about 3.3e-10.
+// How close to a half y = |x| * 10^(5-k) must come for its rounding to be
+// decided exactly: at most four roundings (two powers, two products) of a
+// y below 10^6 are off by less than 4 * 2^-53 * 10^6, about 4.4e-10.
 constexpr double HALF_MARGIN = 1e-8;
+
+// a * b as hi + lo exactly (Dekker's product: plain IEEE doubles rounded
+// to nearest, no fused multiply-add), for a product far from the ends of
+// the doubles.
+void exact_product(double a, double b, double& hi, double& lo) {
+    constexpr double SPLITTER = 134217729.0;  // 2^27 + 1
+    hi = a * b;
+    double t = SPLITTER * a;
+    const double a_hi = t - (t - a);
+    const double a_lo = a - a_hi;
+    t = SPLITTER * b;
+    const double b_hi = t - (t - b);
+    const double b_lo = b - b_hi;
+    lo = ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
+}
+
+// The sign of a * 10^p - (whole + 1/2), exactly, where 10^|p| is exact;
+// false beyond that. Each side is a double product made exact as hi + lo;
+// the difference of two doubles this close is exact, and a sum of two
+// doubles has the sign of its exact value.
+bool sign_beside_half(double a, int p, std::uint32_t whole, double& sign) {
+    const double half = whole + 0.5;
+    double hi = 0.0;
+    double lo = 0.0;
+    if (p >= 0 && p <= EXACT_POWER_MOST) {
+        exact_product(a, POWERS_OF_TEN.at[EXACT_POWER_MOST + p], hi, lo);
+        sign = (hi - half) + lo;
+        return true;
+    }
+    if (p < 0 && p >= -EXACT_POWER_MOST) {
+        exact_product(half, POWERS_OF_TEN.at[EXACT_POWER_MOST - p], hi, lo);
+        sign = (a - hi) - lo;  // a - (whole + 1/2) * 10^-p
+        return true;
+    }
+    return false;
+}
 
 // x to six significant digits, x = ±N * 10^(k-5) with N of six digits, as
 // "%g" rounds it (to nearest, a half to even: the correctly rounded
-// decimal); false where that is not certain in doubles (a value within
-// HALF_MARGIN of a half, or beyond the quick magnitudes), for the exact
-// path to decide.
+// decimal); false beyond the quick magnitudes, and where a value within
+// HALF_MARGIN of a half cannot be decided exactly, for std::to_chars to
+// decide.
 bool six_digits(double a, int binary_exponent, std::uint32_t& N, int& k) {
     if (!(a >= GENERAL_QUICK_LEAST && a < GENERAL_QUICK_BEYOND)) {
         return false;
@@ -123,10 +159,15 @@ bool six_digits(double a, int binary_exponent, std::uint32_t& N, int& k) {
     }
     const std::uint32_t whole = static_cast<std::uint32_t>(y);  // y is below 10^6
     const double fraction = y - whole;                          // exact
+    bool up = fraction > 0.5;
     if (std::fabs(fraction - 0.5) < HALF_MARGIN) {
-        return false;
+        double sign = 0.0;
+        if (!sign_beside_half(a, 5 - k, whole, sign)) {
+            return false;
+        }
+        up = sign > 0 || (sign == 0 && whole % 2 == 1);
     }
-    N = whole + (fraction > 0.5 ? 1u : 0u);
+    N = whole + (up ? 1u : 0u);
     if (N == 1000000) {
         N = 100000;
         ++k;
