@@ -82,74 +82,130 @@ void print_row_status(const OrderRow& row) {
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
 
-// Piece i of `s` as a row: "(", then each coefficient as "% 6.2f" and a
-// blank, then ")\n".
-void coeff_row(ReportText& out, const splines::PiecewisePolynomial& s, std::size_t i) {
-    out.text("(");
+// The most bytes of a row of the matrices: "(", at most four fields each
+// with its blank, ")\n".
+constexpr std::size_t COEFF_ROW_MOST = 1 + 4 * (REPORT_NUMBER_MOST + 1) + 2;
+
+// Writes piece i of `s` as a row at `out`, which has COEFF_ROW_MOST bytes
+// of room, and returns the end: "(", then each coefficient as "% 6.2f" and
+// a blank, then ")\n".
+char* coeff_row(char* out, const splines::PiecewisePolynomial& s, std::size_t i) {
+    *out++ = '(';
     for (int k = 0; k <= s.degree(); ++k) {
-        out.fixed_field(s.coefficient(i, k)).text(" ");
+        out = write_fixed_field(out, s.coefficient(i, k));
+        *out++ = ' ';
     }
-    out.text(")\n");
+    *out++ = ')';
+    *out++ = '\n';
+    return out;
 }
 
-// Sample point k as its value block and, with a function, its error block.
-void sample_rows(ReportText& out, SampleReader& reader, const SplineList& splines,
-                 bool has_function, std::size_t k) {
-    const SamplePoint p = reader.point(k);
-    char x[REPORT_NUMBER_MOST];  // made once for the block's lines
-    const std::size_t x_size = static_cast<std::size_t>(write_general(x, p.x) - x);
-    if (has_function) {
-        out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
-    }
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("(").text(x, x_size).text(")=").general(p.S[s]).text("\n");
-    }
-    if (!has_function) {
-        out.text("\n");
-        return;
-    }
-    out.message(Message::ERROR_HEADER);
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("=").general(sample_error(p, s)).text("\n");
-    }
-    out.text("\n");
+// Writes `literal` at `out` and returns the end.
+template <std::size_t N>
+char* put(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + N - 1;
 }
+
+// Writes the label of a spline at `out` and returns the end.
+char* put_label(char* out, const char* label) {
+    const std::size_t size = std::strlen(label);
+    std::memcpy(out, label, size);
+    return out + size;
+}
+
+// The blocks of the sample points, each written at once into the report's
+// text: its value block and, with a function, its error block under the
+// error header. The header's bytes are taken once and written among the
+// rest; where the console must write the header itself, it does so
+// between the two blocks.
+class SampleBlocks {
+public:
+    SampleBlocks(const SplineList& splines, bool has_function)
+        : splines_(splines),
+          has_function_(has_function),
+          error_header_(has_function ? output_bytes(Message::ERROR_HEADER) : nullptr),
+          most_((2 + 3 * splines.size()) * REPORT_NUMBER_MOST + BLOCK_TEXT_MOST +
+                (error_header_ != nullptr ? error_header_->size() : 0)) {}
+
+    // Writes the block of point p to `out`.
+    void write(ReportText& out, const SamplePoint& p) {
+        char* at = out.room(most_);
+        const std::size_t x_size = static_cast<std::size_t>(write_general(x_, p.x) - x_);
+        if (has_function_) {
+            at = put_short(put(at, "F("), x_, x_size);
+            at = put(numbers_.write(put(at, ")="), p.F), "\n");
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            at = put_short(put(put_label(at, splines_[s].label), "("), x_, x_size);
+            at = put(numbers_.write(put(at, ")="), p.S[s]), "\n");
+        }
+        if (!has_function_) {
+            out.done(put(at, "\n"));
+            return;
+        }
+        if (error_header_ != nullptr) {
+            std::memcpy(at, error_header_->data(), error_header_->size());
+            at += error_header_->size();
+        } else {
+            out.done(at);
+            out.message(Message::ERROR_HEADER);
+            at = out.room(most_);
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            at = put(put_label(at, splines_[s].label), "=");
+            at = put(numbers_.write(at, sample_error(p, s)), "\n");
+        }
+        out.done(put(at, "\n"));
+    }
+
+private:
+    // The labels (a few bytes each), brackets and line ends of one block.
+    static constexpr std::size_t BLOCK_TEXT_MOST = 16 + 16 * MOST_SPLINES;
+
+    const SplineList& splines_;
+    bool has_function_;
+    const std::string* error_header_;
+    std::size_t most_;
+    char x_[REPORT_NUMBER_MOST] = {};  // the point, made once for the block's lines
+    GeneralNumbers numbers_;
+};
 
 }  // namespace
 
 void print_coeff_table(const splines::PiecewisePolynomial& s) {
     ReportText out;
     for (std::size_t i = 0; i < s.pieces(); ++i) {
-        coeff_row(out, s, i);
+        out.done(coeff_row(out.room(COEFF_ROW_MOST), s, i));
     }
 }
 
 void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
-               const Progress& progress, int workers) {
+               const Progress& progress) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
-    const std::size_t count = splines.size();
-    const std::size_t total = count * pieces + points;
-    for (std::size_t s = 0; s < count; ++s) {
-        out.message(splines[s].header);
-        const splines::PiecewisePolynomial& spline = splines[s].spline;
-        out.rows(pieces, workers, true,
-                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
-                 progress, s * pieces, total);
+    const std::size_t total = splines.size() * pieces + points;
+    std::size_t done = 0;
+    for (const NamedSpline& named : splines) {
+        out.message(named.header);
+        for (std::size_t i = 0; i < pieces; ++i, ++done) {
+            if (done % PROGRESS_STRIDE == 0) {
+                progress.advance(done, total);
+            }
+            out.done(coeff_row(out.room(COEFF_ROW_MOST), named.spline, i));
+        }
     }
     out.text("\n");
 
-    // Threads side by side need the error header as bytes of their own.
-    const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
-    out.rows(points, workers, side_by_side,
-             [&] {
-                 return [reader = SampleReader(knots, splines, sweep), &splines,
-                         &sweep](ReportText& text, std::size_t k) mutable {
-                     sample_rows(text, reader, splines, sweep.has_function, k);
-                 };
-             },
-             progress, count * pieces, total);
+    SampleReader reader(knots, splines, sweep);
+    SampleBlocks blocks(splines, sweep.has_function);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        blocks.write(out, reader.point(k));
+    }
     progress.advance(total, total);
     if (!sweep.has_function) {
         return;
@@ -160,9 +216,13 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
         out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
-    for (std::size_t s = 0; s < count; ++s) {
-        out.name(splines[s].label).text("e=").general(sweep.means[s]).text("\n");
+    GeneralNumbers numbers;
+    char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        at = put(put_label(at, splines[s].label), "e=");
+        at = put(numbers.write(at, sweep.means[s]), "\n");
     }
+    out.done(at);
 }
 
 void print_order_study(double a, double b, const SplineList& list,

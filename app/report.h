@@ -9,7 +9,6 @@
 #include <splines/piecewise.h>
 
 #include "accuracy.h"
-#include "data_files.h"
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
@@ -23,11 +22,9 @@ void print_coeff_table(const splines::PiecewisePolynomial& s);
 // Hermite, parabolic), an empty line, then per sample point a value block
 // and, with a function, an error block, and with a function the mean block.
 // The splines and samples are those made on `knots`. `progress` is told of
-// the lines written: every piece and every sample point counts one. The
-// long sections are made on up to `workers` threads; the bytes do not
-// depend on their number.
+// the lines written: every piece and every sample point counts one.
 void print_run(const Knots& knots, const SplineList& splines, const Samples& samples,
-               const Progress& progress = {}, int workers = data_file_threads());
+               const Progress& progress = {});
 
 // The order study over [a, b] of the splines of `list`: a header naming the
 // span, the column titles and one row per refined grid.
