@@ -1,0 +1,278 @@
+// The smoothing spline whose lambda minimises the generalized
+// cross-validation score: the ends of the range of lambda, a scan across it
+// in log lambda (beyond an end where V falls there), Brent's search about
+// the least point of the scan.
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "reinsch.h"
+#include "smoothing.h"
+
+namespace splines {
+
+namespace {
+
+using reinsch::Factor;
+using reinsch::Problem;
+using reinsch::Traces;
+
+// The ends of the search: where tr A = n - END_GAP (near interpolation)
+// and where tr A = 2 + END_GAP (near the line). Beyond them V changes by
+// less than a few parts in n/END_GAP of itself.
+constexpr double END_GAP = 1e-3;
+
+// The fixed-point steps towards an end stop when lambda changes by less
+// than this part of itself (the end need not be sharp), or after
+// MOST_END_STEPS (they converge in a handful).
+constexpr double END_STEP = 1e-3;
+constexpr int MOST_END_STEPS = 100;
+
+// Points of the scan, evenly spaced in log lambda between the ends.
+constexpr int SCAN_POINTS = 100;
+
+// Where V is least at an end of the scan, it may fall further towards
+// interpolation or towards the line: the scan goes on beyond that end, a
+// step at a time, while V falls and until tr A is within TAIL_GAP of n or
+// of 2 (V then differs from its limit by about TAIL_GAP/n of itself, below
+// its rounding), or for MOST_TAIL_STEPS steps.
+constexpr double TAIL_GAP = 1e-9;
+constexpr int MOST_TAIL_STEPS = 400;
+
+// Brent's search stops when the least point is known to within
+// BRENT_RELATIVE |log lambda| + BRENT_ABSOLUTE: sqrt(epsilon), below which
+// V is flat to its own rounding, or after MOST_BRENT_STEPS.
+const double BRENT_RELATIVE = std::sqrt(std::numeric_limits<double>::epsilon());
+constexpr double BRENT_ABSOLUTE = 1e-9;
+constexpr int MOST_BRENT_STEPS = 200;
+
+// One table's evaluations of V and of the traces, sharing Q^T y and the
+// storage of the factor and the solve.
+class Search {
+public:
+    Search(const Problem& p, const std::vector<double>& y)
+        : p_(p), qty_(p.size()), gamma_(p.size()) {
+        reinsch::second_differences(p, y, qty_);
+    }
+
+    // The traces of B_s at a scaled lambda (infinity: B_s = M), with the
+    // factor's alpha and beta.
+    Traces traces_at(double scaled_lambda) {
+        reinsch::set_lambda(f_, scaled_lambda);
+        return reinsch::factor_sound(p_, f_);
+    }
+    const Factor& factor() const { return f_; }
+
+    // V at lambda' = exp(log_lambda), the search's own parameter; +infinity
+    // where B_s cannot be factored in doubles.
+    double score(double log_lambda) {
+        Traces t{};
+        try {
+            t = traces_at(std::exp(log_lambda));
+        } catch (const std::range_error&) {
+            return HUGE_VAL;
+        }
+        gamma_ = qty_;
+        reinsch::solve(f_, gamma_);
+        const std::size_t n = p_.size();
+        gamma_[0] = 0.0;
+        gamma_[n - 1] = 0.0;
+        // sum_j (Q gamma)_j^2 / w'_j, (Q gamma)_j = delta_j - delta_{j-1}.
+        double jump_sum = 0.0;
+        double delta_before = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double delta = j + 1 < n ? (gamma_[j + 1] - gamma_[j]) / p_.width(j) : 0.0;
+            const double jump = delta - delta_before;
+            jump_sum += jump * jump * p_.inverse_weight(j);
+            delta_before = delta;
+        }
+        last_ = reinsch::influence(p_, f_, t).trace;
+        return reinsch::score(p_, jump_sum, reinsch::influence(p_, f_, t));
+    }
+
+    // tr A and n - tr A at the last lambda scored.
+    const InfluenceTrace& last_influence() const { return last_; }
+
+private:
+    const Problem& p_;
+    std::vector<double> qty_;
+    std::vector<double> gamma_;
+    Factor f_;
+    InfluenceTrace last_{};
+};
+
+// The scaled lambda where n - tr A = END_GAP. u(lambda) = n - tr A =
+// beta tr(B_s^-1 M) grows with lambda and u(lambda)/lambda = alpha
+// tr(B_s^-1 M) falls, so lambda <- END_GAP / (u(lambda)/lambda), from
+// lambda = 0 (B_s = R), climbs to the end without passing it.
+double interpolation_end(Search& search) {
+    double lambda = 0.0;
+    for (int step = 0; step < MOST_END_STEPS; ++step) {
+        const Traces t = search.traces_at(lambda);
+        const double next = END_GAP / (search.factor().alpha * t.of_m);
+        const bool settled = lambda > 0.0 && next - lambda <= END_STEP * lambda;
+        lambda = next;
+        if (settled) {
+            break;
+        }
+    }
+    return lambda;
+}
+
+// The scaled lambda where tr A - 2 = END_GAP. t(lambda) = tr A - 2 =
+// alpha tr(B_s^-1 R) falls as lambda grows and lambda t(lambda) rises, so
+// lambda <- lambda t(lambda) / END_GAP, from lambda = infinity (B_s = M,
+// lambda t = tr(M^-1 R)), comes down to the end without passing it. Where
+// M alone cannot be factored in doubles (hundreds of thousands of even
+// rows), from `start` instead, climbing to the end from below, and one
+// step of END_STEP beyond.
+double line_end(Search& search, double start) {
+    double lambda = HUGE_VAL;
+    double beyond = 1.0;
+    try {
+        search.traces_at(lambda);
+    } catch (const std::range_error&) {
+        lambda = start;
+        beyond = 1.0 + END_STEP;
+    }
+    for (int step = 0; step < MOST_END_STEPS; ++step) {
+        const Traces t = search.traces_at(lambda);
+        const double alpha = search.factor().alpha;
+        const double lambda_t = std::isinf(lambda) ? t.of_r : alpha * lambda * t.of_r;
+        const double next = lambda_t / END_GAP;
+        const bool settled = std::fabs(next - lambda) <= END_STEP * next;
+        lambda = next;
+        if (settled) {
+            break;
+        }
+    }
+    return lambda * beyond;
+}
+
+// Brent's minimisation (golden sections and parabolas through the three
+// best points) of f on [a, b], from the point x inside it with f(x) = fx.
+// Returns the least point found; `fx` is set to its value.
+template <class F>
+double brent_minimum(F f, double a, double b, double x, double& fx) {
+    const double golden = 0.5 * (3.0 - std::sqrt(5.0));
+    double w = x, v = x;
+    double fw = fx, fv = fx;
+    double d = 0.0, e = 0.0;
+    for (int step = 0; step < MOST_BRENT_STEPS; ++step) {
+        const double middle = 0.5 * (a + b);
+        const double tol = BRENT_RELATIVE * std::fabs(x) + BRENT_ABSOLUTE;
+        const double tol2 = 2.0 * tol;
+        if (std::fabs(x - middle) <= tol2 - 0.5 * (b - a)) {
+            break;
+        }
+        double p = 0.0, q = 0.0, r = 0.0;
+        if (std::fabs(e) > tol) {
+            r = (x - w) * (fx - fv);
+            q = (x - v) * (fx - fw);
+            p = (x - v) * q - (x - w) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0) {
+                p = -p;
+            } else {
+                q = -q;
+            }
+            r = e;
+            e = d;
+        }
+        if (std::fabs(p) < std::fabs(0.5 * q * r) && p > q * (a - x) && p < q * (b - x)) {
+            d = p / q;  // the parabola's least point
+            const double u = x + d;
+            if (u - a < tol2 || b - u < tol2) {
+                d = x < middle ? tol : -tol;
+            }
+        } else {
+            e = (x < middle ? b : a) - x;  // a golden section of the larger part
+            d = golden * e;
+        }
+        const double u = x + (std::fabs(d) >= tol ? d : (d > 0.0 ? tol : -tol));
+        const double fu = f(u);
+        if (fu <= fx) {
+            (u < x ? b : a) = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
+        } else {
+            (u < x ? a : b) = u;
+            if (fu <= fw || w == x) {
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u;
+                fv = fu;
+            }
+        }
+    }
+    return x;
+}
+
+}  // namespace
+
+GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
+                     const std::vector<double>& w) {
+    const Problem p(x, w);
+    reinsch::check_values(p, y);
+    if (p.size() < 3) {
+        throw std::invalid_argument("generalized cross-validation needs at least 3 rows, got " +
+                                    std::to_string(p.size()));
+    }
+    double best_log_lambda = 0.0;
+    {
+        Search search(p, y);
+        const double low = std::log(interpolation_end(search));
+        const double high = std::log(line_end(search, std::exp(low)));
+        const double step = (high - low) / (SCAN_POINTS - 1);
+        const auto at = [&](int k) { return low + step * k; };
+        int best = 0;
+        double best_score = HUGE_VAL;
+        for (int k = 0; k < SCAN_POINTS; ++k) {
+            const double score = search.score(at(k));
+            if (score < best_score) {
+                best_score = score;
+                best = k;
+            }
+        }
+        // Beyond an end: towards interpolation (down) or the line (up).
+        int lowest = 0, highest = SCAN_POINTS - 1;
+        if (best == 0 || best == SCAN_POINTS - 1) {
+            const int direction = best == 0 ? -1 : 1;
+            for (int steps = 0; steps < MOST_TAIL_STEPS; ++steps) {
+                const int k = best + direction;
+                const double score = search.score(at(k));
+                const InfluenceTrace& t = search.last_influence();
+                (direction < 0 ? lowest : highest) = k;
+                if (!(score < best_score)) {
+                    break;
+                }
+                best = k;
+                best_score = score;
+                const double gap = direction < 0 ? t.complement : t.trace - 2.0;
+                if (gap <= TAIL_GAP) {
+                    break;
+                }
+            }
+        }
+        const double a = at(best > lowest ? best - 1 : best);
+        const double b = at(best < highest ? best + 1 : best);
+        best_log_lambda = brent_minimum([&](double log_lambda) { return search.score(log_lambda); },
+                                        a, b, at(best), best_score);
+    }
+    GcvFit result;
+    result.fit = reinsch::fit(p, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
+    result.lambda = result.fit.lambda;
+    result.score = result.fit.gcv;
+    result.trace = result.fit.influence.trace;
+    return result;
+}
+
+}  // namespace splines
