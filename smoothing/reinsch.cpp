@@ -15,13 +15,14 @@ namespace {
 constexpr double ONE_THIRD = 1.0 / 3.0;
 constexpr double ONE_SIXTH = 1.0 / 6.0;
 
-// The plain factor is kept where no pivot lost more than 20 bits to
-// cancellation against its diagonal entry (whose own rounding the pivot
-// then enlarges 2^20 times at most) and where the traces agree with
-// tr(B_s^-1 B_s) = n - 2 to 1e-10: their disagreement measures the
-// factor's error in the directions where B_s is nearly singular.
-constexpr double PIVOT_RATIO = 0x1p-20;
-constexpr double CONSISTENCY = 1e-10;
+// The plain factor is kept where the traces agree with tr(B_s^-1 B_s) =
+// n - 2 (their disagreement measures the factor's error in the directions
+// where B_s is nearly singular) and, for the precise traces, where no
+// pivot lost more than 44 bits to cancellation against its diagonal entry
+// (whose own rounding the pivot enlarges 2^44 times at most: the mode of
+// that pivot is then still known to 2^-8 of itself, and adds at most 1 to
+// either trace).
+constexpr double PIVOT_RATIO = 0x1p-44;
 
 std::string at(const char* name, std::size_t i) {
     return std::string(name) + "[" + std::to_string(i) + "]";
@@ -194,13 +195,14 @@ struct Triangle {
 
     // The Givens rotation of the rows (t, u...) and (a, r...) that takes
     // (t, a) to (sqrt(t^2 + a^2), 0).
-    static void rotate(double& t, double a, double* u, double* r, int count) {
+    [[gnu::always_inline]] static void rotate(double& t, double a, double* u, double* r, int count) {
         if (a == 0.0) {
             return;
         }
         const double rho = std::sqrt(t * t + a * a);
-        const double c = t / rho;
-        const double s = a / rho;
+        const double inverse = 1.0 / rho;
+        const double c = t * inverse;
+        const double s = a * inverse;
         t = rho;
         for (int k = 0; k < count; ++k) {
             const double uk = u[k];
@@ -210,7 +212,7 @@ struct Triangle {
     }
 
     // Rotates the row (q0, q1, q2) in until nothing is left of it.
-    void absorb(double q0, double q1, double q2) {
+    [[gnu::always_inline]] void absorb(double q0, double q1, double q2) {
         double u0[2] = {t01, t02};
         double r0[2] = {q1, q2};
         rotate(t00, q0, u0, r0, 2);
@@ -289,7 +291,7 @@ void factor_orthogonal(const Problem& p, Factor& f) {
     f.d.resize(n);
     f.above.resize(3 * n);
     f.r_diagonal.resize(n);
-    f.least_pivot_ratio = 1.0;
+    f.least_pivot_ratio = 1.0;  // not measured: no pivot comes from B_s's band
     const double root_alpha = std::sqrt(f.alpha);
     Triangle t;
     double l_below = 0.0;  // l'_i
@@ -298,127 +300,139 @@ void factor_orthogonal(const Problem& p, Factor& f) {
         f.above[3 * i] = t.t00;
         f.above[3 * i + 1] = t.t01;
         f.above[3 * i + 2] = t.t11;
-        const Row e = row(p, i);
-        const double l = std::sqrt(e.r0 - l_below * l_below);
+        const double h = p.width(i);
+        const double l = std::sqrt((p.width(i - 1) + h) * ONE_THIRD - l_below * l_below);
         f.r_diagonal[i] = l;
-        l_below = e.r1 / l;
+        l_below = i < last ? h * ONE_SIXTH / l : 0.0;
         t.absorb(root_alpha * l, root_alpha * l_below, 0.0);
-        for (std::size_t j = i == 1 ? 0 : i + 1; j <= i + 1; ++j) {
-            q_row(p, j, i, 1, std::sqrt(f.beta * p.inverse_weight(j)), q);
-            t.absorb(q[0], q[1], q[2]);
+        if (i >= 2 && i + 2 <= last) {
+            // Node i+1: 1/h_i, -(1/h_i + 1/h_{i+1}), 1/h_{i+1} in columns i, i+1, i+2.
+            const double root_w = std::sqrt(f.beta * p.inverse_weight(i + 1));
+            const double a = p.inverse_width(i);
+            const double c = p.inverse_width(i + 1);
+            t.absorb(root_w * a, root_w * -(a + c), root_w * c);
+        } else {
+            for (std::size_t j = i == 1 ? 0 : i + 1; j <= i + 1; ++j) {
+                q_row(p, j, i, 1, std::sqrt(f.beta * p.inverse_weight(j)), q);
+                t.absorb(q[0], q[1], q[2]);
+            }
         }
         if (!(t.t00 > 0.0) || !std::isfinite(t.t00)) {
             throw std::range_error("the smoothing system is singular in doubles at row " +
                                    std::to_string(i));
         }
-        const double d = t.t00 * t.t00;
-        f.d[i] = d;
+        f.d[i] = t.t00 * t.t00;
         if (i + 1 <= last) {
             f.l1[i + 1] = t.t01 / t.t00;
         }
         if (i + 2 <= last) {
             f.l2[i + 2] = t.t02 / t.t00;
         }
-        f.least_pivot_ratio = std::min(f.least_pivot_ratio, d / (f.alpha * e.r0 + f.beta * e.m0));
         t.shift();
     }
 }
 
-// Every row c of C has the leverage H_cc = c^T B_s^-1 c, and t_R, t_M are
-// the sums of those of the rows of sqrt(alpha) L_R^T and of sqrt(beta)
-// W'^-1/2 Q (the trace of C B_s^-1 C^T, the projection on the columns of
-// C, over each set of rows). A row within the columns J = {b, b+1, b+2}
-// needs only the block S_JJ of S = B_s^-1, and S_JJ^-1 is the Schur
-// complement of B_s on J: the rows within J plus what the rows before and
-// the rows after leave on J once the columns outside J are rotated away,
+// Every row c of C has the leverage H_cc = c^T B_s^-1 c, and the
+// leverages of the rows of sqrt(alpha) L_R^T add up to t_R = alpha
+// tr(B_s^-1 R) (the trace of C B_s^-1 C^T, the projection on the columns
+// of C, over those rows). Row i of L_R^T lies within the columns
+// J = {i, i+1}, so it needs only the block S_JJ of S = B_s^-1, and S_JJ^-1
+// is the Schur complement of B_s on J: the rows within J plus what the
+// rows before and the rows after leave on J once the columns outside J are
+// rotated away,
 //     S_JJ^-1 = F^T F + G^T G + sum_{rows c within J} c c^T,
-// F the triangle of the forward sweep as it reaches column b (the rows
-// that have a column before b), G that of the same sweep run from the last
-// column down as it reaches column b+2 (the rows that have a column after
-// b+2). Rotated together into one triangle U_J, S_JJ = (U_J^T U_J)^-1 and
+// F the triangle of the forward sweep as it reaches column i (the rows
+// that have a column before i), G that of the same sweep run from the last
+// column down as it reaches column i+1 (the rows that have a column after
+// i+1). Rotated together into one triangle U_J, S_JJ = (U_J^T U_J)^-1 and
 //     H_cc = |U_J^-T c|^2,
 // a sum of squares from orthogonal rotations: no step cancels, and each
-// block stands alone, so no error is carried from one to the next.
+// block stands alone, so no error is carried from one to the next. Then
+// t_M = (n - 2) - t_R, which does not cancel where B_s needs this: there
+// some mode is penalised far beyond its rows' weight, adding nearly 1 to
+// n - tr A.
 Traces traces_orthogonal(const Problem& p, const Factor& f) {
     const std::size_t last = p.size() - 2;
     const double root_alpha = std::sqrt(f.alpha);
-    const auto root_q = [&](std::size_t j) { return std::sqrt(f.beta * p.inverse_weight(j)); };
-    // Row i of L_R^T over the columns c, c + step, c + 2 step, times scale:
-    // l_i in column i, l'_{i+1} = R_{i,i+1}/l_i in column i+1.
-    const auto r_row = [&](std::size_t i, std::size_t c, int step, double scale, double (&r)[3]) {
-        const double l = f.r_diagonal[i];
-        const double l_next = i + 1 <= last ? row(p, i).r1 / l : 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const long column = static_cast<long>(c) + step * k;
-            r[k] = column == static_cast<long>(i)       ? scale * l
-                   : column == static_cast<long>(i + 1) ? scale * l_next
-                                                        : 0.0;
-        }
+    // l'_{i+1} = R_{i,i+1}/l_i, L_R's entry below the diagonal.
+    const auto below = [&](std::size_t i) {
+        return i < last ? p.width(i) * ONE_SIXTH / f.r_diagonal[i] : 0.0;
     };
-    Traces sums{0.0, 0.0, true};
+    const auto root_q = [&](std::size_t j) { return std::sqrt(f.beta * p.inverse_weight(j)); };
+    // Node j's row lies within the columns from..to.
+    const auto within = [&](std::size_t j, std::size_t from, std::size_t to) {
+        return std::max<std::size_t>(1, j == 0 ? 1 : j - 1) >= from && std::min(last, j + 1) <= to;
+    };
     double q[3];
-    // The block J = {b, b+1, b+2} (fewer columns where there are fewer
-    // inner nodes): its triangle from F, G and the rows within it; then the
-    // leverages of the rows it counts. Every row is counted in one block:
-    // L_R row b and node b+1 in their own, L_R rows 1..3 and nodes 0, 1, 2
-    // in the first too, L_R rows b+1, b+2 and nodes last, last+1 in the last.
-    const std::size_t size = std::min<std::size_t>(3, last);
-    const std::size_t last_block = last >= 3 ? last - 2 : 1;
-    const auto block = [&](std::size_t b, const Triangle& below) {
-        const bool first = b == 1;
-        const bool final = b == last_block;
-        const std::size_t r_to = final ? last : b + 1;
-        const std::size_t node_from = first ? 0 : b + 1;
-        const std::size_t node_to = final ? last + 1 : b + 1;
+    double of_r = 0.0;
+    // The block J = {i, i+1} (J = {1} with one inner node), F its triangle
+    // from the forward sweep, G from the backward one; it counts the
+    // leverage of L_R row i (l, l_below), and in the last block that of row
+    // last too. Nodes lie within J only at the ends.
+    const auto block = [&](std::size_t i, double l, double l_below, const Triangle& g) {
+        const std::size_t to = std::min(i + 1, last);
+        const std::size_t size = to - i + 1;
+        const bool with_last = i + 1 == last;
         Triangle u;
-        u.absorb(f.above[3 * b], f.above[3 * b + 1], 0.0);
-        u.absorb(0.0, f.above[3 * b + 2], 0.0);
-        u.absorb(0.0, below.t01, below.t00);
-        u.absorb(0.0, below.t11, 0.0);
-        for (std::size_t i = b; i <= r_to; ++i) {
-            r_row(i, b, 1, root_alpha, q);
-            u.absorb(q[0], q[1], q[2]);
+        u.t00 = f.above[3 * i];
+        u.t01 = f.above[3 * i + 1];
+        u.t11 = f.above[3 * i + 2];
+        u.absorb(g.t01, g.t00, 0.0);
+        u.absorb(g.t11, 0.0, 0.0);
+        u.absorb(root_alpha * l, root_alpha * l_below, 0.0);
+        if (with_last) {
+            u.absorb(0.0, root_alpha * f.r_diagonal[last], 0.0);
         }
-        for (std::size_t j = node_from; j <= node_to; ++j) {
-            q_row(p, j, b, 1, root_q(j), q);
-            u.absorb(q[0], q[1], q[2]);
+        if (i == 1 || i + 1 >= last) {
+            for (std::size_t j = i == 1 ? 0 : i + 1; j <= last + 1 && j <= i + 2; ++j) {
+                if (within(j, i, to)) {
+                    q_row(p, j, i, 1, root_q(j), q);
+                    u.absorb(q[0], q[1], 0.0);
+                }
+            }
         }
-        if (!(u.t00 > 0.0) || (size > 1 && !(u.t11 > 0.0)) || (size > 2 && !(u.t22 > 0.0))) {
+        if (!(u.t00 > 0.0) || (size > 1 && !(u.t11 > 0.0))) {
             throw std::range_error("the smoothing system is singular in doubles at row " +
-                                   std::to_string(b));
+                                   std::to_string(i));
         }
-        for (std::size_t i = b; i <= (final ? last : b); ++i) {
-            r_row(i, b, 1, 1.0, q);
-            sums.of_r += u.leverage(q[0], q[1], q[2], size);
-        }
-        for (std::size_t j = node_from; j <= node_to; ++j) {
-            q_row(p, j, b, 1, 1.0, q);
-            sums.of_m += p.inverse_weight(j) * u.leverage(q[0], q[1], q[2], size);
+        of_r += u.leverage(l, l_below, 0.0, size);
+        if (with_last) {
+            of_r += u.leverage(0.0, f.r_diagonal[last], 0.0, size);
         }
     };
     // The sweep from the last column down: the triangle over the columns
-    // c, c-1, c-2 of the rows whose last column is after c; at c = b + 2 it
-    // is G of block b. The rows whose last column is c: L_R row c-1 (and
+    // c, c-1, c-2 of the rows whose last column is after c; at c = i + 1 it
+    // is G of block i. The rows whose last column is c: L_R row c-1 (and
     // row last), node c-1 (and nodes last, last+1).
     Triangle g;
-    for (std::size_t c = last; c >= 3; --c) {
-        block(c - 2, g);
-        r_row(c - 1, c, -1, root_alpha, q);
-        g.absorb(q[0], q[1], q[2]);
+    for (std::size_t c = last; c >= 2; --c) {
+        const double l = f.r_diagonal[c - 1];
+        const double l_below = below(c - 1);
+        block(c - 1, l, l_below, g);
+        g.absorb(root_alpha * l_below, root_alpha * l, 0.0);
         if (c == last) {
-            r_row(c, c, -1, root_alpha, q);
-            g.absorb(q[0], q[1], q[2]);
+            g.absorb(root_alpha * f.r_diagonal[c], 0.0, 0.0);
         }
-        for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
-            q_row(p, j, c, -1, root_q(j), q);
-            g.absorb(q[0], q[1], q[2]);
+        if (c < last && c >= 3) {
+            // Node c-1: 1/h_{c-1}, -(1/h_{c-2} + 1/h_{c-1}), 1/h_{c-2} in
+            // columns c, c-1, c-2.
+            const double root_w = root_q(c - 1);
+            const double a = p.inverse_width(c - 2);
+            const double b = p.inverse_width(c - 1);
+            g.absorb(root_w * b, root_w * -(a + b), root_w * a);
+        } else {
+            for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
+                q_row(p, j, c, -1, root_q(j), q);
+                g.absorb(q[0], q[1], q[2]);
+            }
         }
         g.shift();
     }
-    if (last < 3) {
-        block(1, Triangle{});
+    if (last == 1) {
+        block(1, f.r_diagonal[1], 0.0, Triangle{});
     }
-    return sums;
+    const double m = static_cast<double>(last);
+    return Traces{of_r, f.beta > 0.0 ? (m - f.alpha * of_r) / f.beta : 0.0, true};
 }
 
 // L z = r from the first row down, then L^T v = D^-1 z from the last up.
@@ -498,12 +512,14 @@ Traces traces(const Problem& p, const Factor& f) {
     return t;
 }
 
-Traces factor_sound(const Problem& p, Factor& f) {
-    factor(p, f);
-    if (f.least_pivot_ratio >= PIVOT_RATIO) {
+Traces factor_sound(const Problem& p, Factor& f, double consistency, bool try_plain) {
+    if (try_plain) {
+        factor(p, f);
+    }
+    if (try_plain && (consistency > CONSISTENCY || f.least_pivot_ratio >= PIVOT_RATIO)) {
         const Traces t = traces(p, f);
         const double m = static_cast<double>(p.size() - 2);
-        if (std::fabs(f.alpha * t.of_r + f.beta * t.of_m - m) <= CONSISTENCY * m) {
+        if (std::fabs(f.alpha * t.of_r + f.beta * t.of_m - m) <= consistency * m) {
             return t;
         }
     }
@@ -517,7 +533,7 @@ Influence influence(const Problem& p, const Factor& f, const Traces& t) {
     const double t_m = f.beta * t.of_m;
     Influence result{};
     result.trace.trace = 2.0 + t_r;
-    if (t.leverages || (t_m <= 0.5 * m && f.least_pivot_ratio >= PIVOT_RATIO)) {
+    if (!t.leverages && t_m <= 0.5 * m) {
         result.trace.complement = t_m;
         result.complement_per_beta = t.of_m;
     } else {

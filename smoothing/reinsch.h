@@ -143,22 +143,29 @@ void jumps(const Problem& p, const std::vector<double>& gamma, std::vector<doubl
 struct Traces {
     double of_r;  // tr(B_s^-1 R)
     double of_m;  // tr(B_s^-1 M)
-    // Sums of squares (traces_orthogonal), each without cancellation.
+    // From leverages (traces_orthogonal): of_m then from the identity.
     bool leverages = false;
 };
 Traces traces(const Problem& p, const Factor& f);
 
-// The same traces as sums of leverages, for the orthogonal factor (see
+// The same traces from leverages, for the orthogonal factor (see
 // reinsch.cpp): where B_s is ill conditioned the recursion above carries
 // the rounding of each row into the next, multiplied by l1 and l2, which
 // then reach 1e8; these sums carry nothing from one block to the next.
+// tr(B_s^-1 M) comes from the identity alpha tr(B_s^-1 R) + beta
+// tr(B_s^-1 M) = n - 2.
 Traces traces_orthogonal(const Problem& p, const Factor& f);
 
 // The factor of B_s at the factor's alpha and beta, and its traces: the
-// plain one where it keeps its digits (no pivot below PIVOT_RATIO of its
-// diagonal entry, and the two traces consistent: alpha tr(B_s^-1 R) +
-// beta tr(B_s^-1 M) = n - 2 to CONSISTENCY of n), else the orthogonal one.
-Traces factor_sound(const Problem& p, Factor& f);
+// plain one where it keeps its digits (the two traces consistent,
+// alpha tr(B_s^-1 R) + beta tr(B_s^-1 M) = n - 2 to `consistency` of n,
+// and at CONSISTENCY no pivot below PIVOT_RATIO of its diagonal entry),
+// else the orthogonal one; without `try_plain` the orthogonal one at once
+// (a caller that knows the plain one fails here). With CONSISTENCY the
+// traces and the solve keep 10 digits; the scan of lambda asks for fewer.
+constexpr double CONSISTENCY = 1e-10;
+Traces factor_sound(const Problem& p, Factor& f, double consistency = CONSISTENCY,
+                    bool try_plain = true);
 
 // tr A and n - tr A: from g = A y and y - g = lambda W^-1 Q B^-1 Q^T y,
 //     n - tr A = lambda tr(W^-1 Q B^-1 Q^T) = lambda tr(B^-1 M),
@@ -167,8 +174,8 @@ Traces factor_sound(const Problem& p, Factor& f);
 //     t_R = tr A - 2 = alpha tr(B_s^-1 R),   t_M = n - tr A = beta tr(B_s^-1 M).
 // Both sums are of terms that do not cancel where the result is small: t_R
 // near the line, t_M near interpolation. tr A is 2 + t_R; n - tr A is t_M
-// where it is below (n - 2)/2 and the band of M kept its digits in the
-// pivots, else (n - 2) - t_R, which then does not cancel either.
+// where it is below (n - 2)/2 and came from the band of the inverse, else
+// (n - 2) - t_R, which then does not cancel either.
 struct Influence {
     InfluenceTrace trace;
     // (n - tr A)/beta: at lambda = 0, where n - tr A vanishes, its limit

@@ -3,7 +3,6 @@
 // in log lambda (beyond an end where V falls there), Brent's search about
 // the least point of the scan.
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -29,8 +28,22 @@ constexpr double END_GAP = 1e-3;
 constexpr double END_STEP = 1e-3;
 constexpr int MOST_END_STEPS = 100;
 
-// Points of the scan, evenly spaced in log lambda between the ends.
+// Points of the scan, evenly spaced in log lambda between the ends. The
+// scan only finds the basin of the least V, so it keeps the plain factor
+// where the traces agree to SCAN_CONSISTENCY (V then to a few parts in
+// 1e6); Brent's search asks for reinsch::CONSISTENCY.
 constexpr int SCAN_POINTS = 100;
+constexpr double SCAN_CONSISTENCY = 1e-6;
+
+// The scan goes up from the interpolation end and stops where no larger
+// lambda can beat the least V so far: sum w (y - g)^2 grows with lambda and
+// n - tr A is below n - 2, so for every lambda beyond lambda_k
+//     V(lambda) >= n sum w (y - g_k)^2 / (n - 2)^2,
+// and once that exceeds the least V by PRUNE_MARGIN (well beyond the
+// scan's rounding of V) the rest of the range is skipped. For noisy data
+// this is soon after the least; it spares the evaluations near the line,
+// which need the orthogonal factor.
+constexpr double PRUNE_MARGIN = 1e-4;
 
 // Where V is least at an end of the scan, it may fall further towards
 // interpolation or towards the line: the scan goes on beyond that end, a
@@ -41,10 +54,9 @@ constexpr double TAIL_GAP = 1e-9;
 constexpr int MOST_TAIL_STEPS = 400;
 
 // Brent's search stops when the least point is known to within
-// BRENT_RELATIVE |log lambda| + BRENT_ABSOLUTE: sqrt(epsilon), below which
-// V is flat to its own rounding, or after MOST_BRENT_STEPS.
-const double BRENT_RELATIVE = std::sqrt(std::numeric_limits<double>::epsilon());
-constexpr double BRENT_ABSOLUTE = 1e-9;
+// BRENT_TOLERANCE in log lambda (lambda to 1e-5 of itself): V there is
+// within about 1e-10 V''/V of its least, V'' taken in log lambda.
+constexpr double BRENT_TOLERANCE = 1e-5;
 constexpr int MOST_BRENT_STEPS = 200;
 
 // One table's evaluations of V and of the traces, sharing Q^T y and the
@@ -57,19 +69,29 @@ public:
     }
 
     // The traces of B_s at a scaled lambda (infinity: B_s = M), with the
-    // factor's alpha and beta.
-    Traces traces_at(double scaled_lambda) {
+    // factor's alpha and beta; the plain factor kept where the traces agree
+    // to `consistency`.
+    // The plain factor is not tried again at lambdas beyond the least where
+    // it failed to the same consistency (it fails the more, the larger
+    // lambda).
+    Traces traces_at(double scaled_lambda, double consistency = reinsch::CONSISTENCY) {
         reinsch::set_lambda(f_, scaled_lambda);
-        return reinsch::factor_sound(p_, f_);
+        double& failed = consistency < reinsch::CONSISTENCY * 2 ? plain_fails_precise_ : plain_fails_scan_;
+        const Traces t = reinsch::factor_sound(p_, f_, consistency, scaled_lambda < failed);
+        if (t.leverages) {
+            failed = std::fmin(failed, scaled_lambda);
+        }
+        return t;
     }
     const Factor& factor() const { return f_; }
 
-    // V at lambda' = exp(log_lambda), the search's own parameter; +infinity
-    // where B_s cannot be factored in doubles.
-    double score(double log_lambda) {
+    // V at lambda' = exp(log_lambda), the search's own parameter, from the
+    // factor kept to `consistency`; +infinity where B_s cannot be factored
+    // in doubles.
+    double score(double log_lambda, double consistency = reinsch::CONSISTENCY) {
         Traces t{};
         try {
-            t = traces_at(std::exp(log_lambda));
+            t = traces_at(std::exp(log_lambda), consistency);
         } catch (const std::range_error&) {
             return HUGE_VAL;
         }
@@ -87,12 +109,17 @@ public:
             jump_sum += jump * jump * p_.inverse_weight(j);
             delta_before = delta;
         }
-        last_ = reinsch::influence(p_, f_, t).trace;
-        return reinsch::score(p_, jump_sum, reinsch::influence(p_, f_, t));
+        const reinsch::Influence influence = reinsch::influence(p_, f_, t);
+        last_ = influence.trace;
+        const double score = reinsch::score(p_, jump_sum, influence);
+        // sum w (y - g)^2 = V (n - tr A)^2 / n.
+        last_rss_ = score * last_.complement / static_cast<double>(n) * last_.complement;
+        return score;
     }
 
-    // tr A and n - tr A at the last lambda scored.
+    // tr A and n - tr A, and sum w (y - g)^2, at the last lambda scored.
     const InfluenceTrace& last_influence() const { return last_; }
+    double last_rss() const { return last_rss_; }
 
 private:
     const Problem& p_;
@@ -100,6 +127,9 @@ private:
     std::vector<double> gamma_;
     Factor f_;
     InfluenceTrace last_{};
+    double last_rss_ = 0.0;
+    double plain_fails_precise_ = HUGE_VAL;
+    double plain_fails_scan_ = HUGE_VAL;
 };
 
 // The scaled lambda where n - tr A = END_GAP. u(lambda) = n - tr A =
@@ -161,7 +191,7 @@ double brent_minimum(F f, double a, double b, double x, double& fx) {
     double d = 0.0, e = 0.0;
     for (int step = 0; step < MOST_BRENT_STEPS; ++step) {
         const double middle = 0.5 * (a + b);
-        const double tol = BRENT_RELATIVE * std::fabs(x) + BRENT_ABSOLUTE;
+        const double tol = BRENT_TOLERANCE;
         const double tol2 = 2.0 * tol;
         if (std::fabs(x - middle) <= tol2 - 0.5 * (b - a)) {
             break;
@@ -233,25 +263,34 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         const double high = std::log(line_end(search, std::exp(low)));
         const double step = (high - low) / (SCAN_POINTS - 1);
         const auto at = [&](int k) { return low + step * k; };
+        const double n = static_cast<double>(p.size());
+        const auto beyond_reach = [&](double best_score) {
+            return n * search.last_rss() / (n - 2.0) / (n - 2.0) > best_score * (1.0 + PRUNE_MARGIN);
+        };
         int best = 0;
         double best_score = HUGE_VAL;
+        int scanned = SCAN_POINTS;
         for (int k = 0; k < SCAN_POINTS; ++k) {
-            const double score = search.score(at(k));
+            const double score = search.score(at(k), SCAN_CONSISTENCY);
             if (score < best_score) {
                 best_score = score;
                 best = k;
             }
+            if (score < HUGE_VAL && beyond_reach(best_score)) {
+                scanned = k + 1;
+                break;
+            }
         }
         // Beyond an end: towards interpolation (down) or the line (up).
-        int lowest = 0, highest = SCAN_POINTS - 1;
+        int lowest = 0, highest = scanned - 1;
         if (best == 0 || best == SCAN_POINTS - 1) {
             const int direction = best == 0 ? -1 : 1;
             for (int steps = 0; steps < MOST_TAIL_STEPS; ++steps) {
                 const int k = best + direction;
-                const double score = search.score(at(k));
+                const double score = search.score(at(k), SCAN_CONSISTENCY);
                 const InfluenceTrace& t = search.last_influence();
                 (direction < 0 ? lowest : highest) = k;
-                if (!(score < best_score)) {
+                if (!(score < best_score) || (direction > 0 && beyond_reach(best_score))) {
                     break;
                 }
                 best = k;
@@ -264,6 +303,7 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         }
         const double a = at(best > lowest ? best - 1 : best);
         const double b = at(best < highest ? best + 1 : best);
+        best_score = search.score(at(best));
         best_log_lambda = brent_minimum([&](double log_lambda) { return search.score(log_lambda); },
                                         a, b, at(best), best_score);
     }
