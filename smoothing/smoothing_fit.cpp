@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "reinsch.h"
 #include "smoothing.h"
@@ -149,6 +150,8 @@ SmoothingFit fit(const Problem& p, const std::vector<double>& y, const std::vect
         Factor f;
         set_lambda(f, p.scaled_lambda(lambda));
         const Traces traces = factor_sound(p, f);
+        std::vector<double>().swap(f.above);  // the traces' alone, freed for the solve
+        std::vector<double>().swap(f.r_diagonal);
         s = solve_refined(p, y, f, traces);
         const double unscale = std::ldexp(1.0, -2 * p.width_exponent());
         for (double& gamma : s.gamma) {

@@ -3,6 +3,7 @@
 // in log lambda (beyond an end where V falls there), Brent's search about
 // the least point of the scan.
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -21,11 +22,6 @@ using reinsch::Traces;
 // and where tr A = 2 + END_GAP (near the line). Beyond them V changes by
 // less than a few parts in n/END_GAP of itself.
 constexpr double END_GAP = 1e-3;
-
-// The fixed-point steps towards an end stop when lambda changes by less
-// than this part of itself (the end need not be sharp), or after
-// MOST_END_STEPS (they converge in a handful).
-constexpr double END_STEP = 1e-3;
 constexpr int MOST_END_STEPS = 100;
 
 // Points of the scan, evenly spaced in log lambda between the ends. The
@@ -132,63 +128,56 @@ private:
     double plain_fails_scan_ = HUGE_VAL;
 };
 
-// The scaled lambda where n - tr A = END_GAP. u(lambda) = n - tr A =
-// beta tr(B_s^-1 M) grows with lambda and u(lambda)/lambda = alpha
-// tr(B_s^-1 M) falls, so lambda <- END_GAP / (u(lambda)/lambda), from
-// lambda = 0 (B_s = R), climbs to the end without passing it.
+// The ends, each from the traces at one lambda. With d_k > 0 the n - 2
+// eigenvalues of R^-1 M (B = R (I + lambda R^-1 M)),
+//     n - tr A = sum_k lambda d_k / (1 + lambda d_k),
+//     tr A - 2 = sum_k 1 / (1 + lambda d_k).
+// Near interpolation every lambda d_k is below END_GAP, so n - tr A =
+// lambda tr(R^-1 M) to END_GAP of itself: the end is END_GAP / tr(R^-1 M)
+// (at lambda = 0, B_s = R), at most END_GAP below the exact one. Near the
+// line every lambda d_k exceeds 1/END_GAP, so tr A - 2 = tr(M^-1 R)/lambda
+// to END_GAP of itself: the end is tr(M^-1 R) / END_GAP (at lambda =
+// infinity, B_s = M), at most END_GAP beyond the exact one. Both lie just
+// outside the range they bound.
 double interpolation_end(Search& search) {
-    double lambda = 0.0;
-    for (int step = 0; step < MOST_END_STEPS; ++step) {
-        const Traces t = search.traces_at(lambda);
-        const double next = END_GAP / (search.factor().alpha * t.of_m);
-        const bool settled = lambda > 0.0 && next - lambda <= END_STEP * lambda;
-        lambda = next;
-        if (settled) {
-            break;
-        }
-    }
-    return lambda;
+    const Traces t = search.traces_at(0.0);
+    return END_GAP / t.of_m;
 }
 
-// The scaled lambda where tr A - 2 = END_GAP. t(lambda) = tr A - 2 =
-// alpha tr(B_s^-1 R) falls as lambda grows and lambda t(lambda) rises, so
-// lambda <- lambda t(lambda) / END_GAP, from lambda = infinity (B_s = M,
-// lambda t = tr(M^-1 R)), comes down to the end without passing it. Where
-// M alone cannot be factored in doubles (hundreds of thousands of even
-// rows), from `start` instead, climbing to the end from below, and one
-// step of END_STEP beyond.
+// Where M alone cannot be factored in doubles, from lambda = `start`
+// upwards: lambda t(lambda) grows with lambda towards tr(M^-1 R), so
+// lambda <- lambda t(lambda) / END_GAP climbs to the end without passing
+// it; it stops when a step changes lambda by less than END_GAP of itself,
+// and goes one such step beyond.
 double line_end(Search& search, double start) {
-    double lambda = HUGE_VAL;
-    double beyond = 1.0;
     try {
-        search.traces_at(lambda);
+        const Traces t = search.traces_at(HUGE_VAL);
+        return t.of_r / END_GAP;
     } catch (const std::range_error&) {
-        lambda = start;
-        beyond = 1.0 + END_STEP;
     }
+    double lambda = start;
     for (int step = 0; step < MOST_END_STEPS; ++step) {
         const Traces t = search.traces_at(lambda);
-        const double alpha = search.factor().alpha;
-        const double lambda_t = std::isinf(lambda) ? t.of_r : alpha * lambda * t.of_r;
-        const double next = lambda_t / END_GAP;
-        const bool settled = std::fabs(next - lambda) <= END_STEP * next;
+        const double next = search.factor().alpha * lambda * t.of_r / END_GAP;
+        const bool settled = next - lambda <= END_GAP * next;
         lambda = next;
         if (settled) {
             break;
         }
     }
-    return lambda * beyond;
+    return lambda * (1.0 + END_GAP);
 }
 
 // Brent's minimisation (golden sections and parabolas through the three
-// best points) of f on [a, b], from the point x inside it with f(x) = fx.
-// Returns the least point found; `fx` is set to its value.
+// best points) of f on [a, b], from the point x inside it with f(x) = fx
+// and the two points w, v beside it with their values (the scan's), so
+// that the first step may be a parabola's. Returns the least point found;
+// `fx` is set to its value.
 template <class F>
-double brent_minimum(F f, double a, double b, double x, double& fx) {
+double brent_minimum(F f, double a, double b, double x, double& fx, double w, double fw, double v,
+                     double fv) {
     const double golden = 0.5 * (3.0 - std::sqrt(5.0));
-    double w = x, v = x;
-    double fw = fx, fv = fx;
-    double d = 0.0, e = 0.0;
+    double d = 0.0, e = b - a;
     for (int step = 0; step < MOST_BRENT_STEPS; ++step) {
         const double middle = 0.5 * (a + b);
         const double tol = BRENT_TOLERANCE;
@@ -270,8 +259,10 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         int best = 0;
         double best_score = HUGE_VAL;
         int scanned = SCAN_POINTS;
+        std::map<int, double> scores;  // the scan's, by k
         for (int k = 0; k < SCAN_POINTS; ++k) {
             const double score = search.score(at(k), SCAN_CONSISTENCY);
+            scores[k] = score;
             if (score < best_score) {
                 best_score = score;
                 best = k;
@@ -288,6 +279,7 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
             for (int steps = 0; steps < MOST_TAIL_STEPS; ++steps) {
                 const int k = best + direction;
                 const double score = search.score(at(k), SCAN_CONSISTENCY);
+                scores[k] = score;
                 const InfluenceTrace& t = search.last_influence();
                 (direction < 0 ? lowest : highest) = k;
                 if (!(score < best_score) || (direction > 0 && beyond_reach(best_score))) {
@@ -301,11 +293,14 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
                 }
             }
         }
-        const double a = at(best > lowest ? best - 1 : best);
-        const double b = at(best < highest ? best + 1 : best);
+        const int left = best > lowest ? best - 1 : best;
+        const int right = best < highest ? best + 1 : best;
         best_score = search.score(at(best));
+        const double left_score = left < best ? scores[left] : best_score;
+        const double right_score = right > best ? scores[right] : best_score;
         best_log_lambda = brent_minimum([&](double log_lambda) { return search.score(log_lambda); },
-                                        a, b, at(best), best_score);
+                                        at(left), at(right), at(best), best_score, at(left),
+                                        left_score, at(right), right_score);
     }
     GcvFit result;
     result.fit = reinsch::fit(p, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
