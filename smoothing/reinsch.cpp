@@ -190,61 +190,73 @@ namespace {
 // An upper triangle over three consecutive columns (in the order the sweep
 // meets them) into which rows over those columns are rotated: the R factor
 // of all the rows absorbed so far, restricted to the columns not yet done.
+// It is kept without square roots (Gentleman's rotations): row k of the
+// triangle is sqrt(d_k) (0.., 1, u_k,k+1, ..), and a row to absorb is
+// sqrt(delta) x; so U = D^1/2 Ubar, U^T U = Ubar^T D Ubar, and d, Ubar
+// are the L D L^T factor of what was absorbed.
 struct Triangle {
-    double t00 = 0.0, t01 = 0.0, t02 = 0.0, t11 = 0.0, t12 = 0.0, t22 = 0.0;
+    double d0 = 0.0, u01 = 0.0, u02 = 0.0, d1 = 0.0, u12 = 0.0, d2 = 0.0;
 
-    // The Givens rotation of the rows (t, u...) and (a, r...) that takes
-    // (t, a) to (sqrt(t^2 + a^2), 0).
-    [[gnu::always_inline]] static void rotate(double& t, double a, double* u, double* r, int count) {
-        if (a == 0.0) {
+    // The rotation that takes the leading entry x[0] of the row sqrt(delta) x
+    // into the triangle row sqrt(d) (1, u[0], u[1]..):
+    //     d' = d + delta x0^2,  c = d/d',  s = delta x0/d',
+    //     x_k' = x_k - x0 u_k,  u_k' = c u_k + s x_k,  delta' = c delta,
+    // leaving the row sqrt(delta') (0, x_1', ..). `count` is the number of
+    // entries from x[0].
+    [[gnu::always_inline]] static void rotate(double& d, double* u, double& delta, double* x,
+                                              int count) {
+        const double a = x[0];
+        if (a == 0.0 || delta == 0.0) {
             return;
         }
-        const double rho = std::sqrt(t * t + a * a);
-        const double inverse = 1.0 / rho;
-        const double c = t * inverse;
-        const double s = a * inverse;
-        t = rho;
-        for (int k = 0; k < count; ++k) {
-            const double uk = u[k];
-            u[k] = c * uk + s * r[k];
-            r[k] = c * r[k] - s * uk;
+        const double d_new = d + delta * a * a;
+        const double inverse = 1.0 / d_new;
+        const double c = d * inverse;
+        const double s = delta * a * inverse;
+        for (int k = 1; k < count; ++k) {
+            const double xk = x[k];
+            x[k] = xk - a * u[k - 1];
+            u[k - 1] = c * u[k - 1] + s * xk;
         }
+        delta *= c;
+        d = d_new;
     }
 
-    // Rotates the row (q0, q1, q2) in until nothing is left of it.
-    [[gnu::always_inline]] void absorb(double q0, double q1, double q2) {
-        double u0[2] = {t01, t02};
-        double r0[2] = {q1, q2};
-        rotate(t00, q0, u0, r0, 2);
-        t01 = u0[0];
-        t02 = u0[1];
-        rotate(t11, r0[0], &t12, &r0[1], 1);
-        rotate(t22, r0[1], nullptr, nullptr, 0);
+    // Rotates the row sqrt(delta) (x0, x1, x2) in until nothing is left of it.
+    [[gnu::always_inline]] void absorb(double delta, double x0, double x1, double x2) {
+        double x[3] = {x0, x1, x2};
+        double u0[2] = {u01, u02};
+        rotate(d0, u0, delta, x, 3);
+        u01 = u0[0];
+        u02 = u0[1];
+        rotate(d1, &u12, delta, x + 1, 2);
+        rotate(d2, nullptr, delta, x + 2, 1);
     }
 
     // The first column is done: the triangle of the next three.
     void shift() {
-        t00 = t11;
-        t01 = t12;
-        t02 = 0.0;
-        t11 = t22;
-        t12 = 0.0;
-        t22 = 0.0;
+        d0 = d1;
+        u01 = u12;
+        u02 = 0.0;
+        d1 = d2;
+        u12 = 0.0;
+        d2 = 0.0;
     }
 
-    // The squared length of U^-T v over the first `size` columns: v^T
-    // (U^T U)^-1 v, the rows' leverage of v.
+    // v^T (U^T U)^-1 v over the first `size` columns, the rows' leverage of
+    // v: with Ubar^T z = v, the sum of z_k^2 / d_k.
     double leverage(double v0, double v1, double v2, std::size_t size) const {
-        const double u0 = v0 / t00;
-        if (size == 1) {
-            return u0 * u0;
+        const double z0 = v0;
+        double sum = z0 * z0 / d0;
+        if (size >= 2) {
+            const double z1 = v1 - u01 * z0;
+            sum += z1 * z1 / d1;
+            if (size >= 3) {
+                const double z2 = v2 - u02 * z0 - u12 * z1;
+                sum += z2 * z2 / d2;
+            }
         }
-        const double u1 = (v1 - t01 * u0) / t11;
-        if (size == 2) {
-            return u0 * u0 + u1 * u1;
-        }
-        const double u2 = (v2 - t02 * u0 - t12 * u1) / t22;
-        return u0 * u0 + u1 * u1 + u2 * u2;
+        return sum;
     }
 };
 
@@ -275,14 +287,17 @@ void q_row(const Problem& p, std::size_t j, std::size_t c, int step, double scal
 
 }  // namespace
 
-// The rows of C: for inner node i the row of sqrt(alpha) L_R^T (entries
-// l_i, l'_{i+1} in columns i, i+1), and for every node j the row of
-// sqrt(beta/w'_j) Q (columns j-1, j, j+1 among the inner nodes). Each spans
-// three columns at most, so the rows absorbed so far reduce to a triangle
-// over the columns i, i+1, i+2; sorted by their first column, each is
-// rotated into it until nothing is left of it. Once column i has no more
-// rows, the triangle's first row is row i of U, and it moves one column on.
-// L_R comes along: l_i = sqrt(R_ii - l'_i^2), l'_{i+1} = R_{i,i+1}/l_i.
+// The rows of C: for inner node i the row of sqrt(alpha) X, X^T X = R,
+// and for every node j the row of sqrt(beta/w'_j) Q (columns j-1, j, j+1
+// among the inner nodes). With R = Lbar D_R Lbar^T (Lbar unit lower
+// bidiagonal; R is well conditioned),
+//     D_R,i = R_ii - lbar_i R_{i-1,i},  lbar_{i+1} = R_{i,i+1} / D_R,i,
+// row i of X is sqrt(D_R,i) (1, lbar_{i+1}) in columns i, i+1. Each row
+// spans three columns at most, so the rows absorbed so far reduce to a
+// triangle over the columns i, i+1, i+2; sorted by their first column,
+// each is rotated into it until nothing is left of it. Once column i has
+// no more rows, the triangle's first row is row i of U: d_i = d0,
+// l1_{i+1} = u01, l2_{i+2} = u02; and the triangle moves one column on.
 void factor_orthogonal(const Problem& p, Factor& f) {
     const std::size_t n = p.size();
     const std::size_t last = n - 2;
@@ -292,73 +307,71 @@ void factor_orthogonal(const Problem& p, Factor& f) {
     f.above.resize(3 * n);
     f.r_diagonal.resize(n);
     f.least_pivot_ratio = 1.0;  // not measured: no pivot comes from B_s's band
-    const double root_alpha = std::sqrt(f.alpha);
     Triangle t;
-    double l_below = 0.0;  // l'_i
+    double lbar = 0.0;  // lbar_i
     double q[3];
     for (std::size_t i = 1; i <= last; ++i) {
-        f.above[3 * i] = t.t00;
-        f.above[3 * i + 1] = t.t01;
-        f.above[3 * i + 2] = t.t11;
+        f.above[3 * i] = t.d0;
+        f.above[3 * i + 1] = t.u01;
+        f.above[3 * i + 2] = t.d1;
         const double h = p.width(i);
-        const double l = std::sqrt((p.width(i - 1) + h) * ONE_THIRD - l_below * l_below);
-        f.r_diagonal[i] = l;
-        l_below = i < last ? h * ONE_SIXTH / l : 0.0;
-        t.absorb(root_alpha * l, root_alpha * l_below, 0.0);
+        const double r_before = i >= 2 ? p.width(i - 1) * ONE_SIXTH : 0.0;  // R_{i-1,i}
+        const double d_r = (p.width(i - 1) + h) * ONE_THIRD - lbar * r_before;
+        f.r_diagonal[i] = d_r;
+        lbar = i < last ? h * ONE_SIXTH / d_r : 0.0;
+        t.absorb(f.alpha * d_r, 1.0, lbar, 0.0);
         if (i >= 2 && i + 2 <= last) {
             // Node i+1: 1/h_i, -(1/h_i + 1/h_{i+1}), 1/h_{i+1} in columns i, i+1, i+2.
-            const double root_w = std::sqrt(f.beta * p.inverse_weight(i + 1));
             const double a = p.inverse_width(i);
             const double c = p.inverse_width(i + 1);
-            t.absorb(root_w * a, root_w * -(a + c), root_w * c);
+            t.absorb(f.beta * p.inverse_weight(i + 1), a, -(a + c), c);
         } else {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= i + 1; ++j) {
-                q_row(p, j, i, 1, std::sqrt(f.beta * p.inverse_weight(j)), q);
-                t.absorb(q[0], q[1], q[2]);
+                q_row(p, j, i, 1, 1.0, q);
+                t.absorb(f.beta * p.inverse_weight(j), q[0], q[1], q[2]);
             }
         }
-        if (!(t.t00 > 0.0) || !std::isfinite(t.t00)) {
+        if (!(t.d0 > 0.0) || !std::isfinite(t.d0)) {
             throw std::range_error("the smoothing system is singular in doubles at row " +
                                    std::to_string(i));
         }
-        f.d[i] = t.t00 * t.t00;
+        f.d[i] = t.d0;
         if (i + 1 <= last) {
-            f.l1[i + 1] = t.t01 / t.t00;
+            f.l1[i + 1] = t.u01;
         }
         if (i + 2 <= last) {
-            f.l2[i + 2] = t.t02 / t.t00;
+            f.l2[i + 2] = t.u02;
         }
         t.shift();
     }
 }
 
 // Every row c of C has the leverage H_cc = c^T B_s^-1 c, and the
-// leverages of the rows of sqrt(alpha) L_R^T add up to t_R = alpha
+// leverages of the rows of sqrt(alpha) X add up to t_R = alpha
 // tr(B_s^-1 R) (the trace of C B_s^-1 C^T, the projection on the columns
-// of C, over those rows). Row i of L_R^T lies within the columns
-// J = {i, i+1}, so it needs only the block S_JJ of S = B_s^-1, and S_JJ^-1
-// is the Schur complement of B_s on J: the rows within J plus what the
-// rows before and the rows after leave on J once the columns outside J are
-// rotated away,
+// of C, over those rows). Row i of X lies within the columns J = {i, i+1},
+// so it needs only the block S_JJ of S = B_s^-1, and S_JJ^-1 is the Schur
+// complement of B_s on J: the rows within J plus what the rows before and
+// the rows after leave on J once the columns outside J are rotated away,
 //     S_JJ^-1 = F^T F + G^T G + sum_{rows c within J} c c^T,
 // F the triangle of the forward sweep as it reaches column i (the rows
 // that have a column before i), G that of the same sweep run from the last
 // column down as it reaches column i+1 (the rows that have a column after
 // i+1). Rotated together into one triangle U_J, S_JJ = (U_J^T U_J)^-1 and
 //     H_cc = |U_J^-T c|^2,
-// a sum of squares from orthogonal rotations: no step cancels, and each
-// block stands alone, so no error is carried from one to the next. Then
+// a sum of squares from rotations: no step cancels, and each block stands
+// alone, so no error is carried from one to the next. Then
 // t_M = (n - 2) - t_R, which does not cancel where B_s needs this: there
 // some mode is penalised far beyond its rows' weight, adding nearly 1 to
 // n - tr A.
 Traces traces_orthogonal(const Problem& p, const Factor& f) {
     const std::size_t last = p.size() - 2;
-    const double root_alpha = std::sqrt(f.alpha);
-    // l'_{i+1} = R_{i,i+1}/l_i, L_R's entry below the diagonal.
-    const auto below = [&](std::size_t i) {
+    const auto d_r = [&](std::size_t i) { return f.r_diagonal[i]; };
+    // lbar_{i+1} = R_{i,i+1} / D_R,i.
+    const auto lbar_next = [&](std::size_t i) {
         return i < last ? p.width(i) * ONE_SIXTH / f.r_diagonal[i] : 0.0;
     };
-    const auto root_q = [&](std::size_t j) { return std::sqrt(f.beta * p.inverse_weight(j)); };
+    const auto weight = [&](std::size_t j) { return f.beta * p.inverse_weight(j); };
     // Node j's row lies within the columns from..to.
     const auto within = [&](std::size_t j, std::size_t from, std::size_t to) {
         return std::max<std::size_t>(1, j == 0 ? 1 : j - 1) >= from && std::min(last, j + 1) <= to;
@@ -366,70 +379,68 @@ Traces traces_orthogonal(const Problem& p, const Factor& f) {
     double q[3];
     double of_r = 0.0;
     // The block J = {i, i+1} (J = {1} with one inner node), F its triangle
-    // from the forward sweep, G from the backward one; it counts the
-    // leverage of L_R row i (l, l_below), and in the last block that of row
+    // from the forward sweep, G from the backward one (over i+1, i); it
+    // counts the leverage of row i of X, and in the last block that of row
     // last too. Nodes lie within J only at the ends.
-    const auto block = [&](std::size_t i, double l, double l_below, const Triangle& g) {
+    const auto block = [&](std::size_t i, double lbar, const Triangle& g) {
         const std::size_t to = std::min(i + 1, last);
         const std::size_t size = to - i + 1;
         const bool with_last = i + 1 == last;
         Triangle u;
-        u.t00 = f.above[3 * i];
-        u.t01 = f.above[3 * i + 1];
-        u.t11 = f.above[3 * i + 2];
-        u.absorb(g.t01, g.t00, 0.0);
-        u.absorb(g.t11, 0.0, 0.0);
-        u.absorb(root_alpha * l, root_alpha * l_below, 0.0);
+        u.d0 = f.above[3 * i];
+        u.u01 = f.above[3 * i + 1];
+        u.d1 = f.above[3 * i + 2];
+        u.absorb(g.d0, g.u01, 1.0, 0.0);
+        u.absorb(g.d1, 1.0, 0.0, 0.0);
+        u.absorb(f.alpha * d_r(i), 1.0, lbar, 0.0);
         if (with_last) {
-            u.absorb(0.0, root_alpha * f.r_diagonal[last], 0.0);
+            u.absorb(f.alpha * d_r(last), 0.0, 1.0, 0.0);
         }
         if (i == 1 || i + 1 >= last) {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= last + 1 && j <= i + 2; ++j) {
                 if (within(j, i, to)) {
-                    q_row(p, j, i, 1, root_q(j), q);
-                    u.absorb(q[0], q[1], 0.0);
+                    q_row(p, j, i, 1, 1.0, q);
+                    u.absorb(weight(j), q[0], q[1], 0.0);
                 }
             }
         }
-        if (!(u.t00 > 0.0) || (size > 1 && !(u.t11 > 0.0))) {
+        if (!(u.d0 > 0.0) || (size > 1 && !(u.d1 > 0.0))) {
             throw std::range_error("the smoothing system is singular in doubles at row " +
                                    std::to_string(i));
         }
-        of_r += u.leverage(l, l_below, 0.0, size);
+        of_r += d_r(i) * u.leverage(1.0, lbar, 0.0, size);
         if (with_last) {
-            of_r += u.leverage(0.0, f.r_diagonal[last], 0.0, size);
+            of_r += d_r(last) * u.leverage(0.0, 1.0, 0.0, size);
         }
     };
     // The sweep from the last column down: the triangle over the columns
     // c, c-1, c-2 of the rows whose last column is after c; at c = i + 1 it
-    // is G of block i. The rows whose last column is c: L_R row c-1 (and
+    // is G of block i. The rows whose last column is c: row c-1 of X (and
     // row last), node c-1 (and nodes last, last+1).
     Triangle g;
     for (std::size_t c = last; c >= 2; --c) {
-        const double l = f.r_diagonal[c - 1];
-        const double l_below = below(c - 1);
-        block(c - 1, l, l_below, g);
-        g.absorb(root_alpha * l_below, root_alpha * l, 0.0);
+        const double lbar = lbar_next(c - 1);
+        block(c - 1, lbar, g);
+        g.absorb(f.alpha * d_r(c - 1), lbar, 1.0, 0.0);
         if (c == last) {
-            g.absorb(root_alpha * f.r_diagonal[c], 0.0, 0.0);
+            g.absorb(f.alpha * d_r(c), 1.0, 0.0, 0.0);
         }
         if (c < last && c >= 3) {
             // Node c-1: 1/h_{c-1}, -(1/h_{c-2} + 1/h_{c-1}), 1/h_{c-2} in
             // columns c, c-1, c-2.
-            const double root_w = root_q(c - 1);
             const double a = p.inverse_width(c - 2);
             const double b = p.inverse_width(c - 1);
-            g.absorb(root_w * b, root_w * -(a + b), root_w * a);
+            g.absorb(weight(c - 1), b, -(a + b), a);
         } else {
             for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
-                q_row(p, j, c, -1, root_q(j), q);
-                g.absorb(q[0], q[1], q[2]);
+                q_row(p, j, c, -1, 1.0, q);
+                g.absorb(weight(j), q[0], q[1], q[2]);
             }
         }
         g.shift();
     }
     if (last == 1) {
-        block(1, f.r_diagonal[1], 0.0, Triangle{});
+        block(1, 0.0, Triangle{});
     }
     const double m = static_cast<double>(last);
     return Traces{of_r, f.beta > 0.0 ? (m - f.alpha * of_r) / f.beta : 0.0, true};
@@ -528,16 +539,16 @@ Traces factor_sound(const Problem& p, Factor& f, double consistency, bool try_pl
 }
 
 Influence influence(const Problem& p, const Factor& f, const Traces& t) {
-    const double m = static_cast<double>(p.size() - 2);
+    const double n = static_cast<double>(p.size());
+    const double m = n - 2.0;
     const double t_r = f.alpha * t.of_r;
     const double t_m = f.beta * t.of_m;
     Influence result{};
-    result.trace.trace = 2.0 + t_r;
     if (!t.leverages && t_m <= 0.5 * m) {
-        result.trace.complement = t_m;
+        result.trace = InfluenceTrace{n - t_m, t_m};
         result.complement_per_beta = t.of_m;
     } else {
-        result.trace.complement = m - t_r;
+        result.trace = InfluenceTrace{2.0 + t_r, m - t_r};
         result.complement_per_beta = result.trace.complement / f.beta;
     }
     return result;

@@ -86,8 +86,8 @@ struct Factor {
     double beta = 0.0;
     std::vector<double> l1, l2, d;
     // Kept by the orthogonal factorisation for its traces: per column i the
-    // triangle (U_ii, U_{i,i+1}, U_{i+1,i+1}) of the rows before column i
-    // as the sweep reaches it (3 per column), and L_R's diagonal.
+    // triangle (d0, u01, d1) of the rows before column i as the sweep
+    // reaches it (3 per column), and the pivots D_R of R = Lbar D_R Lbar^T.
     std::vector<double> above, r_diagonal;
     // The least d_i / (B_s)_ii: below 1, the part of the band's own
     // rounding that the pivot keeps. 0 where the plain factorisation met a
@@ -108,14 +108,13 @@ void set_lambda(Factor& f, double scaled_lambda);
 // positive. Requires n >= 3.
 void factor(const Problem& p, Factor& f);
 
-// The same factor by orthogonal rotations, without forming M: with
-// R = L_R L_R^T (Cholesky, R being well conditioned),
-//     B_s = C^T C,   C = [ sqrt(alpha) L_R^T ; sqrt(beta) W'^-1/2 Q ],
-// and Givens rotations take C (two rows per column) to U, upper triangular
-// with two bands, U^T U = B_s; then d_i = U_ii^2, l1_{i+1} = U_{i,i+1}/U_ii,
-// l2_{i+2} = U_{i,i+2}/U_ii. Its rounding is that of C, whose condition is
-// the square root of B_s's. Throws std::range_error if U is singular in
-// doubles. Requires n >= 3.
+// The same factor by rotations, without forming M: with X^T X = R (from
+// R's own L D L^T, R being well conditioned),
+//     B_s = C^T C,   C = [ sqrt(alpha) X ; sqrt(beta) W'^-1/2 Q ],
+// and Givens rotations (square-root free) take C, two rows per column, to
+// U = D^1/2 L^T, upper triangular with two bands, U^T U = B_s. Its
+// rounding is that of C, whose condition is the square root of B_s's.
+// Throws std::range_error if U is singular in doubles. Requires n >= 3.
 void factor_orthogonal(const Problem& p, Factor& f);
 
 // Solves B_s v = r in place: v holds r at the inner nodes on entry, the
@@ -173,9 +172,10 @@ Traces factor_sound(const Problem& p, Factor& f, double consistency = CONSISTENC
 // so tr A = 2 + tr(B^-1 R); with B^-1 = alpha B_s^-1 and lambda alpha = beta,
 //     t_R = tr A - 2 = alpha tr(B_s^-1 R),   t_M = n - tr A = beta tr(B_s^-1 M).
 // Both sums are of terms that do not cancel where the result is small: t_R
-// near the line, t_M near interpolation. tr A is 2 + t_R; n - tr A is t_M
-// where it is below (n - 2)/2 and came from the band of the inverse, else
-// (n - 2) - t_R, which then does not cancel either.
+// near the line, t_M near interpolation. Where t_M is below (n - 2)/2 (and
+// came from the band of the inverse), n - tr A = t_M and tr A = n - t_M;
+// else tr A = 2 + t_R and n - tr A = (n - 2) - t_R, which then do not
+// cancel either; so 2 <= tr A <= n, and the two add up to n.
 struct Influence {
     InfluenceTrace trace;
     // (n - tr A)/beta: at lambda = 0, where n - tr A vanishes, its limit

@@ -38,9 +38,10 @@
 namespace splines {
 
 // The trace of the influence matrix A(lambda), g = A(lambda) y at the nodes,
-// and its complement n - tr A. Each comes from its own sum, so that neither
-// cancels: tr A = 2 + tr(B^-1 R), accurate near the line, and
-// n - tr A = lambda tr(B^-1 Q^T W^-1 Q), accurate near interpolation.
+// and its complement n - tr A. Neither is the difference of two nearly
+// equal numbers: near interpolation n - tr A = lambda tr(B^-1 Q^T W^-1 Q),
+// near the line tr A = 2 + tr(B^-1 R) (B, Q, R as in reinsch.h), and the
+// other is taken from n.
 struct InfluenceTrace {
     double trace;       // tr A(lambda): from 2 (the line) to n (interpolation)
     double complement;  // n - tr A(lambda): the residual degrees of freedom

@@ -439,6 +439,41 @@ TEST(SmoothingSpline, very_uneven_widths_keep_the_conditions_of_the_minimum) {
     }
 }
 
+// Where the plain factor loses its digits (widths 1e8 times apart side by
+// side; thousands of random rows towards the line) the traces come from
+// the orthogonal one: tr A must still fall, and n - tr A rise, with lambda
+// over the whole range, inside (2, n) and adding up to n.
+TEST(SmoothingSpline, traces_fall_with_lambda_where_the_system_is_ill_conditioned) {
+    std::mt19937_64 random(37);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Vector side_by_side(200), many(3000);
+    side_by_side[0] = 0.0;
+    for (std::size_t i = 1; i < side_by_side.size(); ++i) {
+        side_by_side[i] = side_by_side[i - 1] + (i % 2 == 0 ? 1e-8 : 1.0) * (0.5 + unit(random));
+    }
+    for (double& xi : many) {
+        xi = 10.0 * unit(random);
+    }
+    std::sort(many.begin(), many.end());
+    for (const Vector* x : {&side_by_side, &many}) {
+        const double n = static_cast<double>(x->size());
+        SCOPED_TRACE(::testing::Message() << x->size() << " rows");
+        const Vector w = random_weights(random, x->size());
+        InfluenceTrace before{n, 0.0};
+        for (double decade = -20.0; decade <= 30.0; decade += 1.0) {
+            SCOPED_TRACE(::testing::Message() << "lambda 1e" << decade << " w h^3");
+            const InfluenceTrace t =
+                splines::trace_influence(*x, w, std::pow(10.0, decade) * natural_lambda(*x));
+            EXPECT_LE(t.trace, before.trace);
+            EXPECT_GE(t.complement, before.complement);
+            EXPECT_GE(t.trace, 2.0);
+            EXPECT_LE(t.trace, n);
+            EXPECT_NEAR(t.trace + t.complement, n, 1e-9 * n);
+            before = t;
+        }
+    }
+}
+
 // V at the chosen lambda against V of the dense references on a grid of
 // 300 lambdas from 1e-8 to 1e8 times the table's own lambda (beyond it
 // W + lambda K is too ill conditioned for the dense solve to keep V to
