@@ -50,9 +50,10 @@ constexpr double TAIL_GAP = 1e-9;
 constexpr int MOST_TAIL_STEPS = 400;
 
 // Brent's search stops when the least point is known to within
-// BRENT_TOLERANCE in log lambda (lambda to 1e-5 of itself): V there is
-// within about 1e-10 V''/V of its least, V'' taken in log lambda.
-constexpr double BRENT_TOLERANCE = 1e-5;
+// BRENT_TOLERANCE in log lambda (lambda to 1e-7 of itself): V there is
+// within about 1e-14 V''/V of its least (V'' taken in log lambda), below
+// the rounding of V itself.
+constexpr double BRENT_TOLERANCE = 1e-7;
 constexpr int MOST_BRENT_STEPS = 200;
 
 // One table's evaluations of V and of the traces, sharing Q^T y and the
