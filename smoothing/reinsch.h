@@ -199,6 +199,20 @@ namespace splines::reinsch {
 // the index of a value that is not finite).
 void check_values(const Problem& p, const std::vector<double>& y);
 
+// gamma_s of B_s gamma_s = Q^T y in scaled units (n entries, 0 at both
+// ends), and what follows from it.
+struct Solution {
+    std::vector<double> gamma;
+    std::vector<double> residuals;  // y - g = beta W'^-1 Q gamma_s
+    double jump_sum = 0.0;          // sum_j (Q gamma_s)_j^2 / w'_j
+    Influence influence{};
+};
+
+// Solves B_s gamma_s = Q^T y with the factor f and refines the solution
+// (see smoothing_fit.cpp); `traces` are f's.
+Solution solve_refined(const Problem& p, const std::vector<double>& y, const Factor& f,
+                       const Traces& traces);
+
 // The smoothing spline of y at `lambda` (in the table's own units) on the
 // problem's nodes and weights w (empty: every weight 1), as smoothing_fit
 // returns it. Requires n >= 2 and y checked.

@@ -23,15 +23,6 @@ constexpr double ONE_THIRD = 1.0 / 3.0;
 // this many steps at most (one or two suffice where it helps at all).
 constexpr int MOST_REFINEMENT_STEPS = 5;
 
-// gamma_s of B_s gamma_s = Q^T y in scaled units (n entries, 0 at both
-// ends), and what follows from it.
-struct Solution {
-    std::vector<double> gamma;
-    std::vector<double> residuals;  // y - g = beta W'^-1 Q gamma_s
-    double jump_sum = 0.0;          // sum_j (Q gamma_s)_j^2 / w'_j
-    Influence influence{};
-};
-
 // e = beta W'^-1 Q gamma into `e`; returns sum_j (Q gamma)_j^2 / w'_j.
 double residuals_of(const Problem& p, const Factor& f, const std::vector<double>& gamma,
                     std::vector<double>& e) {
@@ -51,6 +42,23 @@ double r_times(const Problem& p, const std::vector<double>& gamma, std::size_t i
     const double left = p.width(i - 1) * (1.0 / 6.0);
     return left * gamma[i - 1] + e.r0 * gamma[i] + e.r1 * gamma[i + 1];
 }
+
+// Two rows: their line at every lambda, nothing smoothed.
+SmoothingFit line_through_two(const std::vector<double>& x, const std::vector<double>& y,
+                              double lambda) {
+    SmoothingFit fit;
+    fit.lambda = lambda;
+    fit.values = y;
+    fit.second.assign(2, 0.0);
+    fit.residuals.assign(2, 0.0);
+    fit.coefficients = {y[0], (y[1] - y[0]) / (x[1] - x[0]), 0.0, 0.0};
+    fit.influence = InfluenceTrace{2.0, 0.0};
+    fit.weighted_rss = 0.0;
+    fit.gcv = std::numeric_limits<double>::quiet_NaN();
+    return fit;
+}
+
+}  // namespace
 
 // Solves B_s gamma_s = Q^T y and refines it. The residual of the whole
 // system, W (y - g) = lambda Q gamma and Q^T g = R gamma, with g taken as
@@ -97,23 +105,6 @@ Solution solve_refined(const Problem& p, const std::vector<double>& y, const Fac
     s.influence = influence(p, f, traces);
     return s;
 }
-
-// Two rows: their line at every lambda, nothing smoothed.
-SmoothingFit line_through_two(const std::vector<double>& x, const std::vector<double>& y,
-                              double lambda) {
-    SmoothingFit fit;
-    fit.lambda = lambda;
-    fit.values = y;
-    fit.second.assign(2, 0.0);
-    fit.residuals.assign(2, 0.0);
-    fit.coefficients = {y[0], (y[1] - y[0]) / (x[1] - x[0]), 0.0, 0.0};
-    fit.influence = InfluenceTrace{2.0, 0.0};
-    fit.weighted_rss = 0.0;
-    fit.gcv = std::numeric_limits<double>::quiet_NaN();
-    return fit;
-}
-
-}  // namespace
 
 void check_values(const Problem& p, const std::vector<double>& y) {
     if (y.size() != p.size()) {

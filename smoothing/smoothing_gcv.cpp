@@ -61,7 +61,7 @@ constexpr int MOST_BRENT_STEPS = 200;
 class Search {
 public:
     Search(const Problem& p, const std::vector<double>& y)
-        : p_(p), qty_(p.size()), gamma_(p.size()) {
+        : p_(p), y_(y), qty_(p.size()), gamma_(p.size()) {
         reinsch::second_differences(p, y, qty_);
     }
 
@@ -114,12 +114,26 @@ public:
         return score;
     }
 
+    // V as the fit reports it, from the refined solution: Brent's search
+    // minimises the very score it returns.
+    double refined_score(double log_lambda) {
+        Traces t{};
+        try {
+            t = traces_at(std::exp(log_lambda));
+        } catch (const std::range_error&) {
+            return HUGE_VAL;
+        }
+        const reinsch::Solution s = reinsch::solve_refined(p_, y_, f_, t);
+        return reinsch::score(p_, s.jump_sum, s.influence);
+    }
+
     // tr A and n - tr A, and sum w (y - g)^2, at the last lambda scored.
     const InfluenceTrace& last_influence() const { return last_; }
     double last_rss() const { return last_rss_; }
 
 private:
     const Problem& p_;
+    const std::vector<double>& y_;
     std::vector<double> qty_;
     std::vector<double> gamma_;
     Factor f_;
@@ -296,10 +310,10 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         }
         const int left = best > lowest ? best - 1 : best;
         const int right = best < highest ? best + 1 : best;
-        best_score = search.score(at(best));
+        best_score = search.refined_score(at(best));
         const double left_score = left < best ? scores[left] : best_score;
         const double right_score = right > best ? scores[right] : best_score;
-        best_log_lambda = brent_minimum([&](double log_lambda) { return search.score(log_lambda); },
+        best_log_lambda = brent_minimum([&](double log_lambda) { return search.refined_score(log_lambda); },
                                         at(left), at(right), at(best), best_score, at(left),
                                         left_score, at(right), right_score);
     }
