@@ -19,11 +19,14 @@
 // weights by 2^-e, k and e the middle of the binary exponents of the
 // smallest and the largest of them, and lambda by 2^-(3k + e). Powers of two
 // change no digit of any product or quotient, so the figures are those of
-// the unscaled formulas wherever these stay inside the doubles; and in these
-// units the whole range that generalized cross-validation searches, from
-// where tr A(lambda) = n - 1e-3 to where it is 2 + 1e-3, lies well inside
-// the doubles for any table (from about 1e-3 (h_min/h)^3 / n up to about
-// 1e3 (n/pi)^4 for n rows and widths h_min..h).
+// the unscaled formulas wherever these stay inside the doubles. In these
+// units the range that generalized cross-validation searches, from where
+// tr A(lambda) = n - 1e-3 to where it is 2 + 1e-3, is about
+//     1e-3 min_i(w_i h_i^3) / (6 n)  to  1e3 n w (L/pi)^4,
+// L the span of x (the most penalised mode is a single narrow piece, the
+// least the smoothest bend across the span): 1e-14 to 1e34 for 10^6 random
+// rows, well inside the doubles, where the unscaled lambda of a table
+// with x near 1e100 would not be.
 //
 // The data, for every call: x strictly increasing and finite, y finite, w
 // empty (every weight 1) or one weight per row, each > 0 and finite. Bad
@@ -77,8 +80,10 @@ InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<d
 // The smoothing spline whose lambda minimises the generalized
 // cross-validation score V(lambda) = n sum_i w_i (y_i - g(x_i))^2 /
 // (n - tr A(lambda))^2 over the whole range of lambda: a scan of 100 points
-// in log lambda from where tr A = n - 1e-3 to where it is 2 + 1e-3, then
-// Brent's search about the least. Needs at least 3 rows.
+// in log lambda from where tr A = n - 1e-3 to where it is 2 + 1e-3 (cut
+// short where no larger lambda can do better, carried on beyond an end
+// where V still falls there), then Brent's search about the least. Needs at
+// least 3 rows.
 struct GcvFit {
     SmoothingFit fit;
     double lambda;  // the chosen lambda (also fit.lambda)
