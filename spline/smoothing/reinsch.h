@@ -1,6 +1,6 @@
 // Reinsch's system for the cubic smoothing spline, in scaled units (see
-// smoothing.h): the banded matrices, their LDL^T factorisation, the solve and
-// the traces of the inverse. Internal to the smoothing room.
+// splines/smoothing.h): the banded matrices, their LDL^T factorisation, the
+// solve and the traces of the inverse. Internal to the library.
 //
 // With n nodes, widths h_j = x_{j+1} - x_j and the second derivatives
 // gamma_i = g''(x_i) at the inner nodes i = 1 .. n-2 (gamma_0 = gamma_{n-1} =
@@ -29,9 +29,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "smoothing.h"
+#include "splines/smoothing.h"
 
 namespace splines::reinsch {
 
@@ -39,10 +41,10 @@ namespace splines::reinsch {
 // 2^-e (exact, powers of two). Holds the caller's x, which must outlive it.
 class Problem {
 public:
-    // Checks x and w (throws std::invalid_argument naming the index, or
-    // std::range_error for a width that overflows) and forms 1/h' and 1/w'.
-    // `w` empty: every weight 1. Requires x.size() >= 2.
-    Problem(const std::vector<double>& x, const std::vector<double>& w);
+    // Checks x and w for the library's `call` (throws std::invalid_argument
+    // naming the call and the index, or std::range_error for a width that
+    // overflows) and forms 1/h' and 1/w'. `w` empty: every weight 1.
+    Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w);
 
     std::size_t size() const { return n_; }
     const double* nodes() const { return x_; }
@@ -55,8 +57,11 @@ public:
     // lambda' = lambda 2^-(3k + e); and back (range_error if it overflows).
     double scaled_lambda(double lambda) const;
     double unscaled_lambda(double scaled) const;
+    // The call that the messages of its faults name.
+    const char* call() const { return call_; }
 
 private:
+    const char* call_;
     const double* x_;
     std::size_t n_;
     int k_ = 0;
@@ -214,9 +219,14 @@ Solution solve_refined(const Problem& p, const std::vector<double>& y, const Fac
                        const Traces& traces);
 
 // The smoothing spline of y at `lambda` (in the table's own units) on the
-// problem's nodes and weights w (empty: every weight 1), as smoothing_fit
-// returns it. Requires n >= 2 and y checked.
-SmoothingFit fit(const Problem& p, const std::vector<double>& y, const std::vector<double>& w,
-                 double lambda);
+// problem's nodes, held by `nodes`, and weights w (empty: every weight 1),
+// as smoothing_fit returns it. Requires n >= 2 and y checked.
+SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<double>>& nodes,
+                 const std::vector<double>& y, const std::vector<double>& w, double lambda);
+
+// Throws std::invalid_argument "splines::<call>: <what>".
+[[noreturn]] void bad_data(const Problem& p, const std::string& what);
+// Throws std::range_error "splines::<call>: <what>".
+[[noreturn]] void beyond_doubles(const Problem& p, const std::string& what);
 
 }  // namespace splines::reinsch

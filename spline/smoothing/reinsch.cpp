@@ -39,29 +39,36 @@ int middle_exponent(double smallest, double largest) {
 
 }  // namespace
 
-Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
-    : x_(x.data()), n_(x.size()) {
+void bad_data(const Problem& p, const std::string& what) {
+    throw std::invalid_argument(std::string("splines::") + p.call() + ": " + what);
+}
+
+void beyond_doubles(const Problem& p, const std::string& what) {
+    throw std::range_error(std::string("splines::") + p.call() + ": " + what);
+}
+
+Problem::Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w)
+    : call_(call), x_(x.data()), n_(x.size()) {
     if (n_ < 2) {
-        throw std::invalid_argument("a smoothing spline needs at least 2 rows, got " +
-                                    std::to_string(n_));
+        bad_data(*this, "a smoothing spline needs at least 2 rows, got " + std::to_string(n_));
     }
     if (!w.empty() && w.size() != n_) {
-        throw std::invalid_argument("w has " + std::to_string(w.size()) + " entries for " +
-                                    std::to_string(n_) + " rows");
+        bad_data(*this, "w has " + std::to_string(w.size()) + " entries for " +
+                            std::to_string(n_) + " rows");
     }
     for (std::size_t i = 0; i < n_; ++i) {
         if (!std::isfinite(x[i])) {
-            throw std::invalid_argument(at("x", i) + " is not finite");
+            bad_data(*this, at("x", i) + " is not finite");
         }
         if (i > 0 && !(x[i] > x[i - 1])) {
-            throw std::invalid_argument(at("x", i) + " is not greater than " + at("x", i - 1));
+            bad_data(*this, at("x", i) + " is not greater than " + at("x", i - 1));
         }
     }
     double h_min = HUGE_VAL, h_max = 0.0;
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         const double h = x[j + 1] - x[j];
         if (!std::isfinite(h)) {
-            throw std::range_error(at("x", j + 1) + " - " + at("x", j) + " overflows");
+            beyond_doubles(*this, at("x", j + 1) + " - " + at("x", j) + " overflows");
         }
         h_min = std::min(h_min, h);
         h_max = std::max(h_max, h);
@@ -72,7 +79,7 @@ Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
         w_max = 0.0;
         for (std::size_t i = 0; i < n_; ++i) {
             if (!(w[i] > 0.0) || !std::isfinite(w[i])) {
-                throw std::invalid_argument(at("w", i) + " is not a positive finite number");
+                bad_data(*this, at("w", i) + " is not a positive finite number");
             }
             w_min = std::min(w_min, w[i]);
             w_max = std::max(w_max, w[i]);
@@ -87,16 +94,16 @@ Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         inv_h_[j] = 1.0 / width(j);
         if (!std::isfinite(inv_h_[j])) {
-            throw std::range_error("the widths from " + at("x", j) +
-                                   " differ too much in size to be held in doubles");
+            beyond_doubles(*this, "the widths from " + at("x", j) +
+                                    " differ too much in size to be held in doubles");
         }
     }
     inv_w_.resize(n_);
     for (std::size_t i = 0; i < n_; ++i) {
         inv_w_[i] = 1.0 / (w.empty() ? weight_unit : w[i] * weight_unit);
         if (!std::isfinite(inv_w_[i])) {
-            throw std::range_error("the weights from " + at("w", i) +
-                                   " differ too much in size to be held in doubles");
+            beyond_doubles(*this, "the weights from " + at("w", i) +
+                                    " differ too much in size to be held in doubles");
         }
     }
 }
@@ -108,7 +115,7 @@ double Problem::scaled_lambda(double lambda) const {
 double Problem::unscaled_lambda(double scaled) const {
     const double lambda = std::ldexp(scaled, 3 * k_ + e_);
     if (!std::isfinite(lambda)) {
-        throw std::range_error("the smoothing parameter of this table overflows the doubles");
+        beyond_doubles(*this, "the smoothing parameter of this table overflows the doubles");
     }
     return lambda;
 }
@@ -332,8 +339,8 @@ void factor_orthogonal(const Problem& p, Factor& f) {
             }
         }
         if (!(t.d0 > 0.0) || !std::isfinite(t.d0)) {
-            throw std::range_error("the smoothing system is singular in doubles at row " +
-                                   std::to_string(i));
+            beyond_doubles(p, "the smoothing system is singular in doubles at row " +
+                                std::to_string(i));
         }
         f.d[i] = t.d0;
         if (i + 1 <= last) {
@@ -405,8 +412,8 @@ Traces traces_orthogonal(const Problem& p, const Factor& f) {
             }
         }
         if (!(u.d0 > 0.0) || (size > 1 && !(u.d1 > 0.0))) {
-            throw std::range_error("the smoothing system is singular in doubles at row " +
-                                   std::to_string(i));
+            beyond_doubles(p, "the smoothing system is singular in doubles at row " +
+                                std::to_string(i));
         }
         of_r += d_r(i) * u.leverage(1.0, lbar, 0.0, size);
         if (with_last) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reinsch.h"
-#include "smoothing.h"
+#include "splines/smoothing.h"
 
 namespace splines {
 
@@ -44,18 +46,15 @@ double r_times(const Problem& p, const std::vector<double>& gamma, std::size_t i
 }
 
 // Two rows: their line at every lambda, nothing smoothed.
-SmoothingFit line_through_two(const std::vector<double>& x, const std::vector<double>& y,
-                              double lambda) {
-    SmoothingFit fit;
-    fit.lambda = lambda;
-    fit.values = y;
-    fit.second.assign(2, 0.0);
-    fit.residuals.assign(2, 0.0);
-    fit.coefficients = {y[0], (y[1] - y[0]) / (x[1] - x[0]), 0.0, 0.0};
-    fit.influence = InfluenceTrace{2.0, 0.0};
-    fit.weighted_rss = 0.0;
-    fit.gcv = std::numeric_limits<double>::quiet_NaN();
-    return fit;
+SmoothingFit line_through_two(const std::shared_ptr<const std::vector<double>>& nodes,
+                              const std::vector<double>& y, double lambda) {
+    const std::vector<double>& x = *nodes;
+    return SmoothingFit{PiecewisePolynomial(nodes, 3, {y[0], (y[1] - y[0]) / (x[1] - x[0]), 0.0, 0.0}),
+                        lambda,
+                        InfluenceTrace{2.0, 0.0},
+                        0.0,
+                        std::numeric_limits<double>::quiet_NaN(),
+                        std::vector<double>(2, 0.0)};
 }
 
 }  // namespace
@@ -108,12 +107,12 @@ Solution solve_refined(const Problem& p, const std::vector<double>& y, const Fac
 
 void check_values(const Problem& p, const std::vector<double>& y) {
     if (y.size() != p.size()) {
-        throw std::invalid_argument("y has " + std::to_string(y.size()) + " entries for " +
-                                    std::to_string(p.size()) + " rows");
+        bad_data(p, "y has " + std::to_string(y.size()) + " entries for " +
+                        std::to_string(p.size()) + " rows");
     }
     for (std::size_t i = 0; i < y.size(); ++i) {
         if (!std::isfinite(y[i])) {
-            throw std::invalid_argument("y[" + std::to_string(i) + "] is not finite");
+            bad_data(p, "y[" + std::to_string(i) + "] is not finite");
         }
     }
 }
@@ -129,12 +128,12 @@ void check_values(const Problem& p, const std::vector<double>& y) {
 // leave the slope few digits. Both pieces at node i then start from the
 // same slope, and the narrow piece ends at g_{i+1} to the rounding of the
 // values.
-SmoothingFit fit(const Problem& p, const std::vector<double>& y, const std::vector<double>& w,
-                 double lambda) {
+SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<double>>& nodes,
+                 const std::vector<double>& y, const std::vector<double>& w, double lambda) {
     const std::size_t n = p.size();
     const double* x = p.nodes();
     if (n == 2) {
-        return line_through_two(std::vector<double>(x, x + 2), y, lambda);
+        return line_through_two(nodes, y, lambda);
     }
     Solution s;
     {
@@ -150,64 +149,90 @@ SmoothingFit fit(const Problem& p, const std::vector<double>& y, const std::vect
         }
     }
 
-    SmoothingFit out;
-    out.lambda = lambda;
-    out.influence = s.influence.trace;
-    out.weighted_rss = 0.0;
+    double weighted_rss = 0.0;
     for (std::size_t j = 0; j < n; ++j) {
         const double e = s.residuals[j];
-        out.weighted_rss += (w.empty() ? 1.0 : w[j]) * e * e;
+        weighted_rss += (w.empty() ? 1.0 : w[j]) * e * e;
     }
-    out.gcv = score(p, s.jump_sum, s.influence);
-    out.values.resize(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        out.values[j] = y[j] - s.residuals[j];
-    }
-    out.residuals = std::move(s.residuals);
-    out.second = std::move(s.gamma);
+    const double gcv = score(p, s.jump_sum, s.influence);
+    // g_j = y_j - e_j, and gamma = g''.
+    const auto g = [&](std::size_t j) { return y[j] - s.residuals[j]; };
+    const std::vector<double>& second = s.gamma;
 
-    out.coefficients.resize(4 * (n - 1));
+    std::vector<double> coefficients(4 * (n - 1));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double h = x[i + 1] - x[i];
-        const double c = out.second[i] * 0.5;
-        const double c_next = out.second[i + 1] * 0.5;
-        double* a = out.coefficients.data() + 4 * i;
-        a[0] = out.values[i];
+        const double c = second[i] * 0.5;
+        const double c_next = second[i + 1] * 0.5;
+        double* a = coefficients.data() + 4 * i;
+        a[0] = g(i);
         const double h_left = i > 0 ? x[i] - x[i - 1] : 0.0;
         if (h_left > h) {
-            const double c_before = out.second[i - 1] * 0.5;
-            a[1] = (out.values[i] - out.values[i - 1]) / h_left + (2 * c + c_before) * ONE_THIRD * h_left;
+            const double c_before = second[i - 1] * 0.5;
+            a[1] = (g(i) - g(i - 1)) / h_left + (2 * c + c_before) * ONE_THIRD * h_left;
         } else {
-            a[1] = (out.values[i + 1] - out.values[i]) / h - (c_next + 2 * c) * ONE_THIRD * h;
+            a[1] = (g(i + 1) - g(i)) / h - (c_next + 2 * c) * ONE_THIRD * h;
         }
         a[2] = c;
         a[3] = (c_next - c) * ONE_THIRD / h;
         if (!std::isfinite(a[1]) || !std::isfinite(a[2]) || !std::isfinite(a[3])) {
-            throw std::range_error("the smoothing spline's coefficients on the piece from x[" +
-                                   std::to_string(i) + "] overflow the doubles");
+            beyond_doubles(p, "the smoothing spline's coefficients on the piece from x[" +
+                                  std::to_string(i) + "] overflow the doubles");
         }
     }
-    return out;
+    std::vector<double>().swap(s.gamma);
+    return SmoothingFit{PiecewisePolynomial(nodes, 3, std::move(coefficients)),
+                        lambda,
+                        s.influence.trace,
+                        weighted_rss,
+                        gcv,
+                        std::move(s.residuals)};
 }
 
 }  // namespace reinsch
 
+namespace {
+
+void check_lambda(const reinsch::Problem& p, double lambda) {
+    if (!(lambda >= 0.0) || !std::isfinite(lambda)) {
+        reinsch::bad_data(p, "lambda is not a finite number >= 0");
+    }
+}
+
+// The fit for `call` on nodes that `nodes` holds.
+SmoothingFit fit_on(const char* call, const std::shared_ptr<const std::vector<double>>& nodes,
+                    const std::vector<double>& y, const std::vector<double>& w, double lambda) {
+    if (nodes == nullptr) {
+        throw std::invalid_argument(std::string("splines::") + call + ": no nodes");
+    }
+    const reinsch::Problem p(call, *nodes, w);
+    reinsch::check_values(p, y);
+    check_lambda(p, lambda);
+    return reinsch::fit(p, nodes, y, w, lambda);
+}
+
+}  // namespace
+
+PiecewisePolynomial smoothing(const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>& w, double lambda) {
+    return fit_on("smoothing", std::make_shared<const std::vector<double>>(x), y, w, lambda).spline;
+}
+
 SmoothingFit smoothing_fit(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& w, double lambda) {
-    const reinsch::Problem p(x, w);
-    reinsch::check_values(p, y);
-    if (!(lambda >= 0.0) || !std::isfinite(lambda)) {
-        throw std::invalid_argument("lambda is not a finite number >= 0");
-    }
-    return reinsch::fit(p, y, w, lambda);
+    return fit_on("smoothing_fit", std::make_shared<const std::vector<double>>(x), y, w, lambda);
+}
+
+SmoothingFit smoothing_fit_on_nodes(const std::shared_ptr<const std::vector<double>>& x,
+                                    const std::vector<double>& y, const std::vector<double>& w,
+                                    double lambda) {
+    return fit_on("smoothing_fit_on_nodes", x, y, w, lambda);
 }
 
 InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<double>& w,
                                double lambda) {
-    const reinsch::Problem p(x, w);
-    if (!(lambda >= 0.0) || !std::isfinite(lambda)) {
-        throw std::invalid_argument("lambda is not a finite number >= 0");
-    }
+    const reinsch::Problem p("trace_influence", x, w);
+    check_lambda(p, lambda);
     if (p.size() == 2) {
         return InfluenceTrace{2.0, 0.0};
     }

@@ -4,11 +4,13 @@
 // the least point of the scan.
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "reinsch.h"
-#include "smoothing.h"
+#include "splines/smoothing.h"
 
 namespace splines {
 
@@ -252,13 +254,19 @@ double brent_minimum(F f, double a, double b, double x, double& fx, double w, do
 
 }  // namespace
 
-GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
-                     const std::vector<double>& w) {
-    const Problem p(x, w);
+namespace {
+
+// The search for `call` on nodes that `nodes` holds.
+SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<double>>& nodes,
+                    const std::vector<double>& y, const std::vector<double>& w) {
+    if (nodes == nullptr) {
+        throw std::invalid_argument(std::string("splines::") + call + ": no nodes");
+    }
+    const Problem p(call, *nodes, w);
     reinsch::check_values(p, y);
     if (p.size() < 3) {
-        throw std::invalid_argument("generalized cross-validation needs at least 3 rows, got " +
-                                    std::to_string(p.size()));
+        reinsch::bad_data(p, "generalized cross-validation needs at least 3 rows, got " +
+                                 std::to_string(p.size()));
     }
     double best_log_lambda = 0.0;
     {
@@ -317,12 +325,19 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
                                         at(left), at(right), at(best), best_score, at(left),
                                         left_score, at(right), right_score);
     }
-    GcvFit result;
-    result.fit = reinsch::fit(p, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
-    result.lambda = result.fit.lambda;
-    result.score = result.fit.gcv;
-    result.trace = result.fit.influence.trace;
-    return result;
+    return reinsch::fit(p, nodes, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
+}
+
+}  // namespace
+
+SmoothingFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<double>& w) {
+    return gcv_on("smoothing_gcv", std::make_shared<const std::vector<double>>(x), y, w);
+}
+
+SmoothingFit smoothing_gcv_on_nodes(const std::shared_ptr<const std::vector<double>>& x,
+                                    const std::vector<double>& y, const std::vector<double>& w) {
+    return gcv_on("smoothing_gcv_on_nodes", x, y, w);
 }
 
 }  // namespace splines
