@@ -21,28 +21,81 @@ namespace {
 // The double nearest one third: the formulas multiply by it, never divide by 3.
 constexpr double ONE_THIRD = 1.0 / 3.0;
 
+// The double nearest one sixth.
+constexpr double ONE_SIXTH = 1.0 / 6.0;
+
 // Refinement stops when a step no longer halves the residual, and after
 // this many steps at most (one or two suffice where it helps at all).
 constexpr int MOST_REFINEMENT_STEPS = 5;
 
-// e = beta W'^-1 Q gamma into `e`; returns sum_j (Q gamma)_j^2 / w'_j.
-double residuals_of(const Problem& p, const Factor& f, const std::vector<double>& gamma,
-                    std::vector<double>& e) {
-    jumps(p, gamma, e);
-    double sum = 0.0;
-    for (std::size_t j = 0; j < e.size(); ++j) {
-        const double jump = e[j];
-        sum += jump * jump * p.inverse_weight(j);
-        e[j] = f.beta * (jump * p.inverse_weight(j));
-    }
-    return sum;
-}
+// It stops before a step, too, where the residual is already below what
+// its own rounding can tell from 0: |r_i| at most RESIDUAL_ROUNDING of the
+// sum of the magnitudes of its terms (a residual of seven roundings, each
+// at most one unit 2^-53 of the terms so far, is 4 units at the most
+// likely and 7 at the worst). A step would then only move gamma_s by
+// B_s^-1 of its rounding. LAPACK stops at one unit; with the halving rule
+// that follows, it ends where this does, a step later.
+constexpr double RESIDUAL_ROUNDING = 0x1p-51;
 
-// (R gamma)_i = (h_{i-1}/6) gamma_{i-1} + ((h_{i-1} + h_i)/3) gamma_i + (h_i/6) gamma_{i+1}.
-double r_times(const Problem& p, const std::vector<double>& gamma, std::size_t i) {
-    const Row e = row(p, i);
-    const double left = p.width(i - 1) * (1.0 / 6.0);
-    return left * gamma[i - 1] + e.r0 * gamma[i] + e.r1 * gamma[i + 1];
+// The largest |r_i| and the largest |r_i| / (the magnitude of its terms).
+struct Residual {
+    double largest = 0.0;
+    double backward_error = 0.0;
+};
+
+// r = alpha R gamma_s + Q^T e - Q^T y at the inner nodes, into r, in one
+// walk: e_j = beta (Q gamma_s)_j / w'_j made as the walk reaches node j + 1,
+//     (R gamma)_i   = (h_{i-1}/6) gamma_{i-1} + ((h_{i-1} + h_i)/3) gamma_i
+//                     + (h_i/6) gamma_{i+1},
+//     (Q^T e)_i     = (e_{i+1} - e_i)/h_i - (e_i - e_{i-1})/h_{i-1}.
+Residual residual(const Problem& p, const Factor& f, const Solve& s, std::vector<double>& r) {
+    const std::size_t n = p.size();
+    const std::size_t last = n - 2;
+    const double* gamma = s.gamma;
+    double gamma_delta_before = 0.0;  // (gamma_j - gamma_{j-1})/h_{j-1}
+    // e_j, for j = 0, 1, ... in turn.
+    const auto e_next = [&](std::size_t j) {
+        double jump;
+        if (j + 1 < n) {
+            const double delta = (gamma[j + 1] - gamma[j]) / p.width(j);
+            jump = delta - gamma_delta_before;
+            gamma_delta_before = delta;
+        } else {
+            jump = -gamma_delta_before;
+        }
+        return f.beta * (jump * p.inverse_weight(j));
+    };
+    double e_here = e_next(0);
+    double e_after = e_next(1);
+    double e_delta_before = (e_after - e_here) / p.width(0);
+    Residual result;
+    for (std::size_t i = 1; i <= last; ++i) {
+        const double e_before = e_here;
+        e_here = e_after;
+        e_after = e_next(i + 1);
+        const double e_delta = (e_after - e_here) / p.width(i);
+        const double qte = e_delta - e_delta_before;
+        e_delta_before = e_delta;
+        const double left = p.width(i - 1) * ONE_SIXTH;
+        const double diagonal = (p.width(i - 1) + p.width(i)) * ONE_THIRD;
+        const double right = i + 1 <= last ? p.width(i) * ONE_SIXTH : 0.0;
+        const double t0 = left * gamma[i - 1];
+        const double t1 = diagonal * gamma[i];
+        const double t2 = right * gamma[i + 1];
+        const double ri = f.alpha * (t0 + t1 + t2) + qte - s.qty[i];
+        r[i] = ri;
+        const double terms = f.alpha * (std::fabs(t0) + std::fabs(t1) + std::fabs(t2)) +
+                             (std::fabs(e_after) + std::fabs(e_here)) * p.inverse_width(i) +
+                             (std::fabs(e_here) + std::fabs(e_before)) * p.inverse_width(i - 1) +
+                             std::fabs(s.qty[i]);
+        result.largest = std::max(result.largest, std::fabs(ri));
+        if (terms > 0.0) {  // else every term and r_i are 0
+            result.backward_error = std::max(result.backward_error, std::fabs(ri) / terms);
+        }
+    }
+    r[0] = 0.0;
+    r[n - 1] = 0.0;
+    return result;
 }
 
 // Two rows: their line at every lambda, nothing smoothed.
@@ -59,50 +112,30 @@ SmoothingFit line_through_two(const std::shared_ptr<const std::vector<double>>& 
 
 }  // namespace
 
-// Solves B_s gamma_s = Q^T y and refines it. The residual of the whole
+// Refines the solution of B_s gamma_s = Q^T y. The residual of the whole
 // system, W (y - g) = lambda Q gamma and Q^T g = R gamma, with g taken as
 // y - e, e = beta W'^-1 Q gamma_s, is that of the second equation,
 //     r = alpha R gamma_s + Q^T e - Q^T y   (= B_s gamma_s - Q^T y),
 // formed from the differences of e and y rather than from the band of M:
 // its rounding is then that of a change of the values by a few units of
 // their last digit, which the influence matrix does not enlarge, while the
-// band's rounding is enlarged by B_s^-1 on very uneven widths. Each step
-// solves B_s c = r and takes c from gamma_s (LAPACK's rule: while the
-// residual halves).
-Solution solve_refined(const Problem& p, const std::vector<double>& y, const Factor& f,
-                        const Traces& traces) {
-    const std::size_t n = p.size();
-    Solution s;
-    std::vector<double> qty(n);
-    second_differences(p, y, qty);
-    s.gamma = qty;
-    solve(f, s.gamma);
-    s.gamma[0] = 0.0;
-    s.gamma[n - 1] = 0.0;
-    s.residuals.resize(n);
-    s.jump_sum = residuals_of(p, f, s.gamma, s.residuals);
-
-    std::vector<double> r(n);
+// band's rounding is enlarged by B_s^-1 on very uneven widths. r_i is the
+// jump of g' at node i: once it is at its own rounding, g' is continuous to
+// the rounding of the values. Each step solves B_s c = r and takes c from
+// gamma_s (LAPACK's rule: while the residual halves, and not once it is at
+// its rounding).
+void refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r) {
+    r.resize(p.size());
     double last_residual = HUGE_VAL;
     for (int step = 0; step < MOST_REFINEMENT_STEPS; ++step) {
-        second_differences(p, s.residuals, r);
-        double largest = 0.0;
-        for (std::size_t i = 1; i + 1 < n; ++i) {
-            r[i] = f.alpha * r_times(p, s.gamma, i) + r[i] - qty[i];
-            largest = std::max(largest, std::fabs(r[i]));
-        }
-        if (!(largest > 0.0) || !(2.0 * largest <= last_residual)) {
+        const Residual now = residual(p, f, s, r);
+        if (!(now.largest > 0.0) || now.backward_error <= RESIDUAL_ROUNDING ||
+            !(2.0 * now.largest <= last_residual)) {
             break;
         }
-        last_residual = largest;
-        solve(f, r);
-        for (std::size_t i = 1; i + 1 < n; ++i) {
-            s.gamma[i] -= r[i];
-        }
-        s.jump_sum = residuals_of(p, f, s.gamma, s.residuals);
+        last_residual = now.largest;
+        s.jump_sum = correct(p, f, r, s);
     }
-    s.influence = influence(p, f, traces);
-    return s;
 }
 
 void check_values(const Problem& p, const std::vector<double>& y) {
@@ -135,29 +168,38 @@ SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<doubl
     if (n == 2) {
         return line_through_two(nodes, y, lambda);
     }
-    Solution s;
+    std::vector<double> gamma(n);
+    std::vector<double> e;  // sized by the refinement, once the factor's sweeps are freed
+    double jump_sum = 0.0;
+    Influence made{};
     {
         Factor f;
         set_lambda(f, p.scaled_lambda(lambda));
-        const Traces traces = factor_sound(p, f);
-        std::vector<double>().swap(f.above);  // the traces' alone, freed for the solve
+        std::vector<double> qty(n);
+        second_differences(p, y, qty);
+        Solve s{qty.data(), gamma.data()};
+        const Traces traces = factor_sound(p, f, &s);
+        std::vector<double>().swap(f.above);  // the traces' alone, freed for the refinement
+        std::vector<double>().swap(f.below);
         std::vector<double>().swap(f.r_diagonal);
-        s = solve_refined(p, y, f, traces);
+        refine(p, f, s, e);  // e is the refinement's storage until it holds the residuals
+        jump_sum = s.jump_sum;
+        made = influence(p, f, traces);
+        residuals(p, f, gamma, e);
         const double unscale = std::ldexp(1.0, -2 * p.width_exponent());
-        for (double& gamma : s.gamma) {
-            gamma = f.alpha * gamma * unscale;
+        for (double& g2 : gamma) {
+            g2 = f.alpha * g2 * unscale;
         }
     }
 
     double weighted_rss = 0.0;
     for (std::size_t j = 0; j < n; ++j) {
-        const double e = s.residuals[j];
-        weighted_rss += (w.empty() ? 1.0 : w[j]) * e * e;
+        weighted_rss += (w.empty() ? 1.0 : w[j]) * e[j] * e[j];
     }
-    const double gcv = score(p, s.jump_sum, s.influence);
+    const double gcv = score(p, jump_sum, made);
     // g_j = y_j - e_j, and gamma = g''.
-    const auto g = [&](std::size_t j) { return y[j] - s.residuals[j]; };
-    const std::vector<double>& second = s.gamma;
+    const auto g = [&](std::size_t j) { return y[j] - e[j]; };
+    const std::vector<double>& second = gamma;
 
     std::vector<double> coefficients(4 * (n - 1));
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -180,13 +222,13 @@ SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<doubl
                                   std::to_string(i) + "] overflow the doubles");
         }
     }
-    std::vector<double>().swap(s.gamma);
+    std::vector<double>().swap(gamma);
     return SmoothingFit{PiecewisePolynomial(nodes, 3, std::move(coefficients)),
                         lambda,
-                        s.influence.trace,
+                        made.trace,
                         weighted_rss,
                         gcv,
-                        std::move(s.residuals)};
+                        std::move(e)};
 }
 
 }  // namespace reinsch
@@ -238,7 +280,7 @@ InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<d
     }
     reinsch::Factor f;
     reinsch::set_lambda(f, p.scaled_lambda(lambda));
-    const reinsch::Traces traces = reinsch::factor_sound(p, f);
+    const reinsch::Traces traces = reinsch::factor_sound(p, f, nullptr);
     return reinsch::influence(p, f, traces).trace;
 }
 

@@ -59,24 +59,26 @@ constexpr double BRENT_TOLERANCE = 1e-7;
 constexpr int MOST_BRENT_STEPS = 200;
 
 // One table's evaluations of V and of the traces, sharing Q^T y and the
-// storage of the factor and the solve.
+// storage of the factor, the solve and the refinement from one lambda to
+// the next.
 class Search {
 public:
     Search(const Problem& p, const std::vector<double>& y)
-        : p_(p), y_(y), qty_(p.size()), gamma_(p.size()) {
+        : p_(p), qty_(p.size()), gamma_(p.size()) {
         reinsch::second_differences(p, y, qty_);
     }
 
     // The traces of B_s at a scaled lambda (infinity: B_s = M), with the
     // factor's alpha and beta; the plain factor kept where the traces agree
-    // to `consistency`.
+    // to `consistency`. With `s`, the solve too.
     // The plain factor is not tried again at lambdas beyond the least where
     // it failed to the same consistency (it fails the more, the larger
     // lambda).
-    Traces traces_at(double scaled_lambda, double consistency = reinsch::CONSISTENCY) {
+    Traces traces_at(double scaled_lambda, double consistency = reinsch::CONSISTENCY,
+                     reinsch::Solve* s = nullptr) {
         reinsch::set_lambda(f_, scaled_lambda);
         double& failed = consistency < reinsch::CONSISTENCY * 2 ? plain_fails_precise_ : plain_fails_scan_;
-        const Traces t = reinsch::factor_sound(p_, f_, consistency, scaled_lambda < failed);
+        const Traces t = reinsch::factor_sound(p_, f_, s, consistency, scaled_lambda < failed);
         if (t.leverages) {
             failed = std::fmin(failed, scaled_lambda);
         }
@@ -85,48 +87,31 @@ public:
     const Factor& factor() const { return f_; }
 
     // V at lambda' = exp(log_lambda), the search's own parameter, from the
-    // factor kept to `consistency`; +infinity where B_s cannot be factored
-    // in doubles.
-    double score(double log_lambda, double consistency = reinsch::CONSISTENCY) {
+    // factor kept to `consistency`, and with `refined` from the refined
+    // solution, as the fit reports it (Brent's search minimises the very
+    // score it returns); +infinity where B_s cannot be factored in doubles.
+    double score(double log_lambda, double consistency = reinsch::CONSISTENCY,
+                 bool refined = false) {
+        reinsch::Solve s{qty_.data(), gamma_.data()};
         Traces t{};
         try {
-            t = traces_at(std::exp(log_lambda), consistency);
+            t = traces_at(std::exp(log_lambda), consistency, &s);
         } catch (const std::range_error&) {
             return HUGE_VAL;
         }
-        gamma_ = qty_;
-        reinsch::solve(f_, gamma_);
-        const std::size_t n = p_.size();
-        gamma_[0] = 0.0;
-        gamma_[n - 1] = 0.0;
-        // sum_j (Q gamma)_j^2 / w'_j, (Q gamma)_j = delta_j - delta_{j-1}.
-        double jump_sum = 0.0;
-        double delta_before = 0.0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double delta = j + 1 < n ? (gamma_[j + 1] - gamma_[j]) / p_.width(j) : 0.0;
-            const double jump = delta - delta_before;
-            jump_sum += jump * jump * p_.inverse_weight(j);
-            delta_before = delta;
+        if (refined) {
+            reinsch::refine(p_, f_, s, r_);
         }
         const reinsch::Influence influence = reinsch::influence(p_, f_, t);
         last_ = influence.trace;
-        const double score = reinsch::score(p_, jump_sum, influence);
+        const double score = reinsch::score(p_, s.jump_sum, influence);
         // sum w (y - g)^2 = V (n - tr A)^2 / n.
-        last_rss_ = score * last_.complement / static_cast<double>(n) * last_.complement;
+        last_rss_ = score * last_.complement / static_cast<double>(p_.size()) * last_.complement;
         return score;
     }
 
-    // V as the fit reports it, from the refined solution: Brent's search
-    // minimises the very score it returns.
     double refined_score(double log_lambda) {
-        Traces t{};
-        try {
-            t = traces_at(std::exp(log_lambda));
-        } catch (const std::range_error&) {
-            return HUGE_VAL;
-        }
-        const reinsch::Solution s = reinsch::solve_refined(p_, y_, f_, t);
-        return reinsch::score(p_, s.jump_sum, s.influence);
+        return score(log_lambda, reinsch::CONSISTENCY, true);
     }
 
     // tr A and n - tr A, and sum w (y - g)^2, at the last lambda scored.
@@ -135,9 +120,9 @@ public:
 
 private:
     const Problem& p_;
-    const std::vector<double>& y_;
     std::vector<double> qty_;
     std::vector<double> gamma_;
+    std::vector<double> r_;  // the refinement's
     Factor f_;
     InfluenceTrace last_{};
     double last_rss_ = 0.0;
