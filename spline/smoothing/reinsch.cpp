@@ -307,25 +307,24 @@ void q_row(const Problem& p, std::size_t j, std::size_t c, int step, double scal
 
 namespace {
 
-// D_R of R = Lbar D_R Lbar^T (Lbar unit lower bidiagonal; R is well
-// conditioned), made once for a table, for it does not depend on lambda:
-//     D_R,i = R_ii - lbar_i R_{i-1,i},  lbar_{i+1} = R_{i,i+1} / D_R,i.
-void make_r_diagonal(const Problem& p, std::vector<double>& d_r) {
+// D_R and Lbar of R = Lbar D_R Lbar^T (Lbar unit lower bidiagonal; R is
+// well conditioned), made once for a table, for they do not depend on
+// lambda:
+//     D_R,i = R_ii - lbar_i R_{i-1,i},  lbar_{i+1} = R_{i,i+1} / D_R,i,
+// lbar_next[i] = lbar_{i+1} (0 after the last inner node).
+void make_r_factor(const Problem& p, Factor& f) {
     const std::size_t n = p.size();
     const std::size_t last = n - 2;
-    d_r.resize(n);
+    f.r_diagonal.resize(n);
+    f.r_lbar_next.resize(n);
     double lbar = 0.0;  // lbar_i
     for (std::size_t i = 1; i <= last; ++i) {
         const double h = p.width(i);
         const double r_before = i >= 2 ? p.width(i - 1) * ONE_SIXTH : 0.0;  // R_{i-1,i}
-        d_r[i] = (p.width(i - 1) + h) * ONE_THIRD - lbar * r_before;
-        lbar = i < last ? h * ONE_SIXTH / d_r[i] : 0.0;
+        f.r_diagonal[i] = (p.width(i - 1) + h) * ONE_THIRD - lbar * r_before;
+        lbar = i < last ? h * ONE_SIXTH / f.r_diagonal[i] : 0.0;
+        f.r_lbar_next[i] = lbar;
     }
-}
-
-// lbar_{i+1} = R_{i,i+1} / D_R,i; 0 after the last inner node.
-double lbar_next(const Problem& p, const std::vector<double>& d_r, std::size_t i) {
-    return i < p.size() - 2 ? p.width(i) * ONE_SIXTH / d_r[i] : 0.0;
 }
 
 // A stored triangle (d0, u01, d1) of `at`'s column i.
@@ -340,7 +339,7 @@ void keep(std::vector<double>& at, std::size_t i, const Triangle& t) {
 // digits whatever their order.
 class CompensatedSum {
 public:
-    void add(double v) {
+    [[gnu::always_inline]] void add(double v) {
         const double t = sum_ + v;
         if (std::fabs(sum_) >= std::fabs(v)) {
             compensation_ += (sum_ - t) + v;
@@ -364,7 +363,7 @@ public:
     explicit JumpSum(const Problem& p) : p_(p) {}
 
     // gamma_i of an inner node, after gamma_{i+1} (gamma_next).
-    void row(std::size_t i, double gamma_i, double gamma_next) {
+    [[gnu::always_inline]] void row(std::size_t i, double gamma_i, double gamma_next) {
         const double delta = (gamma_next - gamma_i) / p_.width(i);
         add(i + 1, delta_after_ - delta);
         delta_after_ = delta;
@@ -398,7 +397,7 @@ public:
     }
 
     // Row i, after row i + 1.
-    void row(std::size_t i) {
+    [[gnu::always_inline]] void row(std::size_t i) {
         if (s_ == nullptr) {
             return;
         }
@@ -460,10 +459,11 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
     f.above.resize(3 * n);
     f.below.resize(3 * n);
     if (f.r_diagonal.size() != n) {
-        make_r_diagonal(p, f.r_diagonal);
+        make_r_factor(p, f);
     }
     f.least_pivot_ratio = 1.0;  // not measured: no pivot comes from B_s's band
     const std::vector<double>& d_r = f.r_diagonal;
+    const std::vector<double>& lbar_next = f.r_lbar_next;
     const auto weight = [&](std::size_t j) { return f.beta * p.inverse_weight(j); };
     Triangle t;                   // forward
     Triangle g;                   // backward
@@ -472,7 +472,7 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
     for (std::size_t i = 1; i <= last; ++i) {
         // Forward, column i.
         keep(f.above, i, t);
-        t.absorb(f.alpha * d_r[i], 1.0, lbar_next(p, d_r, i), 0.0);
+        t.absorb(f.alpha * d_r[i], 1.0, lbar_next[i], 0.0);
         if (i >= 2 && i + 2 <= last) {
             // Node i+1: 1/h_i, -(1/h_i + 1/h_{i+1}), 1/h_{i+1} in columns i, i+1, i+2.
             const double a = p.inverse_width(i);
@@ -511,7 +511,7 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
             continue;
         }
         keep(f.below, c, g);
-        g.absorb(f.alpha * d_r[c - 1], lbar_next(p, d_r, c - 1), 1.0, 0.0);
+        g.absorb(f.alpha * d_r[c - 1], lbar_next[c - 1], 1.0, 0.0);
         if (c == last) {
             g.absorb(f.alpha * d_r[c], 1.0, 0.0, 0.0);
         }
@@ -553,6 +553,7 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
 Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s) {
     const std::size_t last = p.size() - 2;
     const std::vector<double>& d_r = f.r_diagonal;
+    const std::vector<double>& lbar_next = f.r_lbar_next;
     const auto weight = [&](std::size_t j) { return f.beta * p.inverse_weight(j); };
     // Node j's row lies within the columns from..to.
     const auto within = [&](std::size_t j, std::size_t from, std::size_t to) {
@@ -603,7 +604,7 @@ Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s) {
             g.d0 = f.below[3 * (i + 1)];
             g.u01 = f.below[3 * (i + 1) + 1];
             g.d1 = f.below[3 * (i + 1) + 2];
-            block(i, lbar_next(p, d_r, i), g);
+            block(i, lbar_next[i], g);
         }
     }
     if (last == 1) {

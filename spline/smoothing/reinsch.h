@@ -95,9 +95,10 @@ struct Factor {
     // Kept by the orthogonal factorisation for its traces: per column i the
     // triangle (d0, u01, d1) of the rows before column i as the forward
     // sweep reaches it, and of the rows after it as the backward sweep
-    // does (3 per column each); and the pivots D_R of R = Lbar D_R Lbar^T,
-    // which do not depend on lambda and are made once.
-    std::vector<double> above, below, r_diagonal;
+    // does (3 per column each); and the pivots D_R and the factor Lbar of
+    // R = Lbar D_R Lbar^T (r_lbar_next[i] = lbar_{i+1}), which do not
+    // depend on lambda and are made once.
+    std::vector<double> above, below, r_diagonal, r_lbar_next;
     // The least d_i / (B_s)_ii: below 1, the part of the band's own
     // rounding that the pivot keeps. 0 where the plain factorisation met a
     // pivot that is not positive.

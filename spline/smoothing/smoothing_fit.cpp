@@ -182,6 +182,7 @@ SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<doubl
         std::vector<double>().swap(f.above);  // the traces' alone, freed for the refinement
         std::vector<double>().swap(f.below);
         std::vector<double>().swap(f.r_diagonal);
+        std::vector<double>().swap(f.r_lbar_next);
         refine(p, f, s, e);  // e is the refinement's storage until it holds the residuals
         jump_sum = s.jump_sum;
         made = influence(p, f, traces);
