@@ -31,6 +31,7 @@
 #include "progress_line.h"
 #include "report.h"
 #include "sampling.h"
+#include "smoothing_spline.h"
 #include "sources.h"
 #include "spline_list.h"
 #include "standard_streams.h"
@@ -87,6 +88,7 @@ struct RunResults {
     SplineList splines;
     Samples samples;
     std::vector<OrderRow> order_rows;
+    std::optional<Smoothing> smoothing;  // S3s's lambda and residuals, with --smooth
     std::string picture;  // the SVG, when --plot asked for one
 };
 
@@ -333,6 +335,7 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.splines = &results.splines;
     record.samples = &results.samples;
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    record.smoothing = results.smoothing ? &*results.smoothing : nullptr;
     record.decimal_comma = line.decimal_comma;
     return record;
 }
@@ -361,6 +364,32 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
         return false;
     }
     return true;
+}
+
+// The smoothing spline S3s of the table, as --smooth asks: into `spline`
+// and `smoothing`; false when a refusal was written.
+bool smooth_table(const CommandLine& line, const Knots& knots, Table& table,
+                  std::optional<splines::PiecewisePolynomial>& spline,
+                  std::optional<Smoothing>& smoothing) {
+    Smoothing made;
+    const LambdaChoice choice =
+        line.smooth == SmoothChoice::gcv ? LambdaChoice::gcv : LambdaChoice::given;
+    const SmoothingFault fault =
+        build_smoothing_spline(knots, table.y, table.w, choice, line.smooth_lambda, spline, made);
+    std::vector<double>().swap(table.w);  // S3s alone needs them
+    switch (fault) {
+    case SmoothingFault::none:
+        smoothing = std::move(made);
+        return true;
+    case SmoothingFault::too_few_rows:
+        print_error(Message::SMOOTHING_TOO_FEW_ROWS,
+                    {input_file_argument(line.data_file), plain(std::to_string(table.y.size()))});
+        return false;
+    case SmoothingFault::out_of_range:
+        break;
+    }
+    print_error(Message::SMOOTHING_OUT_OF_RANGE);
+    return false;
 }
 
 int run_program(const CommandLine& line) {
@@ -400,12 +429,23 @@ int run_program(const CommandLine& line) {
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
     if (data) {
+        // The smoothing spline first: its search's storage is given back
+        // before the other splines take theirs.
+        std::optional<splines::PiecewisePolynomial> smoothed;
+        if (line.smooth != SmoothChoice::none &&
+            !smooth_table(line, results->knots, table, smoothed, results->smoothing)) {
+            return finish(EXIT_REFUSED);
+        }
         const SamplingFault fault =
             build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
                                line.ends, line.slopes, results->splines);
         if (fault != SamplingFault::none) {
             return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
                                                                : Message::DATA_OUT_OF_RANGE);
+        }
+        if (smoothed) {
+            results->splines.push_back(
+                {"S3s", Message::SMOOTHING_HEADER, std::move(*smoothed)});
         }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
         results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
@@ -439,7 +479,8 @@ int run_program(const CommandLine& line) {
             // The report on a terminal shows its own progress.
             const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
-            print_run(results->knots, results->splines, results->samples, line_of_report.progress());
+            print_run(results->knots, results->splines, results->samples, line_of_report.progress(),
+                      results->smoothing ? &*results->smoothing : nullptr);
         }
         if (line.order_rows > 0) {
             print_order_study(
@@ -611,6 +652,15 @@ int usage_error(const CommandLine& line) {
         return usage_text(Message::NO_SPLINES);
     case UsageError::decimal_comma_without_csv:
         return usage_text(Message::DECIMAL_COMMA_WITHOUT_CSV);
+    case UsageError::bad_smooth:
+        print_error(Message::BAD_SMOOTH, {as_typed(line.offending)});
+        break;
+    case UsageError::smooth_without_data:
+        return usage_text(Message::SMOOTH_WITHOUT_DATA);
+    case UsageError::weights_without_smooth:
+        return usage_text(Message::WEIGHTS_WITHOUT_SMOOTH);
+    case UsageError::smoothing_spline_not_made:
+        return usage_text(Message::SMOOTHING_SPLINE_NOT_MADE);
     case UsageError::grid_argument_count:
     case UsageError::none:
         print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});

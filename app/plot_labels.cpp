@@ -2,9 +2,6 @@
 
 namespace {
 
-// The picture's own defaults are its Russian texts.
-const PlotTexts RUSSIAN_TEXTS{};
-
 PlotTexts english_texts() {
     PlotTexts t;
     t.title_grid = "Splines of {f}: N = {N}, x0 = {x0}, h = {h}";
@@ -55,10 +52,15 @@ PlotTexts english_texts() {
     return t;
 }
 
-const PlotTexts ENGLISH_TEXTS = english_texts();
-
 }  // namespace
 
+// Made when first asked for, not before the program starts: their lists
+// take memory, and memory that runs out is told only once the run has begun.
 const PlotTexts& plot_texts(Language language) {
-    return language == Language::english ? ENGLISH_TEXTS : RUSSIAN_TEXTS;
+    if (language == Language::english) {
+        static const PlotTexts english = english_texts();
+        return english;
+    }
+    static const PlotTexts russian{};  // the picture's own defaults are its Russian texts
+    return russian;
 }

@@ -180,8 +180,32 @@ void print_coeff_table(const splines::PiecewisePolynomial& s) {
     }
 }
 
+namespace {
+
+// A number of the report as the stream writes it.
+MessageArgument general(double x) {
+    char text[REPORT_NUMBER_MOST];
+    return plain(std::string(text, write_general(text, x)));
+}
+
+// The line after the smoothing spline's matrix: lambda, how it was chosen,
+// V, tr A and the weighted residual root mean square.
+void print_smoothing(const Smoothing& smoothing) {
+    if (smoothing.chosen_by == LambdaChoice::gcv) {
+        print_message(Message::SMOOTHING_BY_GCV, {general(smoothing.lambda), general(smoothing.gcv),
+                                                  general(smoothing.dof), general(smoothing.rms)});
+    } else if (smoothing.residuals.size() < GCV_LEAST_ROWS) {
+        print_message(Message::SMOOTHING_GIVEN_TWO_ROWS, {general(smoothing.lambda)});
+    } else {
+        print_message(Message::SMOOTHING_GIVEN, {general(smoothing.lambda), general(smoothing.gcv),
+                                                 general(smoothing.dof), general(smoothing.rms)});
+    }
+}
+
+}  // namespace
+
 void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
-               const Progress& progress) {
+               const Progress& progress, const Smoothing* smoothing) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
@@ -195,6 +219,10 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
             }
             out.done(coeff_row(out.room(COEFF_ROW_MOST), named.spline, i));
         }
+    }
+    if (smoothing != nullptr) {
+        out.flush();
+        print_smoothing(*smoothing);
     }
     out.text("\n");
 

@@ -12,6 +12,7 @@
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
+#include "smoothing_spline.h"
 #include "spline_list.h"
 
 // Writes every piece of `s` to standard output, one line per piece: "(",
@@ -19,12 +20,13 @@
 void print_coeff_table(const splines::PiecewisePolynomial& s);
 
 // Each spline's matrix under its header, in the list's order (cubic,
-// Hermite, parabolic), an empty line, then per sample point a value block
-// and, with a function, an error block, and with a function the mean block.
-// The splines and samples are those made on `knots`. `progress` is told of
-// the lines written: every piece and every sample point counts one.
+// Hermite, parabolic, and the smoothing spline, followed by the line of
+// `smoothing` where given), an empty line, then per sample point a value
+// block and, with a function, an error block, and with a function the mean
+// block. The splines and samples are those made on `knots`. `progress` is
+// told of the lines written: every piece and every sample point counts one.
 void print_run(const Knots& knots, const SplineList& splines, const Samples& samples,
-               const Progress& progress = {});
+               const Progress& progress = {}, const Smoothing* smoothing = nullptr);
 
 // The order study over [a, b] of the splines of `list`: a header naming the
 // span, the column titles and one row per refined grid.

@@ -11,6 +11,7 @@
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
+#include "smoothing_spline.h"
 #include "spline_list.h"
 
 // What the files tell of one run. Texts are zero-terminated; the pointers
@@ -27,6 +28,7 @@ struct RunRecord {
     const Samples* samples;                // finite, as a run that is shown has them
     const std::vector<OrderRow>* orders;  // null when the study did not run
     bool decimal_comma = false;  // the CSV: ';' between fields and ',' for the point
+    const Smoothing* smoothing = nullptr;  // S3s's lambda and residuals; null without --smooth
 };
 
 // Threads that make the files' long sections by default: one per core the
@@ -40,7 +42,7 @@ int data_file_threads();
 // run's order, fields split by commas, lines ended by LF; for the splines
 // S3, S3H, S2 of the run's list:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
-//     x,S3,S3H,S2                     with data.
+//     x,S3,S3H,S2                     with data (x,S3,S3H,S2,S3s with --smooth).
 // With record.decimal_comma, for a spreadsheet that reads a decimal comma,
 // the fields are split by ';' and every number has ',' for its point: the
 // same digits otherwise.
@@ -50,9 +52,11 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
 
 // The run as one JSON document (RFC 8259, UTF-8): program, version,
 // function, data, ends, slopes, nodes, splines (per spline the coefficients
-// of every piece, a0 first), samples, means (absent with data), orders
-// (only when the study ran; null for what the report shows as "-" or a row
-// that was not evaluated). Bytes of a text that are not UTF-8 become
-// U+FFFD. False when the sink failed; it is then not called again.
+// of every piece, a0 first), samples, with --smooth residuals (y_i -
+// S3s(x_i), one per row) and smoothing (lambda, chosen_by "gcv" or
+// "given", gcv V(lambda) or null, dof, rms), means (absent with data),
+// orders (only when the study ran; null for what the report shows as "-"
+// or a row that was not evaluated). Bytes of a text that are not UTF-8
+// become U+FFFD. False when the sink failed; it is then not called again.
 bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {},
                 int workers = data_file_threads());
