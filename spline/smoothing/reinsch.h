@@ -226,8 +226,10 @@ void check_values(const Problem& p, const std::vector<double>& y);
 
 // Refines the solution of `s` (made with the factor f) until the spline's
 // first derivative is continuous to the rounding of its values (see
-// smoothing_fit.cpp); `r` is the refinement's storage (n entries).
-void refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r);
+// smoothing_fit.cpp); `r` is the refinement's storage (n entries). Returns
+// how uncertain the jump sum is, relative to itself, where that cannot be
+// reached (0 where it is).
+double refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r);
 
 // y - g = beta W'^-1 Q gamma_s at every node, into e (n entries).
 void residuals(const Problem& p, const Factor& f, const std::vector<double>& gamma,

@@ -123,19 +123,29 @@ SmoothingFit line_through_two(const std::shared_ptr<const std::vector<double>>& 
 // jump of g' at node i: once it is at its own rounding, g' is continuous to
 // the rounding of the values. Each step solves B_s c = r and takes c from
 // gamma_s (LAPACK's rule: while the residual halves, and not once it is at
-// its rounding).
-void refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r) {
+// its rounding). Where the residual stops halving short of its rounding
+// (B_s so ill conditioned that a step's own error is as large as what it
+// corrects: towards the line with a million rows), the jump sum is known
+// only to about the change of the last step, which is returned relative to
+// the sum; 0 where the residual reached its rounding.
+double refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r) {
     r.resize(p.size());
     double last_residual = HUGE_VAL;
+    double uncertainty = 0.0;
     for (int step = 0; step < MOST_REFINEMENT_STEPS; ++step) {
         const Residual now = residual(p, f, s, r);
-        if (!(now.largest > 0.0) || now.backward_error <= RESIDUAL_ROUNDING ||
-            !(2.0 * now.largest <= last_residual)) {
+        if (!(now.largest > 0.0) || now.backward_error <= RESIDUAL_ROUNDING) {
+            return 0.0;
+        }
+        if (!(2.0 * now.largest <= last_residual)) {
             break;
         }
         last_residual = now.largest;
+        const double before = s.jump_sum;
         s.jump_sum = correct(p, f, r, s);
+        uncertainty = s.jump_sum > 0.0 ? std::fabs(s.jump_sum - before) / s.jump_sum : 0.0;
     }
+    return uncertainty;
 }
 
 void check_values(const Problem& p, const std::vector<double>& y) {
