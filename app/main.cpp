@@ -22,11 +22,13 @@
 #include "file_fault_reason.h"
 #include "formed_grid.h"
 #include "grid_check.h"
+#include "integrals.h"
 #include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
 #include "output_target.h"
 #include "plot_labels.h"
+#include "point_list.h"
 #include "process_limits.h"
 #include "progress_line.h"
 #include "report.h"
@@ -84,8 +86,10 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
 // Everything a run prints or draws, computed before its first line.
 struct RunResults {
     Knots knots;
+    std::vector<double> at_points;  // the points of --at, until the samples take them
     SplineList splines;
     Samples samples;
+    RunIntegrals integrals;  // with --integral
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
 };
@@ -103,12 +107,23 @@ struct NodeSource {
 // Why a computed run cannot be shown.
 enum class RunFault { none, values, scale, not_periodic };
 
+// The places of the run's points: those of --at, else the half-step walk
+// of `walk` or the node set's own.
+SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Grid* walk,
+                           std::vector<double>& at_points) {
+    if (line.at.kind == PointsKind::none) {
+        return SamplePlaces(knots, walk);
+    }
+    return SamplePlaces::given(std::move(at_points));
+}
+
 // Computes what the run prints: the splines on `results.knots` and the
 // sample points. Whether the run is shown is decided here and only here,
 // from what the report prints; the options computed after it never refuse.
 RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    const SamplingFault fault = build_function_splines(fn, results.knots, line.ends, results.splines);
+    const SamplingFault fault =
+        build_function_splines(fn, results.knots, line.ends, results.splines, line.splines);
     if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
     }
@@ -118,22 +133,30 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     // Splines that could not be built leave the function alone to be
     // sampled at the points, for the record of where it is undefined.
     const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-    results.samples = sample_splines(&fn, results.knots, results.splines,
-                                     source.walk_grid(), line_of_samples.progress());
+    results.samples = sample_splines_at(
+        &fn, results.knots, results.splines,
+        sample_places(line, results.knots, source.walk_grid(), results.at_points), line.derivative,
+        line_of_samples.progress());
     const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
     return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
 }
 
-// The order study and the picture, as the command line asks. They evaluate
-// their own copies of the function: a point where the function is undefined
-// or too large for them becomes a row that says so, or a gap in a curve.
+// The integral, the order study and the picture, as the command line asks.
+// They evaluate their own copies of the function: a point where the
+// function is undefined or too large for them becomes a statement or a row
+// that says so, or a gap in a curve.
 void compute_options(const CommandLine& line, const NodeSource& source, const Table& table,
                      RunResults& results) {
+    if (line.integral_given) {
+        const bool data = line.action == Action::data_from_file;
+        results.integrals = integrate_run(data ? nullptr : &line.function, results.splines,
+                                          line.integral_a, line.integral_b);
+    }
     if (line.order_rows > 0) {
         const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
-        results.order_rows =
-            study_orders(line.function, source.walk_grid(), results.knots,
-                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
+        results.order_rows = study_orders(line.function, source.walk_grid(), results.knots,
+                                          line.ends, line.order_rows, order_study_threads(),
+                                          line_of_study.progress(), line.splines);
     }
     if (line.plot_file != nullptr) {
         const Function fn = line.function;
@@ -166,7 +189,7 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
 // The reason a computed run cannot be shown: the first point where the
 // function or a derivative is undefined, or values beyond the doubles.
 int refuse_values(const Function& fn) {
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
     if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
         print_error(Message::UNDEFINED_AT,
                     {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
@@ -196,6 +219,57 @@ void report_file_fault(Message plain_form, Message reasoned_form, const char* pa
     } else {
         print_error(plain_form, {as_file_name(path)});
     }
+}
+
+// Reads the points of --at into `points`: the list as typed, the range
+// point by point, the file's lines. False when a refusal was written.
+bool read_at_points(const PointsSource& at, std::vector<double>& points) {
+    switch (at.kind) {
+    case PointsKind::none:
+        return true;
+    case PointsKind::list:
+        points = at.list;
+        return true;
+    case PointsKind::range:
+        points.resize(at.range.count);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            points[k] = range_point(at.range, k);
+        }
+        return true;
+    case PointsKind::file:
+        break;
+    }
+    return read_point_file(at.file, points);
+}
+
+// Points of --at and ends of --integral must lie within [x_0, x_{n-1}],
+// unless --extrapolate lets them out. False with the refusal of the first
+// that does not written.
+bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
+                         const Knots& knots) {
+    if (line.extrapolate) {
+        return true;
+    }
+    const double first = knots.x().front();
+    const double last = knots.x().back();
+    const auto outside = [&](double x) { return x < first || x > last; };
+    const auto refuse_point = [&](Message message, double x) {
+        print_error(message, {plain(exact_text(x)), plain(exact_text(first)), plain(exact_text(last))});
+        return false;
+    };
+    for (const double x : at_points) {
+        if (outside(x)) {
+            return refuse_point(Message::POINT_OUTSIDE_NODES, x);
+        }
+    }
+    if (line.integral_given) {
+        for (const double end : {line.integral_a, line.integral_b}) {
+            if (outside(end)) {
+                return refuse_point(Message::INTEGRAL_END_OUTSIDE_NODES, end);
+            }
+        }
+    }
+    return true;
 }
 
 // Reads the nodes of the run that come before any prompt: the grid as
@@ -334,6 +408,8 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.samples = &results.samples;
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
     record.decimal_comma = line.decimal_comma;
+    record.derivative_given = line.derivative_given;
+    record.integral = line.integral_given ? &results.integrals : nullptr;
     return record;
 }
 
@@ -378,6 +454,9 @@ int run_program(const CommandLine& line) {
     if (!read_given_nodes(line, source, *results, table, status)) {
         return finish(status);
     }
+    if (!read_at_points(line.at, results->at_points)) {
+        return finish(EXIT_REFUSED);
+    }
     status = EXIT_SUCCESS;
     // An output file that cannot be made is found before the first prompt.
     if (!output_files_usable(line)) {
@@ -396,20 +475,25 @@ int run_program(const CommandLine& line) {
         !knots_of_grid(line, source, results->knots)) {
         return finish(EXIT_REFUSED);
     }
+    if (!points_within_nodes(line, results->at_points, results->knots)) {
+        return finish(EXIT_REFUSED);
+    }
 
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
     if (data) {
         const SamplingFault fault =
             build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
-                               line.ends, line.slopes, results->splines);
+                               line.ends, line.slopes, results->splines, line.splines);
         if (fault != SamplingFault::none) {
             return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
                                                                : Message::DATA_OUT_OF_RANGE);
         }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-        results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
-                                          line_of_samples.progress());
+        results->samples = sample_splines_at(
+            nullptr, results->knots, results->splines,
+            sample_places(line, results->knots, nullptr, results->at_points), line.derivative,
+            line_of_samples.progress());
         if (!samples_finite(results->samples)) {
             return refuse(Message::DATA_OUT_OF_RANGE);
         }
@@ -439,7 +523,17 @@ int run_program(const CommandLine& line) {
             // The report on a terminal shows its own progress.
             const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
-            print_run(results->knots, results->splines, results->samples, line_of_report.progress());
+            // Points of the user's own, or a derivative, make the table.
+            if (line.at.kind != PointsKind::none || line.derivative_given) {
+                print_run_table(results->knots, results->splines, results->samples,
+                                line_of_report.progress());
+            } else {
+                print_run(results->knots, results->splines, results->samples,
+                          line_of_report.progress());
+            }
+        }
+        if (line.integral_given) {
+            print_integrals(results->integrals, results->splines);
         }
         if (line.order_rows > 0) {
             print_order_study(

@@ -30,6 +30,22 @@ constexpr MessageRow MESSAGES[] = {
     {Message::MEAN_ERROR_HEADER, "Средняя погрешность: \n", "Mean error: \n"},
     {Message::NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n",
      "No sample point fell inside the grid\n"},
+    {Message::EXTRAPOLATED_MARK, "  вне узлов", "  outside the nodes"},
+    {Message::INTEGRAL_HEADER, "\nИнтеграл от {1} до {2}:\n", "\nIntegral from {1} to {2}:\n"},
+    {Message::INTEGRAL_F, "F={1} (оценка погрешности {2})\n", "F={1} (error estimate {2})\n"},
+    {Message::INTEGRAL_F_NOT_CONVERGED,
+     "F={1}, но квадратура не достигла точности {2}: оценка погрешности {3}, худший участок "
+     "около x = {4} (там полюс, разрыв или особенность)\n",
+     "F={1}, but the quadrature did not reach the tolerance {2}: the error estimate is {3}, "
+     "the worst interval near x = {4} (a pole, a jump or a singularity lies there)\n"},
+    {Message::INTEGRAL_F_NOT_FINITE,
+     "F: интеграл не вычислен: функция не конечна в точке x = {1}\n",
+     "F: no integral: the function is not finite at x = {1}\n"},
+    {Message::INTEGRAL_F_OUT_OF_RANGE,
+     "F: интеграл не вычислен: он выходит за пределы double\n",
+     "F: no integral: it lies beyond the range of double\n"},
+    {Message::INTEGRAL_DIFFERENCE_HEADER, "Разность интегралов F - S:\n",
+     "Difference of the integrals F - S:\n"},
     {Message::DATA_SOURCE_ESTIMATED,
      "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: оценка {5}\n",
      "Table {1}: x in column {2}, y in column {3}; S3 ends: {4}; S3H and S2 slopes estimated "
@@ -73,6 +89,16 @@ constexpr MessageRow MESSAGES[] = {
      "Error: --ends=periodic needs a function that takes the same value at both ends (to within "
      "1e-9 of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the "
      "node), but f({1}) = {2}, f({3}) = {4}\n"},
+    {Message::POINT_OUTSIDE_NODES,
+     "Ошибка: точка {1} из --at лежит вне узлов [{2}, {3}]; с --extrapolate она вычисляется на "
+     "многочлене крайнего куска\n",
+     "Error: the point {1} of --at lies outside the nodes [{2}, {3}]; with --extrapolate it is "
+     "evaluated on the polynomial of the end piece\n"},
+    {Message::INTEGRAL_END_OUTSIDE_NODES,
+     "Ошибка: конец {1} из --integral лежит вне узлов [{2}, {3}]; с --extrapolate за узлами "
+     "интегрируется многочлен крайнего куска\n",
+     "Error: the end {1} of --integral lies outside the nodes [{2}, {3}]; with --extrapolate "
+     "the polynomial of the end piece is integrated beyond them\n"},
 
     {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
      "Error: unknown option {1}; see splines --help\n"},

@@ -24,6 +24,15 @@ enum class Message {
     ERROR_HEADER,
     MEAN_ERROR_HEADER,
     NO_SAMPLE_POINTS,  // instead of the means when no sample point fell inside
+    EXTRAPOLATED_MARK,  // at the end of a table row whose point lies beyond the nodes
+    // The integral of --integral. {1}, {2}: the ends.
+    INTEGRAL_HEADER,
+    INTEGRAL_F,                // {1}: the value; {2}: the error estimate
+    INTEGRAL_F_NOT_CONVERGED,  // {1}: the value; {2}: the tolerance; {3}: the estimate;
+                               // {4}: the middle of the worst interval
+    INTEGRAL_F_NOT_FINITE,     // {1}: the point
+    INTEGRAL_F_OUT_OF_RANGE,
+    INTEGRAL_DIFFERENCE_HEADER,
     // The line after the title of a data run. {1}: the file; {2}, {3}: the
     // columns of x and y; {4}: the cubic's ends; {5}: the slopes' rule or
     // column.
@@ -47,6 +56,10 @@ enum class Message {
     // Periodic ends of a function whose ends differ. {1}, {3}: the ends;
     // {2}, {4}: the function's values there.
     NOT_PERIODIC,
+    // A point of --at, or an end of --integral, beyond the nodes without
+    // --extrapolate. {1}: the point; {2}, {3}: the first and the last node.
+    POINT_OUTSIDE_NODES,
+    INTEGRAL_END_OUTSIDE_NODES,
 
     // Usage errors. {1}: the option or value named, as typed.
     UNKNOWN_OPTION,

@@ -77,7 +77,7 @@ void print_row_status(const OrderRow& row) {
     case RowStatus::undefined:
         break;
     }
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
     print_message(Message::ORDERS_UNDEFINED_ROW,
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
@@ -115,6 +115,84 @@ void sample_rows(ReportText& out, SampleReader& reader, const SplineList& spline
     out.text("\n");
 }
 
+// Each spline's matrix under its header, in the list's order, then an
+// empty line; counted as the first rows of `total`.
+void print_matrices(ReportText& out, const Knots& knots, const SplineList& splines,
+                    const Progress& progress, int workers, std::size_t total) {
+    const std::size_t pieces = knots.pieces();
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.message(splines[s].header);
+        const splines::PiecewisePolynomial& spline = splines[s].spline;
+        out.rows(pieces, workers, true,
+                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
+                 progress, s * pieces, total);
+    }
+    out.text("\n");
+}
+
+// The mean block, after the points of a run with a function.
+void print_means(ReportText& out, const SplineList& splines, const Samples& sweep) {
+    out.message(Message::MEAN_ERROR_HEADER);
+    if (!sweep.has_means) {
+        out.message(Message::NO_SAMPLE_POINTS);
+        return;
+    }
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.name(splines[s].label).text("e=").general(sweep.means[s]).text("\n");
+    }
+}
+
+// Two blanks, then `text` right-aligned in TABLE_FIELD characters.
+void table_field(ReportText& out, const char* text, std::size_t size) {
+    static const char BLANKS[] = "              ";
+    static_assert(sizeof BLANKS - 1 >= TABLE_FIELD + 2, "too few blanks for a field");
+    const std::size_t pad = size < TABLE_FIELD ? TABLE_FIELD - size : 0;
+    out.text(BLANKS, 2 + pad).text(text, size);
+}
+
+void table_number(ReportText& out, double x) {
+    char text[REPORT_NUMBER_MOST];
+    table_field(out, text, static_cast<std::size_t>(write_general(text, x) - text));
+}
+
+// The table's header: x, F, each spline, |F - S| of each, with a prime per
+// order of the derivative.
+void table_header(ReportText& out, const SplineList& splines, const Samples& sweep) {
+    const std::string primes(static_cast<std::size_t>(sweep.derivative), '\'');
+    const auto name = [&](const std::string& column) { table_field(out, column.data(), column.size()); };
+    name("x");
+    if (sweep.has_function) {
+        name("F" + primes);
+    }
+    for (const NamedSpline& spline : splines) {
+        name(spline.label + primes);
+    }
+    for (std::size_t s = 0; s < splines.size() && sweep.has_function; ++s) {
+        name("|F" + primes + "-" + splines[s].label + primes + "|");
+    }
+    out.text("\n");
+}
+
+// Sample point k as a row of the table.
+void table_row(ReportText& out, SampleReader& reader, std::size_t splines, bool has_function,
+               std::size_t k) {
+    const SamplePoint p = reader.point(k);
+    table_number(out, p.x);
+    if (has_function) {
+        table_number(out, p.F);
+    }
+    for (std::size_t s = 0; s < splines; ++s) {
+        table_number(out, p.S[s]);
+    }
+    for (std::size_t s = 0; s < splines && has_function; ++s) {
+        table_number(out, sample_error(p, s));
+    }
+    if (p.extrapolated) {
+        out.message(Message::EXTRAPOLATED_MARK);
+    }
+    out.text("\n");
+}
+
 }  // namespace
 
 void print_coeff_table(const splines::PiecewisePolynomial& s) {
@@ -131,14 +209,7 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
     const std::size_t points = sweep.places.size();
     const std::size_t count = splines.size();
     const std::size_t total = count * pieces + points;
-    for (std::size_t s = 0; s < count; ++s) {
-        out.message(splines[s].header);
-        const splines::PiecewisePolynomial& spline = splines[s].spline;
-        out.rows(pieces, workers, true,
-                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
-                 progress, s * pieces, total);
-    }
-    out.text("\n");
+    print_matrices(out, knots, splines, progress, workers, total);
 
     // Threads side by side need the error header as bytes of their own.
     const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
@@ -151,17 +222,74 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
              },
              progress, count * pieces, total);
     progress.advance(total, total);
-    if (!sweep.has_function) {
-        return;
+    if (sweep.has_function) {
+        print_means(out, splines, sweep);
     }
+}
 
-    out.message(Message::MEAN_ERROR_HEADER);
-    if (!sweep.has_means) {
-        out.message(Message::NO_SAMPLE_POINTS);
+void print_run_table(const Knots& knots, const SplineList& splines, const Samples& sweep,
+                     const Progress& progress, int workers) {
+    ReportText out;
+    const std::size_t pieces = knots.pieces();
+    const std::size_t points = sweep.places.size();
+    const std::size_t count = splines.size();
+    const std::size_t total = count * pieces + points;
+    print_matrices(out, knots, splines, progress, workers, total);
+    table_header(out, splines, sweep);
+    // Threads side by side need the mark as bytes of their own.
+    const bool side_by_side = output_bytes(Message::EXTRAPOLATED_MARK) != nullptr;
+    out.rows(points, workers, side_by_side,
+             [&] {
+                 return [reader = SampleReader(knots, splines, sweep), count,
+                         &sweep](ReportText& text, std::size_t k) mutable {
+                     table_row(text, reader, count, sweep.has_function, k);
+                 };
+             },
+             progress, count * pieces, total);
+    progress.advance(total, total);
+    if (sweep.has_function) {
+        out.text("\n");
+        print_means(out, splines, sweep);
+    }
+}
+
+void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
+    print_message(Message::INTEGRAL_HEADER,
+                  {plain(exact_text(integrals.a)), plain(exact_text(integrals.b))});
+    ReportText out;
+    const auto number = [](double x) {
+        char text[REPORT_NUMBER_MOST];
+        return std::string(text, write_general(text, x));
+    };
+    if (integrals.has_function) {
+        const Integral& F = integrals.F;
+        out.flush();
+        switch (F.fault) {
+        case QuadratureFault::none:
+            print_message(Message::INTEGRAL_F, {plain(number(F.value)), plain(number(F.error))});
+            break;
+        case QuadratureFault::not_converged:
+            print_message(Message::INTEGRAL_F_NOT_CONVERGED,
+                          {plain(number(F.value)), plain(number(F.tolerance)),
+                           plain(number(F.error)), plain(exact_text(F.where))});
+            break;
+        case QuadratureFault::not_finite:
+            print_message(Message::INTEGRAL_F_NOT_FINITE, {plain(exact_text(F.where))});
+            break;
+        case QuadratureFault::out_of_range:
+            print_message(Message::INTEGRAL_F_OUT_OF_RANGE, {});
+            break;
+        }
+    }
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.name(splines[s].label).text("=").general(integrals.S[s]).text("\n");
+    }
+    if (!integrals.has_F()) {
         return;
     }
-    for (std::size_t s = 0; s < count; ++s) {
-        out.name(splines[s].label).text("e=").general(sweep.means[s]).text("\n");
+    out.message(Message::INTEGRAL_DIFFERENCE_HEADER);
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        out.name(splines[s].label).text("=").general(integrals.F.value - integrals.S[s]).text("\n");
     }
 }
 

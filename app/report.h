@@ -10,6 +10,7 @@
 
 #include "accuracy.h"
 #include "data_files.h"
+#include "integrals.h"
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
@@ -28,6 +29,25 @@ void print_coeff_table(const splines::PiecewisePolynomial& s);
 // depend on their number.
 void print_run(const Knots& knots, const SplineList& splines, const Samples& samples,
                const Progress& progress = {}, int workers = data_file_threads());
+
+// The same run with the sample points as one table: each spline's matrix
+// under its header, an empty line, a header line naming the columns (x,
+// F with a function, each spline, and with a function |F - S| of each;
+// primes for the samples' derivative: F', S3'', |F'''-S3'''|), one row per
+// point in the sweep's %g form, each field right-aligned in TABLE_FIELD
+// characters (a longer one widens it) after two blanks, a point beyond the
+// nodes marked at the row's end; then an empty line and, with a function,
+// the mean block as print_run writes it.
+void print_run_table(const Knots& knots, const SplineList& splines, const Samples& samples,
+                     const Progress& progress = {}, int workers = data_file_threads());
+
+// The width of a field of print_run_table's rows: "-1.23457e-05".
+constexpr std::size_t TABLE_FIELD = 12;
+
+// The integral lines: a header naming the ends, then F (with its error
+// estimate, or what kept the quadrature from its tolerance) and each
+// spline's integral, and where F has a value, the differences F - S.
+void print_integrals(const RunIntegrals& integrals, const SplineList& splines);
 
 // The order study over [a, b] of the splines of `list`: a header naming the
 // span, the column titles and one row per refined grid.

@@ -1,5 +1,42 @@
 #include "accuracy.h"
 
+#include <utility>
+
+std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
+    const std::size_t last = nodes.size() - 2;  // the last piece
+    std::size_t lo = hint < last ? hint : last;
+    // Bracket x as nodes[lo] <= x < nodes[hi], where hi = last + 1 stands
+    // for "beyond the last piece's start" and is never read.
+    std::size_t hi = lo + 1;
+    if (nodes[lo] <= x) {
+        for (std::size_t step = 1; hi <= last && nodes[hi] <= x; step *= 2) {
+            lo = hi;
+            hi = last + 1 - lo > step ? lo + step : last + 1;
+        }
+    } else {
+        hi = lo;
+        for (std::size_t step = 1;; step *= 2) {
+            lo = hi > step ? hi - step : 0;
+            if (nodes[lo] <= x) {
+                break;
+            }
+            if (lo == 0) {
+                return 0;  // left of the nodes (or NaN): the first piece
+            }
+            hi = lo;
+        }
+    }
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (nodes[mid] <= x) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
 int find_interval(const Knots& knots, double x, std::size_t from) {
     const std::vector<double>& nodes = knots.x();
     for (std::size_t pos = from; pos < knots.pieces(); ++pos) {
@@ -37,25 +74,60 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
     count_ = walk_.size();
 }
 
+SamplePlaces SamplePlaces::given(std::vector<double> points) {
+    SamplePlaces places;
+    places.count_ = points.size();
+    places.given_ = std::move(points);
+    return places;
+}
+
 SampleReader::SampleReader(const Knots& knots, const SplineList& list, const Samples& samples)
     : knots_(knots), list_(list), samples_(samples), function_(samples.function) {}
 
-SamplePoint SampleReader::point(std::size_t k) {
-    const SamplePlace place = samples_.places.at(knots_, k);
-    SamplePoint p;
-    const double t = place.x - knots_.x()[place.piece];
-    p.x = place.x;
-    p.F = samples_.has_function ? f(function_, place.x) : 0.0;
-    for (std::size_t s = 0; s < list_.size(); ++s) {
-        p.S[s] = list_[s].spline.piece_value(place.piece, t);
+namespace {
+
+// F^(K) at x: f, f', f'' or f''' of the exact derivatives.
+double function_derivative(const Function& fn, double x, int order) {
+    switch (order) {
+    case 1:
+        return df(fn, x);
+    case 2:
+        return d2f(fn, x);
+    case 3:
+        return d3f(fn, x);
+    default:
+        return f(fn, x);
     }
+}
+
+}  // namespace
+
+SamplePoint SampleReader::point(std::size_t k) {
+    const SamplePlace place = samples_.places.at(knots_, k, hint_);
+    const std::vector<double>& x = knots_.x();
+    const int order = samples_.derivative;
+    SamplePoint p;
+    const double t = place.x - x[place.piece];
+    p.x = place.x;
+    p.F = samples_.has_function ? function_derivative(function_, place.x, order) : 0.0;
+    for (std::size_t s = 0; s < list_.size(); ++s) {
+        p.S[s] = order == 0 ? list_[s].spline.piece_value(place.piece, t)
+                            : list_[s].spline.piece_derivative(place.piece, t, order);
+    }
+    p.extrapolated = samples_.places.is_given() && (place.x < x.front() || place.x > x.back());
     return p;
 }
 
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,
                        const Grid* walk, const Progress& progress) {
+    return sample_splines_at(fn, knots, list, SamplePlaces(knots, walk), 0, progress);
+}
+
+Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineList& list,
+                          SamplePlaces places, int derivative, const Progress& progress) {
     Samples samples;
-    samples.places = SamplePlaces(knots, walk);
+    samples.places = std::move(places);
+    samples.derivative = derivative;
     samples.has_function = fn != nullptr;
     if (fn != nullptr) {
         samples.function = *fn;

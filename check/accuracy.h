@@ -36,6 +36,14 @@ inline double sweep_end(const Grid& grid) {
     return static_cast<double>(grid.N) * grid.h + grid.x0;
 }
 
+// The piece that evaluates x, as splines::PiecewisePolynomial::piece_of
+// gives it: the last i with x_i <= x, kept to 0 .. pieces - 1 (so a point
+// beyond the nodes takes the end piece). The search starts from the piece
+// `hint` and widens by doubling steps before it bisects: O(log d) for a
+// point d pieces away, so points in order take one merge pass in all and
+// points in any order O(log n) each.
+std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint);
+
 // Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
 // or -1 if x lies in none of them. Every comparison is made afresh, in
 // increasing order. From 0 it is the first piece of all that holds x.
@@ -47,35 +55,53 @@ int find_interval(const Knots& knots, double x, std::size_t from = 0);
 // TABLE_CAPACITY nodes, and these few places are kept. Otherwise, on a node
 // set, point k is worked out from the nodes when asked: for i = (k+1)/2,
 // the midpoint x_i + (x_{i+1} - x_i)/2 of piece i when k is even, inner
-// node x_i when k is odd; 2n - 3 points for n nodes.
+// node x_i when k is odd; 2n - 3 points for n nodes. The points a user
+// gives (given()) replace either: point k is the k-th given, on the piece
+// piece_near finds for it, beyond the nodes on the end piece.
 class SamplePlaces {
 public:
     SamplePlaces() = default;  // no points
     SamplePlaces(const Knots& knots, const Grid* walk);
+    // The points `points`, in their order, repeats and all.
+    static SamplePlaces given(std::vector<double> points);
 
     std::size_t size() const { return count_; }
-    // Point k < size(), on the knots this was made for.
-    SamplePlace at(const Knots& knots, std::size_t k) const {
+    // True for the points a user gave.
+    bool is_given() const { return !given_.empty(); }
+    // Point k < size(), on the knots this was made for; a given point's
+    // piece is searched from `hint`, which is then set to it.
+    SamplePlace at(const Knots& knots, std::size_t k, std::size_t& hint) const {
         if (on_walk_) {
             return walk_[k];
         }
         const std::vector<double>& x = knots.x();
+        if (!given_.empty()) {
+            hint = piece_near(x, given_[k], hint);
+            return SamplePlace{given_[k], hint};
+        }
         const std::size_t i = (k + 1) / 2;
         return k % 2 == 1 ? SamplePlace{x[i], i} : SamplePlace{x[i] + (x[i + 1] - x[i]) * 0.5, i};
+    }
+    SamplePlace at(const Knots& knots, std::size_t k) const {
+        std::size_t hint = 0;
+        return at(knots, k, hint);
     }
 
 private:
     std::vector<SamplePlace> walk_;  // the walk's places; empty on a node set
+    std::vector<double> given_;      // the points a user gave; empty otherwise
     std::size_t count_ = 0;
     bool on_walk_ = false;
 };
 
 // One sample point: the function (when there is one) and each spline of
-// the run's list, in its order.
+// the run's list, in its order, or their derivatives of the samples'
+// order; whether it lies beyond the nodes (a given point only).
 struct SamplePoint {
     double x;
     double F;
     double S[MOST_SPLINES];
+    bool extrapolated;
 };
 
 // |F - S| of spline s, as every writer shows it.
@@ -83,11 +109,13 @@ inline double sample_error(const SamplePoint& p, std::size_t s) { return std::fa
 
 // The sample points of a run and what the walk over them found: the rule
 // of their places, the function they take F from (a copy, with a record of
-// its own), and the means.
+// its own), the derivative they take of it and of every spline, and the
+// means.
 struct Samples {
     SamplePlaces places;
     bool has_function = false;
     Function function = sine_function();  // used only with has_function
+    int derivative = 0;               // 0: the values; 1 to 3: that derivative
     bool finite = true;               // every value, error and mean
     bool has_means = false;   // a function, and at least one point
     std::vector<double> means;  // per spline, each sum of errors divided once by the count
@@ -102,7 +130,8 @@ public:
 
     std::size_t size() const { return samples_.places.size(); }
     // Point k < size(): x, F when there is a function (else 0), and each
-    // spline on the point's piece at t = x - x_piece.
+    // spline on the point's piece at t = x - x_piece; with a derivative of
+    // order K, F^(K) from the exact derivatives and S^(K) of that piece.
     SamplePoint point(std::size_t k);
     // Where the reader's evaluations of f were not finite.
     const UndefinedPoint& undefined() const { return function_.undefined; }
@@ -112,6 +141,7 @@ private:
     const SplineList& list_;
     const Samples& samples_;
     Function function_;
+    std::size_t hint_ = 0;  // the piece of the point read last
 };
 
 // Walks the sample points of the splines `list` on `knots` (the half-step
@@ -123,6 +153,11 @@ private:
 // for the record of where f is undefined.
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,
                        const Grid* walk, const Progress& progress = {});
+
+// The same at `places` (made for `knots`), every value the derivative of
+// order `derivative` (0 to 3) of F and of each spline.
+Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineList& list,
+                          SamplePlaces places, int derivative, const Progress& progress = {});
 
 // True when every value, error and mean of `samples` is finite.
 inline bool samples_finite(const Samples& samples) { return samples.finite; }

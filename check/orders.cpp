@@ -159,12 +159,12 @@ Knots halved(const Knots& knots, int k) {
 }
 
 // Builds and samples one row on `knots`, with its own copy of the function.
-void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int workers,
-                  const StudyWatch& watch, OrderRow& row) {
+void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, unsigned chosen,
+                  int workers, const StudyWatch& watch, OrderRow& row) {
     Function local = fn;
     local.undefined = UndefinedPoint{false, 0.0, 0};
     SplineList list;
-    const SamplingFault fault = build_function_splines(local, knots, kind, list);
+    const SamplingFault fault = build_function_splines(local, knots, kind, list, chosen);
     if (fault == SamplingFault::not_periodic) {
         row.status = RowStatus::not_periodic;
         return;
@@ -200,7 +200,7 @@ int order_study_threads() {
 
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
                                    EndKind kind, int row_count, int workers,
-                                   const Progress& progress) {
+                                   const Progress& progress, unsigned chosen) {
     std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
     StudyWatch watch{progress, 0, 0, 0};
     for (int r = 0; r < row_count; ++r) {
@@ -222,7 +222,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
                 continue;
             }
             evaluate_row(fn, fn.closed_sin ? formed_knots(refined) : grid_knots(refined), kind,
-                         workers, watch, row);
+                         chosen, workers, watch, row);
             continue;
         }
         // Counted in 64 bits: a size_t of 32 would wrap, at 2^17 intervals
@@ -244,7 +244,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
             row.status = RowStatus::grid_refused;
             continue;
         }
-        evaluate_row(fn, refined, kind, workers, watch, row);
+        evaluate_row(fn, refined, kind, chosen, workers, watch, row);
     }
     progress.advance(watch.total, watch.total);
     return rows;

@@ -62,11 +62,13 @@ int order_study_threads();
 // cubic's ends of `kind`, and sampled by up to `workers` threads; the rows
 // do not depend on their number. The study evaluates its own copies of
 // `fn`: nothing it meets changes fn.undefined. `progress` is told of the
-// intervals sampled, from one thread at a time.
+// intervals sampled, from one thread at a time. Only the splines `chosen`
+// keeps (spline_list.h) are built and measured.
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
                                    EndKind kind, int row_count,
                                    int workers = order_study_threads(),
-                                   const Progress& progress = {});
+                                   const Progress& progress = {},
+                                   unsigned chosen = EVERY_SPLINE);
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a row that was not evaluated.

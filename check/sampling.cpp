@@ -109,10 +109,21 @@ splines::CubicEnds cubic_ends(EndKind kind, double left, double right) {
     return splines::CubicEnds::periodic();
 }
 
+// The places of the run's splines in the usual order, as `chosen` counts them.
+constexpr unsigned CUBIC = 0;
+constexpr unsigned HERMITE = 1;
+constexpr unsigned PARABOLIC = 2;
+
+// The highest degree among the splines `chosen` keeps: the scale the
+// values and widths are judged by.
+int highest_degree(unsigned chosen) {
+    return keeps_spline(chosen, CUBIC) || keeps_spline(chosen, HERMITE) ? 3 : 2;
+}
+
 }  // namespace
 
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineList& list) {
+                                     SplineList& list, unsigned chosen) {
     list.clear();
     Sampled s;
     sample(fn, knots, s);
@@ -144,22 +155,28 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
     if (!sampled_finite(s, pieces, ends) || !std::isfinite(s.formed.start_slope)) {
         return SamplingFault::undefined;
     }
-    if (!splines::scales_in_range(s.pieces, 3)) {
+    if (!splines::scales_in_range(s.pieces, highest_degree(chosen))) {
         return SamplingFault::out_of_scale;
     }
     try {
-        list.push_back({"S3", Message::CUBIC_HEADER,
-                        splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
-        list.push_back(
-            {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+        if (keeps_spline(chosen, CUBIC)) {
+            list.push_back({"S3", Message::CUBIC_HEADER,
+                            splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
+        }
+        if (keeps_spline(chosen, HERMITE)) {
+            list.push_back(
+                {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+        }
         // The parabolic spline takes the first slope only; the others make
         // room for it.
         const double start_slope = knots.is_formed() ? s.formed.start_slope : s.dl[0];
         release(s.d);
         release(s.formed.slope_left);
         release(s.formed.slope_right);
-        list.push_back({"S2", Message::PARABOLIC_HEADER,
-                        splines::parabolic_on_pieces(s.pieces, start_slope)});
+        if (keeps_spline(chosen, PARABOLIC)) {
+            list.push_back({"S2", Message::PARABOLIC_HEADER,
+                            splines::parabolic_on_pieces(s.pieces, start_slope)});
+        }
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;
@@ -169,11 +186,11 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
 
 SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& y,
                                  const std::vector<double>* dy, EndKind kind, SlopeRule rule,
-                                 SplineList& list) {
+                                 SplineList& list, unsigned chosen) {
     list.clear();
     const std::vector<double> w = piece_widths(knots);
     const splines::PieceValues pieces{knots.nodes, w.data(), y.data(), y.data() + 1};
-    if (!splines::scales_in_range(pieces, 3)) {
+    if (!splines::scales_in_range(pieces, highest_degree(chosen))) {
         return SamplingFault::out_of_scale;
     }
     try {
@@ -183,14 +200,20 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                                     : splines::parabola_slopes(knots.x(), y);
         }
         const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-        list.push_back({"S3", Message::CUBIC_HEADER,
-                        splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
-        list.push_back({"S3H", Message::HERMITE_HEADER,
-                        splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
+        if (keeps_spline(chosen, CUBIC)) {
+            list.push_back({"S3", Message::CUBIC_HEADER,
+                            splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
+        }
+        if (keeps_spline(chosen, HERMITE)) {
+            list.push_back({"S3H", Message::HERMITE_HEADER,
+                            splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
+        }
         const double start_slope = d.front();
         release(estimated);
-        list.push_back(
-            {"S2", Message::PARABOLIC_HEADER, splines::parabolic_on_pieces(pieces, start_slope)});
+        if (keeps_spline(chosen, PARABOLIC)) {
+            list.push_back({"S2", Message::PARABOLIC_HEADER,
+                            splines::parabolic_on_pieces(pieces, start_slope)});
+        }
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;

@@ -1,0 +1,16 @@
+#include "integrals.h"
+
+RunIntegrals integrate_run(const Function* fn, const SplineList& list, double a, double b) {
+    RunIntegrals result;
+    result.a = a;
+    result.b = b;
+    for (const NamedSpline& spline : list) {
+        result.S.push_back(spline.spline.integral(a, b));
+    }
+    result.has_function = fn != nullptr;
+    if (fn != nullptr) {
+        const Function local = *fn;  // its own record of undefined points
+        result.F = integrate([&local](double x) { return f(local, x); }, a, b);
+    }
+    return result;
+}
