@@ -87,6 +87,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
 struct RunResults {
     Knots knots;
     std::vector<double> at_points;  // the points of --at, until the samples take them
+    bool at_points_read = false;
     SplineList splines;
     Samples samples;
     RunIntegrals integrals;  // with --integral
@@ -105,7 +106,9 @@ struct NodeSource {
 };
 
 // Why a computed run cannot be shown.
-enum class RunFault { none, values, scale, not_periodic };
+enum class RunFault { none, values, scale, not_periodic, points };
+
+bool take_at_points(const CommandLine& line, RunResults& results);
 
 // The places of the run's points: those of --at, else the half-step walk
 // of `walk` or the node set's own.
@@ -114,7 +117,7 @@ SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Gr
     if (line.at.kind == PointsKind::none) {
         return SamplePlaces(knots, walk);
     }
-    return SamplePlaces::given(std::move(at_points));
+    return SamplePlaces::given(knots, std::move(at_points));
 }
 
 // Computes what the run prints: the splines on `results.knots` and the
@@ -129,6 +132,9 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     }
     if (fault == SamplingFault::out_of_scale) {
         return RunFault::scale;
+    }
+    if (!take_at_points(line, results)) {
+        return RunFault::points;
     }
     // Splines that could not be built leave the function alone to be
     // sampled at the points, for the record of where it is undefined.
@@ -245,6 +251,22 @@ bool read_at_points(const PointsSource& at, std::vector<double>& points) {
 // Points of --at and ends of --integral must lie within [x_0, x_{n-1}],
 // unless --extrapolate lets them out. False with the refusal of the first
 // that does not written.
+bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
+                         const Knots& knots);
+
+// The points of --at, read once and checked against the nodes of `results`.
+// Where the grid is typed at the prompts a file of points is read before
+// them; otherwise here, once the splines are built, so that the points do
+// not add to the memory the builders' work arrays take at their height.
+// False with the refusal written.
+bool take_at_points(const CommandLine& line, RunResults& results) {
+    if (!results.at_points_read && !read_at_points(line.at, results.at_points)) {
+        return false;
+    }
+    results.at_points_read = true;
+    return points_within_nodes(line, results.at_points, results.knots);
+}
+
 bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
                          const Knots& knots) {
     if (line.extrapolate) {
@@ -454,8 +476,12 @@ int run_program(const CommandLine& line) {
     if (!read_given_nodes(line, source, *results, table, status)) {
         return finish(status);
     }
-    if (!read_at_points(line.at, results->at_points)) {
-        return finish(EXIT_REFUSED);
+    // A file of points is read before the prompts (see take_at_points).
+    if (interactive) {
+        if (!read_at_points(line.at, results->at_points)) {
+            return finish(EXIT_REFUSED);
+        }
+        results->at_points_read = true;
     }
     status = EXIT_SUCCESS;
     // An output file that cannot be made is found before the first prompt.
@@ -475,9 +501,6 @@ int run_program(const CommandLine& line) {
         !knots_of_grid(line, source, results->knots)) {
         return finish(EXIT_REFUSED);
     }
-    if (!points_within_nodes(line, results->at_points, results->knots)) {
-        return finish(EXIT_REFUSED);
-    }
 
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
@@ -488,6 +511,9 @@ int run_program(const CommandLine& line) {
         if (fault != SamplingFault::none) {
             return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
                                                                : Message::DATA_OUT_OF_RANGE);
+        }
+        if (!take_at_points(line, *results)) {
+            return finish(EXIT_REFUSED);
         }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
         results->samples = sample_splines_at(
@@ -507,6 +533,8 @@ int run_program(const CommandLine& line) {
             return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:
             return refuse_not_periodic(line.function, results->knots);
+        case RunFault::points:
+            return finish(EXIT_REFUSED);  // its refusal written
         }
     }
     compute_options(line, source, table, *results);

@@ -1,6 +1,9 @@
 #include "accuracy.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "side_by_side.h"
 
 std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
     const std::size_t last = nodes.size() - 2;  // the last piece
@@ -74,9 +77,123 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
     count_ = walk_.size();
 }
 
-SamplePlaces SamplePlaces::given(std::vector<double> points) {
+namespace {
+
+// The last i in [lo, hi) with nodes[i] <= x (lo where there is none), by
+// bisection.
+std::size_t bisect(const std::vector<double>& nodes, double x, std::size_t lo, std::size_t hi) {
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (nodes[mid] <= x) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+// Pieces of the nodes per bucket of PieceIndex.
+constexpr std::size_t PIECES_PER_BUCKET = 8;
+
+// Where the bisection of a point begins: the span [x_0, x_{n-1}] cut into
+// B equal buckets, and for each edge the piece that holds it, so that the
+// piece of a point in bucket j lies among first[j] .. first[j + 1]. For
+// nodes spread about evenly a bucket holds a few pieces, and the
+// bisection of a point over them reads a cache line or two of the nodes
+// instead of some log2(n) lines far apart. The bucket a point's arithmetic
+// gives is checked against the nodes before it is trusted; where it does
+// not hold the point (rounding at an edge, a point beyond the nodes) the
+// bisection runs over all pieces. Either way the piece is the last i with
+// x_i <= x, kept to the pieces, and O(log n) comparisons find it.
+class PieceIndex {
+public:
+    explicit PieceIndex(const std::vector<double>& nodes) : nodes_(nodes) {
+        const std::size_t pieces = nodes.size() - 1;
+        const std::size_t buckets = std::max<std::size_t>(1, pieces / PIECES_PER_BUCKET);
+        const double x0 = nodes.front();
+        const double span = nodes.back() - x0;
+        scale_ = static_cast<double>(buckets) / span;
+        if (!(std::isfinite(scale_) && scale_ > 0)) {
+            return;  // no buckets: every point bisects all pieces
+        }
+        first_.resize(buckets + 1);
+        std::size_t piece = 0;
+        for (std::size_t j = 0; j <= buckets; ++j) {
+            const double edge = x0 + span * (static_cast<double>(j) / static_cast<double>(buckets));
+            while (piece + 1 < pieces && nodes[piece + 1] <= edge) {
+                ++piece;
+            }
+            first_[j] = piece;
+        }
+    }
+
+    std::size_t piece(double x) const {
+        const std::size_t last_node = nodes_.size() - 1;
+        if (!first_.empty()) {
+            const double t = (x - nodes_.front()) * scale_;
+            const std::size_t buckets = first_.size() - 1;
+            const std::size_t j = !(t >= 0) ? 0 : t >= static_cast<double>(buckets) ? buckets - 1
+                                                                                  : static_cast<std::size_t>(t);
+            const std::size_t lo = first_[j];
+            const std::size_t hi = std::min(first_[j + 1] + 1, last_node);
+            if ((lo == 0 || nodes_[lo] <= x) && (hi == last_node || x < nodes_[hi])) {
+                return bisect(nodes_, x, lo, hi);
+            }
+        }
+        return bisect(nodes_, x, 0, last_node);
+    }
+
+private:
+    const std::vector<double>& nodes_;
+    double scale_ = 0.0;
+    std::vector<std::size_t> first_;
+};
+
+// A share of a pass over the points has at least this many: fewer would
+// cost more to start a thread for than they take.
+constexpr std::size_t LEAST_POINTS_PER_SHARE = 8192;
+
+// True when `points` never fall (rises) or never rise.
+bool monotone(const std::vector<double>& points, bool rising) {
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        if (rising ? points[k] < points[k - 1] : points[k] > points[k - 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points) {
+    const std::vector<double>& nodes = knots.x();
     SamplePlaces places;
     places.count_ = points.size();
+    places.given_piece_.resize(points.size(), knots.pieces());
+    if (monotone(points, true) || monotone(points, false)) {
+        // Each search starts from the piece before: all of them together
+        // walk the nodes once.
+        std::size_t piece = 0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            piece = piece_near(nodes, points[k], piece);
+            places.given_piece_.set(k, piece);
+        }
+    } else {
+        // Shares of the points side by side: each bisection waits on memory
+        // far more than it computes.
+        const std::size_t count = points.size();
+        const PieceIndex index(nodes);
+        const std::size_t shares =
+            count < LEAST_POINTS_PER_SHARE
+                ? 1
+                : std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
+        run_side_by_side(shares, [&](std::size_t share) {
+            for (std::size_t k = count * share / shares; k < count * (share + 1) / shares; ++k) {
+                places.given_piece_.set(k, index.piece(points[k]));
+            }
+        });
+    }
     places.given_ = std::move(points);
     return places;
 }
@@ -102,9 +219,25 @@ double function_derivative(const Function& fn, double x, int order) {
 
 }  // namespace
 
+// Given points lie in no order: what point k + PREFETCH_AHEAD reads is
+// asked for ahead, so that the memory works on several points at once.
+constexpr std::size_t PREFETCH_AHEAD = 16;
+
 SamplePoint SampleReader::point(std::size_t k) {
-    const SamplePlace place = samples_.places.at(knots_, k, hint_);
+    const SamplePlace place = samples_.places.at(knots_, k);
     const std::vector<double>& x = knots_.x();
+#if defined(__GNUC__)
+    if (samples_.places.is_given() && k + PREFETCH_AHEAD < samples_.places.size()) {
+        const std::size_t ahead = samples_.places.given_piece(k + PREFETCH_AHEAD);
+        __builtin_prefetch(&x[ahead]);
+        for (const NamedSpline& spline : list_) {
+            // The piece's coefficients may straddle two cache lines.
+            const double* a = spline.spline.piece_coefficients(ahead);
+            __builtin_prefetch(a);
+            __builtin_prefetch(a + spline.spline.degree());
+        }
+    }
+#endif
     const int order = samples_.derivative;
     SamplePoint p;
     const double t = place.x - x[place.piece];
@@ -137,16 +270,57 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
     const std::size_t count = reader.size();
     const std::size_t splines = list.size();
     double sum[MOST_SPLINES] = {};
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k % PROGRESS_STRIDE == 0) {
-            progress.advance(k, count);
+    const std::size_t threads =
+        std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
+    std::vector<SampleReader> readers;
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k % PROGRESS_STRIDE == 0) {
+                progress.advance(k, count);
+            }
+            const SamplePoint p = reader.point(k);
+            samples.finite = samples.finite && std::isfinite(p.F);
+            for (std::size_t s = 0; s < splines; ++s) {
+                const double error = sample_error(p, s);
+                samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
+                sum[s] += error;
+            }
         }
-        const SamplePoint p = reader.point(k);
-        samples.finite = samples.finite && std::isfinite(p.F);
-        for (std::size_t s = 0; s < splines; ++s) {
-            const double error = sample_error(p, s);
-            samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
-            sum[s] += error;
+    } else {
+        // Rounds of one block per thread, evaluated side by side; the
+        // errors are then added in the points' order, as one thread adds
+        // them, so the means do not depend on the number of threads.
+        readers.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t) {
+            readers.push_back(reader);
+        }
+        const std::size_t block = LEAST_POINTS_PER_SHARE;
+        std::vector<double> errors(threads * block * splines);
+        std::vector<unsigned char> finite(threads * block);
+        for (std::size_t first = 0; first < count; first += threads * block) {
+            progress.advance(first, count);
+            run_side_by_side(threads, [&](std::size_t t) {
+                const std::size_t begin = std::min(count, first + t * block);
+                const std::size_t end = std::min(count, begin + block);
+                for (std::size_t k = begin; k < end; ++k) {
+                    const SamplePoint p = readers[t].point(k);
+                    const std::size_t row = t * block + (k - begin);
+                    bool all = std::isfinite(p.F);
+                    for (std::size_t s = 0; s < splines; ++s) {
+                        const double error = sample_error(p, s);
+                        all = all && std::isfinite(p.S[s]) && std::isfinite(error);
+                        errors[row * splines + s] = error;
+                    }
+                    finite[row] = all;
+                }
+            });
+            const std::size_t rows = std::min(count - first, threads * block);
+            for (std::size_t row = 0; row < rows; ++row) {
+                samples.finite = samples.finite && finite[row] != 0;
+                for (std::size_t s = 0; s < splines; ++s) {
+                    sum[s] += errors[row * splines + s];
+                }
+            }
         }
     }
     progress.advance(count, count);
@@ -158,6 +332,9 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
     }
     if (fn != nullptr) {
         merge_undefined(fn->undefined, reader.undefined());
+        for (const SampleReader& copy : readers) {
+            merge_undefined(fn->undefined, copy.undefined());
+        }
     }
     return samples;
 }

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "function.h"
@@ -49,6 +50,34 @@ std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t h
 // increasing order. From 0 it is the first piece of all that holds x.
 int find_interval(const Knots& knots, double x, std::size_t from = 0);
 
+// The piece of each of a run's given points: 32 bits each where the
+// pieces' count allows, half the memory of a size_t.
+class GivenPieces {
+public:
+    // Room for `count` points on `pieces` pieces.
+    void resize(std::size_t count, std::size_t pieces) {
+        narrow_ = pieces <= UINT32_MAX;
+        if (narrow_) {
+            narrow_pieces_.resize(count);
+        } else {
+            wide_pieces_.resize(count);
+        }
+    }
+    void set(std::size_t k, std::size_t piece) {
+        if (narrow_) {
+            narrow_pieces_[k] = static_cast<std::uint32_t>(piece);
+        } else {
+            wide_pieces_[k] = piece;
+        }
+    }
+    std::size_t operator[](std::size_t k) const { return narrow_ ? narrow_pieces_[k] : wide_pieces_[k]; }
+
+private:
+    bool narrow_ = true;
+    std::vector<std::uint32_t> narrow_pieces_;
+    std::vector<std::size_t> wide_pieces_;
+};
+
 // Where the points of a run lie, in order. Given the uniform `walk` grid
 // (whose walk check_grid has accepted), the half-step walk over the knots,
 // keeping each point that lies in a piece: a grid has at most
@@ -57,39 +86,39 @@ int find_interval(const Knots& knots, double x, std::size_t from = 0);
 // the midpoint x_i + (x_{i+1} - x_i)/2 of piece i when k is even, inner
 // node x_i when k is odd; 2n - 3 points for n nodes. The points a user
 // gives (given()) replace either: point k is the k-th given, on the piece
-// piece_near finds for it, beyond the nodes on the end piece.
+// of the last node at or before it (beyond the nodes the end piece).
 class SamplePlaces {
 public:
     SamplePlaces() = default;  // no points
     SamplePlaces(const Knots& knots, const Grid* walk);
-    // The points `points`, in their order, repeats and all.
-    static SamplePlaces given(std::vector<double> points);
+    // The points `points` (at least one) on `knots`, in their order,
+    // repeats and all. Their pieces are found once: in one merge pass over
+    // the nodes where the points rise or fall, else by bisection, O(log n)
+    // each.
+    static SamplePlaces given(const Knots& knots, std::vector<double> points);
 
     std::size_t size() const { return count_; }
     // True for the points a user gave.
     bool is_given() const { return !given_.empty(); }
-    // Point k < size(), on the knots this was made for; a given point's
-    // piece is searched from `hint`, which is then set to it.
-    SamplePlace at(const Knots& knots, std::size_t k, std::size_t& hint) const {
+    // The piece of given point k < size().
+    std::size_t given_piece(std::size_t k) const { return given_piece_[k]; }
+    // Point k < size(), on the knots this was made for.
+    SamplePlace at(const Knots& knots, std::size_t k) const {
         if (on_walk_) {
             return walk_[k];
         }
-        const std::vector<double>& x = knots.x();
         if (!given_.empty()) {
-            hint = piece_near(x, given_[k], hint);
-            return SamplePlace{given_[k], hint};
+            return SamplePlace{given_[k], given_piece_[k]};
         }
+        const std::vector<double>& x = knots.x();
         const std::size_t i = (k + 1) / 2;
         return k % 2 == 1 ? SamplePlace{x[i], i} : SamplePlace{x[i] + (x[i + 1] - x[i]) * 0.5, i};
-    }
-    SamplePlace at(const Knots& knots, std::size_t k) const {
-        std::size_t hint = 0;
-        return at(knots, k, hint);
     }
 
 private:
     std::vector<SamplePlace> walk_;  // the walk's places; empty on a node set
     std::vector<double> given_;      // the points a user gave; empty otherwise
+    GivenPieces given_piece_;        // and the piece of each
     std::size_t count_ = 0;
     bool on_walk_ = false;
 };
@@ -141,7 +170,6 @@ private:
     const SplineList& list_;
     const Samples& samples_;
     Function function_;
-    std::size_t hint_ = 0;  // the piece of the point read last
 };
 
 // Walks the sample points of the splines `list` on `knots` (the half-step
