@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,50 +143,60 @@ void print_means(ReportText& out, const SplineList& splines, const Samples& swee
     }
 }
 
-// Two blanks, then `text` right-aligned in TABLE_FIELD characters.
-void table_field(ReportText& out, const char* text, std::size_t size) {
-    static const char BLANKS[] = "              ";
-    static_assert(sizeof BLANKS - 1 >= TABLE_FIELD + 2, "too few blanks for a field");
-    const std::size_t pad = size < TABLE_FIELD ? TABLE_FIELD - size : 0;
-    out.text(BLANKS, 2 + pad).text(text, size);
-}
-
-void table_number(ReportText& out, double x) {
-    char text[REPORT_NUMBER_MOST];
-    table_field(out, text, static_cast<std::size_t>(write_general(text, x) - text));
-}
-
-// The table's header: x, F, each spline, |F - S| of each, with a prime per
-// order of the derivative.
-void table_header(ReportText& out, const SplineList& splines, const Samples& sweep) {
+// The names of the table's columns: x, F, each spline, |F - S| of each,
+// with a prime per order of the derivative.
+std::vector<std::string> table_columns(const SplineList& splines, const Samples& sweep) {
     const std::string primes(static_cast<std::size_t>(sweep.derivative), '\'');
-    const auto name = [&](const std::string& column) { table_field(out, column.data(), column.size()); };
-    name("x");
+    std::vector<std::string> columns{"x"};
     if (sweep.has_function) {
-        name("F" + primes);
+        columns.push_back("F" + primes);
     }
     for (const NamedSpline& spline : splines) {
-        name(spline.label + primes);
+        columns.push_back(spline.label + primes);
     }
     for (std::size_t s = 0; s < splines.size() && sweep.has_function; ++s) {
-        name("|F" + primes + "-" + splines[s].label + primes + "|");
+        columns.push_back("|F" + primes + "-" + splines[s].label + primes + "|");
     }
-    out.text("\n");
+    return columns;
 }
 
-// Sample point k as a row of the table.
+// The width of each column: TABLE_FIELD, or its name's where that is longer.
+std::vector<std::size_t> table_widths(const std::vector<std::string>& columns) {
+    std::vector<std::size_t> widths;
+    for (const std::string& column : columns) {
+        widths.push_back(std::max(TABLE_FIELD, column.size()));
+    }
+    return widths;
+}
+
+// Two blanks, then `text` right-aligned in `width` characters.
+void table_field(ReportText& out, const char* text, std::size_t size, std::size_t width) {
+    out.text("  ");
+    for (std::size_t shown = size; shown < width; ++shown) {
+        out.text(" ");
+    }
+    out.text(text, size);
+}
+
+// Sample point k as a row of the table, its fields `widths` wide.
 void table_row(ReportText& out, SampleReader& reader, std::size_t splines, bool has_function,
-               std::size_t k) {
+               const std::vector<std::size_t>& widths, std::size_t k) {
     const SamplePoint p = reader.point(k);
-    table_number(out, p.x);
+    std::size_t column = 0;
+    const auto number = [&](double x) {
+        char text[REPORT_NUMBER_MOST];
+        const std::size_t size = static_cast<std::size_t>(write_general(text, x) - text);
+        table_field(out, text, size, widths[column++]);
+    };
+    number(p.x);
     if (has_function) {
-        table_number(out, p.F);
+        number(p.F);
     }
     for (std::size_t s = 0; s < splines; ++s) {
-        table_number(out, p.S[s]);
+        number(p.S[s]);
     }
     for (std::size_t s = 0; s < splines && has_function; ++s) {
-        table_number(out, sample_error(p, s));
+        number(sample_error(p, s));
     }
     if (p.extrapolated) {
         out.message(Message::EXTRAPOLATED_MARK);
@@ -235,14 +246,19 @@ void print_run_table(const Knots& knots, const SplineList& splines, const Sample
     const std::size_t count = splines.size();
     const std::size_t total = count * pieces + points;
     print_matrices(out, knots, splines, progress, workers, total);
-    table_header(out, splines, sweep);
+    const std::vector<std::string> columns = table_columns(splines, sweep);
+    const std::vector<std::size_t> widths = table_widths(columns);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        table_field(out, columns[c].data(), columns[c].size(), widths[c]);
+    }
+    out.text("\n");
     // Threads side by side need the mark as bytes of their own.
     const bool side_by_side = output_bytes(Message::EXTRAPOLATED_MARK) != nullptr;
     out.rows(points, workers, side_by_side,
              [&] {
-                 return [reader = SampleReader(knots, splines, sweep), count,
-                         &sweep](ReportText& text, std::size_t k) mutable {
-                     table_row(text, reader, count, sweep.has_function, k);
+                 return [reader = SampleReader(knots, splines, sweep), count, &sweep,
+                         &widths](ReportText& text, std::size_t k) mutable {
+                     table_row(text, reader, count, sweep.has_function, widths, k);
                  };
              },
              progress, count * pieces, total);

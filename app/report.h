@@ -34,10 +34,11 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& sam
 // under its header, an empty line, a header line naming the columns (x,
 // F with a function, each spline, and with a function |F - S| of each;
 // primes for the samples' derivative: F', S3'', |F'''-S3'''|), one row per
-// point in the sweep's %g form, each field right-aligned in TABLE_FIELD
-// characters (a longer one widens it) after two blanks, a point beyond the
-// nodes marked at the row's end; then an empty line and, with a function,
-// the mean block as print_run writes it.
+// point in the sweep's %g form, each field right-aligned after two blanks
+// in TABLE_FIELD characters or its column's name's where that is longer (a
+// longer number widens its field), a point beyond the nodes marked at the
+// row's end; then an empty line and, with a function, the mean block as
+// print_run writes it.
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& samples,
                      const Progress& progress = {}, int workers = data_file_threads());
 
