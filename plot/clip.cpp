@@ -4,6 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "scene.h"
+#include "xml_text.h"
+
 namespace plot_detail {
 
 namespace {
@@ -103,6 +106,12 @@ Box place_label(const PlotSegment& line, double width, double height, const Box&
         }
     }
     return best;
+}
+
+void put_clip(std::string& svg, const char* id, double left, double top, double bottom) {
+    svg += std::string("<clipPath id=\"") + id + "\"><rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) +
+           "\" width=\"" + coordinate(RIGHT - left) + "\" height=\"" + coordinate(bottom - top) +
+           "\"/></clipPath>\n";
 }
 
 }  // namespace plot_detail

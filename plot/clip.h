@@ -1,7 +1,9 @@
-// Segments against boxes: whether a line meets a box, the part of it
-// inside, and a label placed beside a line in the clearest space.
+// Clipping: whether a segment meets a box, the part of it inside, a label
+// placed beside a line in the clearest space, and the clip paths of the
+// panels' areas.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "svg_plot.h"
@@ -28,5 +30,9 @@ bool clip_to(PlotSegment& s, const Box& b);
 // those the nearest to `preferred` (a pixel x). Returns the label's box.
 Box place_label(const PlotSegment& line, double width, double height, const Box& area,
                 double preferred, const std::vector<PlotSegment>& lines, const std::vector<Box>& marks);
+
+// Adds to `svg` the clip path `id` of a panel's area: from `left` to the
+// panels' right edge, from `top` to `bottom`.
+void put_clip(std::string& svg, const char* id, double left, double top, double bottom);
 
 }  // namespace plot_detail
