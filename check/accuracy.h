@@ -82,20 +82,20 @@ struct SamplePoint {
 inline double sample_error(const SamplePoint& p, std::size_t s) { return std::fabs(p.F - p.S[s]); }
 
 // The sample points of a run and what the walk over them found: the rule
-// of their places, the function they take F from (a copy, with a record of
-// its own), and the means.
+// of their places, the function they take F from, where F was not finite,
+// and the means.
 struct Samples {
     SamplePlaces places;
     bool has_function = false;
     Function function = sine_function();  // used only with has_function
+    UndefinedPoint undefined;         // where F was not finite at the points
     bool finite = true;               // every value, error and mean
     bool has_means = false;   // a function, and at least one point
     std::vector<double> means;  // per spline, each sum of errors divided once by the count
 };
 
 // Evaluates the points of `samples` on `knots` and `list`, the ones they
-// were made for, with its own copy of their function: one reader per
-// thread, as an evaluation notes the points where f is undefined.
+// were made for. It only reads them: any number of readers may share them.
 class SampleReader {
 public:
     SampleReader(const Knots& knots, const SplineList& list, const Samples& samples);
@@ -103,22 +103,21 @@ public:
     std::size_t size() const { return samples_.places.size(); }
     // Point k < size(): x, F when there is a function (else 0), and each
     // spline on the point's piece at t = x - x_piece.
-    SamplePoint point(std::size_t k);
-    // Where the reader's evaluations of f were not finite.
-    const UndefinedPoint& undefined() const { return function_.undefined; }
+    SamplePoint point(std::size_t k) const;
+    // The same, with an F that is not finite noted in `undefined`.
+    SamplePoint point(std::size_t k, UndefinedPoint& undefined) const;
 
 private:
     const Knots& knots_;
     const SplineList& list_;
     const Samples& samples_;
-    Function function_;
 };
 
 // Walks the sample points of the splines `list` on `knots` (the half-step
 // walk of `walk`, or the node set's points where it is null) once, with F
 // from `fn` when given: whether every value and error is finite, and each
 // spline's errors summed in the points' order and divided by the count
-// once. What f was undefined at is noted in fn->undefined. `progress` is
+// once. What f was undefined at is noted in Samples::undefined. `progress` is
 // told of the points evaluated. With an empty list only F is evaluated,
 // for the record of where f is undefined.
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,

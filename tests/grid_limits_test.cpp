@@ -256,9 +256,12 @@ TEST(ScaleRule, extreme_grids_are_refused_or_print_finite_numbers) {
                                           << " h=" << grid.h);
         const Knots knots = formed_knots(grid);
         bool near = false;
-        const bool fit = scales_fit_by_logarithms(sample_formed_grid(sine(), knots), grid.h, near);
+        UndefinedPoint undefined;
+        const bool fit =
+            scales_fit_by_logarithms(sample_formed_grid(sine(), knots, undefined), grid.h, near);
         SplineList list;
-        const SamplingFault fault = build_function_splines(sine(), knots, EndKind::second, list);
+        const SamplingFault fault =
+            build_function_splines(sine(), knots, EndKind::second, list, undefined);
         if (!near) {
             EXPECT_EQ(fault == SamplingFault::out_of_scale, !fit);
         }
