@@ -65,7 +65,7 @@ int refuse(Message refusal) {
 GridRefusal read_grid_at_prompts(Grid& grid) {
     print_text(Message::NODE_COUNT_PROMPT);
     GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal || !node_count_fits(grid.N)) {
+    if (refusal || !node_count_fits(grid.N, TABLE_CAPACITY)) {
         return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
     print_text(Message::START_PROMPT);
@@ -78,7 +78,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
     if (refusal || !step_is_positive(grid.h)) {
         return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal(check_grid(grid));
+    return grid_refusal(check_grid(grid, TABLE_CAPACITY));
 }
 
 // Everything a run prints or draws, computed before its first line.

@@ -27,15 +27,6 @@ struct SamplePlace {
     std::size_t piece;
 };
 
-// The half-step walk of the uniform grid: x0 + h/2 first, then each one
-// h/2 + the one before, while x <= N*h + x0 (one step beyond the last node).
-// The point is accumulated, never recomputed from a counter.
-inline double first_sample_point(const Grid& grid) { return grid.x0 + grid.h * 0.5; }
-inline double next_sample_point(const Grid& grid, double x) { return grid.h * 0.5 + x; }
-inline double sweep_end(const Grid& grid) {
-    return static_cast<double>(grid.N) * grid.h + grid.x0;
-}
-
 // Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
 // or -1 if x lies in none of them. Every comparison is made afresh, in
 // increasing order. From 0 it is the first piece of all that holds x.
@@ -43,9 +34,9 @@ int find_interval(const Knots& knots, double x, std::size_t from = 0);
 
 // Where the points of a run lie, in order. Given the uniform `walk` grid
 // (whose walk check_grid has accepted), the half-step walk over the knots,
-// keeping each point that lies in a piece: a grid has at most
-// TABLE_CAPACITY nodes, and these few places are kept. Otherwise, on a node
-// set, point k is worked out from the nodes when asked: for i = (k+1)/2,
+// keeping each point that lies in a piece: the typed grid has few nodes
+// (its reader's TABLE_CAPACITY), and these few places are kept. Otherwise,
+// on a node set, point k is worked out from the nodes when asked: for i = (k+1)/2,
 // the midpoint x_i + (x_{i+1} - x_i)/2 of piece i when k is even, inner
 // node x_i when k is odd; 2n - 3 points for n nodes.
 class SamplePlaces {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "formed_grid.h"
+#include "grid_check.h"
 #include "sampling.h"
 
 namespace {

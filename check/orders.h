@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "function.h"
-#include "grid_check.h"
 #include "knots.h"
 #include "progress.h"
 #include "sampling.h"
