@@ -65,7 +65,7 @@ int refuse(Message refusal) {
 GridRefusal read_grid_at_prompts(Grid& grid) {
     print_text(Message::NODE_COUNT_PROMPT);
     GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal || !node_count_fits(grid.N)) {
+    if (refusal || !node_count_fits(grid.N, TABLE_CAPACITY)) {
         return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
     print_text(Message::START_PROMPT);
@@ -78,7 +78,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
     if (refusal || !step_is_positive(grid.h)) {
         return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal(check_grid(grid));
+    return grid_refusal(check_grid(grid, TABLE_CAPACITY));
 }
 
 // Everything a run prints or draws, computed before its first line.
@@ -88,6 +88,7 @@ struct RunResults {
     Samples samples;
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
+    UndefinedPoint undefined;  // where the report's evaluations of the function were not finite
 };
 
 // Where the run's nodes come from: the uniform grid (walked in half steps)
@@ -108,7 +109,8 @@ enum class RunFault { none, values, scale, not_periodic };
 // from what the report prints; the options computed after it never refuse.
 RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    const SamplingFault fault = build_function_splines(fn, results.knots, line.ends, results.splines);
+    const SamplingFault fault =
+        build_function_splines(fn, results.knots, line.ends, results.splines, results.undefined);
     if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
     }
@@ -120,24 +122,25 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
     results.samples = sample_splines(&fn, results.knots, results.splines,
                                      source.walk_grid(), line_of_samples.progress());
+    merge_undefined(results.undefined, results.samples.undefined);
     const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
-    return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
+    return finite && !results.undefined.seen ? RunFault::none : RunFault::values;
 }
 
-// The order study and the picture, as the command line asks. They evaluate
-// their own copies of the function: a point where the function is undefined
-// or too large for them becomes a row that says so, or a gap in a curve.
+// The order study and the picture, as the command line asks. A point where
+// the function is undefined or too large for them becomes a row that says
+// so, or a gap in a curve.
 void compute_options(const CommandLine& line, const NodeSource& source, const Table& table,
                      RunResults& results) {
     if (line.order_rows > 0) {
         const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
         results.order_rows =
             study_orders(line.function, source.walk_grid(), results.knots,
-                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
+                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress(),
+                         [] { rearm_memory_guard(); });
     }
     if (line.plot_file != nullptr) {
-        const Function fn = line.function;
-        PlotData data{&fn,
+        PlotData data{&line.function,
                       source.grid,
                       &results.knots,
                       &results.splines,
@@ -165,11 +168,11 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
 
 // The reason a computed run cannot be shown: the first point where the
 // function or a derivative is undefined, or values beyond the doubles.
-int refuse_values(const Function& fn) {
+int refuse_values(const Function& fn, const UndefinedPoint& undefined) {
     static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
-    if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
+    if (undefined.seen && !overflows_at(fn, undefined.x, undefined.order)) {
         print_error(Message::UNDEFINED_AT,
-                    {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
+                    {plain(ORDER_NAMES[undefined.order]), plain(exact_text(undefined.x))});
     } else {
         print_error(Message::OUT_OF_RANGE);
     }
@@ -177,8 +180,7 @@ int refuse_values(const Function& fn) {
 }
 
 // Periodic ends asked of a function whose values at the two ends differ.
-int refuse_not_periodic(const Function& typed, const Knots& knots) {
-    const Function fn = typed;
+int refuse_not_periodic(const Function& fn, const Knots& knots) {
     const double a = knots.x().front();
     const double b = knots.x().back();
     print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
@@ -418,7 +420,7 @@ int run_program(const CommandLine& line) {
         case RunFault::none:
             break;
         case RunFault::values:
-            return refuse_values(line.function);
+            return refuse_values(line.function, results->undefined);
         case RunFault::scale:
             return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:

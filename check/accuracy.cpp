@@ -38,14 +38,19 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
 }
 
 SampleReader::SampleReader(const Knots& knots, const SplineList& list, const Samples& samples)
-    : knots_(knots), list_(list), samples_(samples), function_(samples.function) {}
+    : knots_(knots), list_(list), samples_(samples) {}
 
-SamplePoint SampleReader::point(std::size_t k) {
+SamplePoint SampleReader::point(std::size_t k) const {
+    UndefinedPoint unused;
+    return point(k, unused);
+}
+
+SamplePoint SampleReader::point(std::size_t k, UndefinedPoint& undefined) const {
     const SamplePlace place = samples_.places.at(knots_, k);
     SamplePoint p;
     const double t = place.x - knots_.x()[place.piece];
     p.x = place.x;
-    p.F = samples_.has_function ? f(function_, place.x) : 0.0;
+    p.F = samples_.has_function ? f(samples_.function, place.x, undefined) : 0.0;
     for (std::size_t s = 0; s < list_.size(); ++s) {
         p.S[s] = list_[s].spline.piece_value(place.piece, t);
     }
@@ -59,7 +64,6 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
     samples.has_function = fn != nullptr;
     if (fn != nullptr) {
         samples.function = *fn;
-        samples.function.undefined = UndefinedPoint{false, 0.0, 0};
     }
     SampleReader reader(knots, list, samples);
     const std::size_t count = reader.size();
@@ -69,7 +73,7 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
         if (k % PROGRESS_STRIDE == 0) {
             progress.advance(k, count);
         }
-        const SamplePoint p = reader.point(k);
+        const SamplePoint p = reader.point(k, samples.undefined);
         samples.finite = samples.finite && std::isfinite(p.F);
         for (std::size_t s = 0; s < splines; ++s) {
             const double error = sample_error(p, s);
@@ -83,9 +87,6 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
     for (std::size_t s = 0; s < splines && samples.has_means; ++s) {
         samples.means[s] = sum[s] / static_cast<double>(count);
         samples.finite = samples.finite && std::isfinite(samples.means[s]);
-    }
-    if (fn != nullptr) {
-        merge_undefined(fn->undefined, reader.undefined());
     }
     return samples;
 }

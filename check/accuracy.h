@@ -27,15 +27,6 @@ struct SamplePlace {
     std::size_t piece;
 };
 
-// The half-step walk of the uniform grid: x0 + h/2 first, then each one
-// h/2 + the one before, while x <= N*h + x0 (one step beyond the last node).
-// The point is accumulated, never recomputed from a counter.
-inline double first_sample_point(const Grid& grid) { return grid.x0 + grid.h * 0.5; }
-inline double next_sample_point(const Grid& grid, double x) { return grid.h * 0.5 + x; }
-inline double sweep_end(const Grid& grid) {
-    return static_cast<double>(grid.N) * grid.h + grid.x0;
-}
-
 // Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
 // or -1 if x lies in none of them. Every comparison is made afresh, in
 // increasing order. From 0 it is the first piece of all that holds x.
@@ -43,9 +34,9 @@ int find_interval(const Knots& knots, double x, std::size_t from = 0);
 
 // Where the points of a run lie, in order. Given the uniform `walk` grid
 // (whose walk check_grid has accepted), the half-step walk over the knots,
-// keeping each point that lies in a piece: a grid has at most
-// TABLE_CAPACITY nodes, and these few places are kept. Otherwise, on a node
-// set, point k is worked out from the nodes when asked: for i = (k+1)/2,
+// keeping each point that lies in a piece: the typed grid has few nodes
+// (its reader's TABLE_CAPACITY), and these few places are kept. Otherwise,
+// on a node set, point k is worked out from the nodes when asked: for i = (k+1)/2,
 // the midpoint x_i + (x_{i+1} - x_i)/2 of piece i when k is even, inner
 // node x_i when k is odd; 2n - 3 points for n nodes.
 class SamplePlaces {
@@ -82,20 +73,20 @@ struct SamplePoint {
 inline double sample_error(const SamplePoint& p, std::size_t s) { return std::fabs(p.F - p.S[s]); }
 
 // The sample points of a run and what the walk over them found: the rule
-// of their places, the function they take F from (a copy, with a record of
-// its own), and the means.
+// of their places, the function they take F from, where F was not finite,
+// and the means.
 struct Samples {
     SamplePlaces places;
     bool has_function = false;
     Function function = sine_function();  // used only with has_function
+    UndefinedPoint undefined;         // where F was not finite at the points
     bool finite = true;               // every value, error and mean
     bool has_means = false;   // a function, and at least one point
     std::vector<double> means;  // per spline, each sum of errors divided once by the count
 };
 
 // Evaluates the points of `samples` on `knots` and `list`, the ones they
-// were made for, with its own copy of their function: one reader per
-// thread, as an evaluation notes the points where f is undefined.
+// were made for. It only reads them: any number of readers may share them.
 class SampleReader {
 public:
     SampleReader(const Knots& knots, const SplineList& list, const Samples& samples);
@@ -103,22 +94,21 @@ public:
     std::size_t size() const { return samples_.places.size(); }
     // Point k < size(): x, F when there is a function (else 0), and each
     // spline on the point's piece at t = x - x_piece.
-    SamplePoint point(std::size_t k);
-    // Where the reader's evaluations of f were not finite.
-    const UndefinedPoint& undefined() const { return function_.undefined; }
+    SamplePoint point(std::size_t k) const;
+    // The same, with an F that is not finite noted in `undefined`.
+    SamplePoint point(std::size_t k, UndefinedPoint& undefined) const;
 
 private:
     const Knots& knots_;
     const SplineList& list_;
     const Samples& samples_;
-    Function function_;
 };
 
 // Walks the sample points of the splines `list` on `knots` (the half-step
 // walk of `walk`, or the node set's points where it is null) once, with F
 // from `fn` when given: whether every value and error is finite, and each
 // spline's errors summed in the points' order and divided by the count
-// once. What f was undefined at is noted in fn->undefined. `progress` is
+// once. What f was undefined at is noted in Samples::undefined. `progress` is
 // told of the points evaluated. With an empty list only F is evaluated,
 // for the record of where f is undefined.
 Samples sample_splines(const Function* fn, const Knots& knots, const SplineList& list,

@@ -89,9 +89,9 @@ enum class PlotNodes {
 // Everything the picture shows. The splines are those the builders made on
 // `knots`; the sample points and means are those the report prints; the
 // rows are those of the order study, none when it did not run. With a
-// function the picture evaluates `fn` itself at its dense points: give it a
-// copy whose record of undefined points may be written. A table has no
-// function (fn null) and gives its values at the nodes in node_values.
+// function the picture evaluates `fn` itself at its dense points, where a
+// value that is not finite leaves a gap. A table has no function (fn null)
+// and gives its values at the nodes in node_values.
 struct PlotData {
     const Function* fn;
     Grid grid;  // the typed grid, for the title

@@ -234,7 +234,8 @@ TEST(Report, a_long_run_is_what_printf_makes_of_it) {
     const Knots knots = node_set_knots(x);
     const Function fn = sine_function();
     SplineList set;
-    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set, undefined), SamplingFault::none);
     for (const bool with_function : {true, false}) {
         SCOPED_TRACE(with_function ? "with a function" : "without a function");
         const Samples samples = sample_splines(with_function ? &fn : nullptr, knots, set, nullptr);

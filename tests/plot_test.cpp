@@ -348,11 +348,14 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
         }
         d->knots = node_set_knots(x);
     }
-    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set, undefined),
+              SamplingFault::none);
     const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
     d->samples = sample_splines(&d->fn, d->knots, d->set, walk);
     EXPECT_TRUE(samples_finite(d->samples));
-    EXPECT_FALSE(d->fn.undefined.seen) << "the run itself would be refused";
+    merge_undefined(undefined, d->samples.undefined);
+    EXPECT_FALSE(undefined.seen) << "the run itself would be refused";
     if (run.study_rows > 0) {
         d->rows = study_orders(d->fn, walk, d->knots, EndKind::second, run.study_rows, 2);
     }
@@ -830,7 +833,9 @@ TEST(Picture, a_million_nodes_make_a_small_picture) {
         x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     }
     d.knots = node_set_knots(std::move(x));
-    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set, undefined),
+              SamplingFault::none);
     d.samples = sample_splines(&d.fn, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_LE(svg.size(), std::size_t{2} << 20);
