@@ -67,7 +67,7 @@ int refuse(Message refusal) {
 GridRefusal read_grid_at_prompts(Grid& grid) {
     print_text(Message::NODE_COUNT_PROMPT);
     GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal || !node_count_fits(grid.N)) {
+    if (refusal || !node_count_fits(grid.N, TABLE_CAPACITY)) {
         return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
     print_text(Message::START_PROMPT);
@@ -80,7 +80,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
     if (refusal || !step_is_positive(grid.h)) {
         return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal(check_grid(grid));
+    return grid_refusal(check_grid(grid, TABLE_CAPACITY));
 }
 
 // Everything a run prints or draws, computed before its first line.
@@ -93,6 +93,7 @@ struct RunResults {
     RunIntegrals integrals;  // with --integral
     std::vector<OrderRow> order_rows;
     std::string picture;  // the SVG, when --plot asked for one
+    UndefinedPoint undefined;  // where the report's evaluations of the function were not finite
 };
 
 // Where the run's nodes come from: the uniform grid (walked in half steps)
@@ -104,6 +105,10 @@ struct NodeSource {
     // The grid whose half-step walk gives the sample points, or none.
     const Grid* walk_grid() const { return walk ? &grid : nullptr; }
 };
+
+// Re-arms the guard against memory running out where a thread could not
+// be started for want of memory and its work went on here.
+void rearm_after_out_of_memory() { rearm_memory_guard(); }
 
 // Why a computed run cannot be shown.
 enum class RunFault { none, values, scale, not_periodic, points };
@@ -117,7 +122,7 @@ SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Gr
     if (line.at.kind == PointsKind::none) {
         return SamplePlaces(knots, walk);
     }
-    return SamplePlaces::given(knots, std::move(at_points));
+    return SamplePlaces::given(knots, std::move(at_points), rearm_after_out_of_memory);
 }
 
 // Computes what the run prints: the splines on `results.knots` and the
@@ -126,7 +131,8 @@ SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Gr
 RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
     const SamplingFault fault =
-        build_function_splines(fn, results.knots, line.ends, results.splines, line.splines);
+        build_function_splines(fn, results.knots, line.ends, results.splines, results.undefined,
+                               line.splines);
     if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
     }
@@ -142,15 +148,15 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     results.samples = sample_splines_at(
         &fn, results.knots, results.splines,
         sample_places(line, results.knots, source.walk_grid(), results.at_points), line.derivative,
-        line_of_samples.progress());
+        line_of_samples.progress(), rearm_after_out_of_memory);
+    merge_undefined(results.undefined, results.samples.undefined);
     const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
-    return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
+    return finite && !results.undefined.seen ? RunFault::none : RunFault::values;
 }
 
 // The integral, the order study and the picture, as the command line asks.
-// They evaluate their own copies of the function: a point where the
-// function is undefined or too large for them becomes a statement or a row
-// that says so, or a gap in a curve.
+// A point where the function is undefined or too large for them becomes a
+// statement or a row that says so, or a gap in a curve.
 void compute_options(const CommandLine& line, const NodeSource& source, const Table& table,
                      RunResults& results) {
     if (line.integral_given) {
@@ -160,13 +166,13 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
     }
     if (line.order_rows > 0) {
         const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
-        results.order_rows = study_orders(line.function, source.walk_grid(), results.knots,
-                                          line.ends, line.order_rows, order_study_threads(),
-                                          line_of_study.progress(), line.splines);
+        results.order_rows =
+            study_orders(line.function, source.walk_grid(), results.knots,
+                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress(),
+                         rearm_after_out_of_memory, line.splines);
     }
     if (line.plot_file != nullptr) {
-        const Function fn = line.function;
-        PlotData data{&fn,
+        PlotData data{&line.function,
                       source.grid,
                       &results.knots,
                       &results.splines,
@@ -194,11 +200,11 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
 
 // The reason a computed run cannot be shown: the first point where the
 // function or a derivative is undefined, or values beyond the doubles.
-int refuse_values(const Function& fn) {
+int refuse_values(const Function& fn, const UndefinedPoint& undefined) {
     static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
-    if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
+    if (undefined.seen && !overflows_at(fn, undefined.x, undefined.order)) {
         print_error(Message::UNDEFINED_AT,
-                    {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
+                    {plain(ORDER_NAMES[undefined.order]), plain(exact_text(undefined.x))});
     } else {
         print_error(Message::OUT_OF_RANGE);
     }
@@ -206,8 +212,7 @@ int refuse_values(const Function& fn) {
 }
 
 // Periodic ends asked of a function whose values at the two ends differ.
-int refuse_not_periodic(const Function& typed, const Knots& knots) {
-    const Function fn = typed;
+int refuse_not_periodic(const Function& fn, const Knots& knots) {
     const double a = knots.x().front();
     const double b = knots.x().back();
     print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
@@ -519,7 +524,7 @@ int run_program(const CommandLine& line) {
         results->samples = sample_splines_at(
             nullptr, results->knots, results->splines,
             sample_places(line, results->knots, nullptr, results->at_points), line.derivative,
-            line_of_samples.progress());
+            line_of_samples.progress(), rearm_after_out_of_memory);
         if (!samples_finite(results->samples)) {
             return refuse(Message::DATA_OUT_OF_RANGE);
         }
@@ -528,7 +533,7 @@ int run_program(const CommandLine& line) {
         case RunFault::none:
             break;
         case RunFault::values:
-            return refuse_values(line.function);
+            return refuse_values(line.function, results->undefined);
         case RunFault::scale:
             return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:
@@ -640,104 +645,84 @@ void report_parse_error(const ParseError& error) {
     print_error(messages.found, {position, as_quoted(shown_token(error))});
 }
 
-// A usage error told by one whole text.
-int usage_text(Message text) {
-    print_error(text);
-    return finish(EXIT_USAGE);
-}
+// What a usage error's message names besides its text.
+enum class UsageArgument {
+    none,            // the text says it all
+    offending,       // the argument as typed
+    offending_piece, // the piece of the argument at fault
+};
 
+// Each usage error and its message.
+struct UsageRow {
+    UsageError error;
+    Message text;
+    UsageArgument argument;
+};
+
+constexpr UsageRow USAGE_ROWS[] = {
+    {UsageError::unknown_option, Message::UNKNOWN_OPTION, UsageArgument::offending},
+    {UsageError::missing_value, Message::MISSING_VALUE, UsageArgument::offending},
+    {UsageError::unexpected_value, Message::UNEXPECTED_VALUE, UsageArgument::offending},
+    {UsageError::bad_order_rows, Message::BAD_ORDER_ROWS, UsageArgument::offending},
+    {UsageError::unknown_language, Message::UNKNOWN_LANGUAGE, UsageArgument::offending},
+    {UsageError::bad_ends, Message::BAD_ENDS, UsageArgument::offending},
+    {UsageError::bad_slopes, Message::BAD_SLOPES, UsageArgument::offending},
+    {UsageError::plot_to_standard_output, Message::PLOT_TO_STANDARD_OUTPUT, UsageArgument::none},
+    {UsageError::nodes_with_grid, Message::NODES_WITH_GRID, UsageArgument::none},
+    {UsageError::nodes_with_chebyshev, Message::NODES_WITH_CHEBYSHEV, UsageArgument::none},
+    {UsageError::data_with_function, Message::DATA_WITH_FUNCTION, UsageArgument::none},
+    {UsageError::data_with_nodes, Message::DATA_WITH_NODES, UsageArgument::none},
+    {UsageError::data_with_chebyshev, Message::DATA_WITH_CHEBYSHEV, UsageArgument::none},
+    {UsageError::data_with_grid, Message::DATA_WITH_GRID, UsageArgument::none},
+    {UsageError::data_with_orders, Message::DATA_WITH_ORDERS, UsageArgument::none},
+    {UsageError::second_ends_with_data, Message::SECOND_ENDS_WITH_DATA, UsageArgument::none},
+    {UsageError::columns_without_data, Message::COLUMNS_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::slopes_without_data, Message::SLOPES_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::two_standard_outputs, Message::TWO_STANDARD_OUTPUTS, UsageArgument::none},
+    {UsageError::standard_output_needs_grid, Message::STANDARD_OUTPUT_NEEDS_GRID,
+     UsageArgument::none},
+    {UsageError::at_empty, Message::AT_EMPTY, UsageArgument::none},
+    {UsageError::at_not_a_number, Message::AT_NOT_A_NUMBER, UsageArgument::offending_piece},
+    {UsageError::at_bad_range, Message::AT_BAD_RANGE, UsageArgument::offending},
+    {UsageError::at_bad_count, Message::AT_BAD_COUNT, UsageArgument::offending_piece},
+    {UsageError::at_step_not_finite, Message::AT_STEP_NOT_FINITE, UsageArgument::offending},
+    {UsageError::at_input_with_nodes, Message::AT_INPUT_WITH_NODES, UsageArgument::none},
+    {UsageError::at_input_with_data, Message::AT_INPUT_WITH_DATA, UsageArgument::none},
+    {UsageError::at_input_with_prompts, Message::AT_INPUT_WITH_PROMPTS, UsageArgument::none},
+    {UsageError::bad_derivative, Message::BAD_DERIVATIVE, UsageArgument::offending},
+    {UsageError::bad_integral, Message::BAD_INTEGRAL, UsageArgument::offending},
+    {UsageError::extrapolate_alone, Message::EXTRAPOLATE_ALONE, UsageArgument::none},
+    {UsageError::unknown_spline, Message::UNKNOWN_SPLINE, UsageArgument::offending_piece},
+    {UsageError::no_splines, Message::NO_SPLINES, UsageArgument::none},
+    {UsageError::decimal_comma_without_csv, Message::DECIMAL_COMMA_WITHOUT_CSV, UsageArgument::none},
+};
+
+// Writes the message of the command line's usage error; status 2. The
+// expression's faults name their place; a grid of the wrong length, the
+// numbers given.
 int usage_error(const CommandLine& line) {
-    switch (line.error) {
-    case UsageError::unknown_option:
-        print_error(Message::UNKNOWN_OPTION, {as_typed(line.offending)});
-        break;
-    case UsageError::missing_value:
-        print_error(Message::MISSING_VALUE, {as_typed(line.offending)});
-        break;
-    case UsageError::unexpected_value:
-        print_error(Message::UNEXPECTED_VALUE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_order_rows:
-        print_error(Message::BAD_ORDER_ROWS, {as_typed(line.offending)});
-        break;
-    case UsageError::unknown_language:
-        print_error(Message::UNKNOWN_LANGUAGE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_ends:
-        print_error(Message::BAD_ENDS, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_slopes:
-        print_error(Message::BAD_SLOPES, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_function:
+    if (line.error == UsageError::bad_function) {
         report_parse_error(line.parse_error);
-        break;
-    case UsageError::plot_to_standard_output:
-        return usage_text(Message::PLOT_TO_STANDARD_OUTPUT);
-    case UsageError::nodes_with_grid:
-        return usage_text(Message::NODES_WITH_GRID);
-    case UsageError::nodes_with_chebyshev:
-        return usage_text(Message::NODES_WITH_CHEBYSHEV);
-    case UsageError::data_with_function:
-        return usage_text(Message::DATA_WITH_FUNCTION);
-    case UsageError::data_with_nodes:
-        return usage_text(Message::DATA_WITH_NODES);
-    case UsageError::data_with_chebyshev:
-        return usage_text(Message::DATA_WITH_CHEBYSHEV);
-    case UsageError::data_with_grid:
-        return usage_text(Message::DATA_WITH_GRID);
-    case UsageError::data_with_orders:
-        return usage_text(Message::DATA_WITH_ORDERS);
-    case UsageError::second_ends_with_data:
-        return usage_text(Message::SECOND_ENDS_WITH_DATA);
-    case UsageError::columns_without_data:
-        return usage_text(Message::COLUMNS_WITHOUT_DATA);
-    case UsageError::slopes_without_data:
-        return usage_text(Message::SLOPES_WITHOUT_DATA);
-    case UsageError::two_standard_outputs:
-        return usage_text(Message::TWO_STANDARD_OUTPUTS);
-    case UsageError::standard_output_needs_grid:
-        return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
-    case UsageError::at_empty:
-        return usage_text(Message::AT_EMPTY);
-    case UsageError::at_not_a_number:
-        print_error(Message::AT_NOT_A_NUMBER, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::at_bad_range:
-        print_error(Message::AT_BAD_RANGE, {as_typed(line.offending)});
-        break;
-    case UsageError::at_bad_count:
-        print_error(Message::AT_BAD_COUNT, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::at_step_not_finite:
-        print_error(Message::AT_STEP_NOT_FINITE, {as_typed(line.offending)});
-        break;
-    case UsageError::at_input_with_nodes:
-        return usage_text(Message::AT_INPUT_WITH_NODES);
-    case UsageError::at_input_with_data:
-        return usage_text(Message::AT_INPUT_WITH_DATA);
-    case UsageError::at_input_with_prompts:
-        return usage_text(Message::AT_INPUT_WITH_PROMPTS);
-    case UsageError::bad_derivative:
-        print_error(Message::BAD_DERIVATIVE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_integral:
-        print_error(Message::BAD_INTEGRAL, {as_typed(line.offending)});
-        break;
-    case UsageError::extrapolate_alone:
-        return usage_text(Message::EXTRAPOLATE_ALONE);
-    case UsageError::unknown_spline:
-        print_error(Message::UNKNOWN_SPLINE, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::no_splines:
-        return usage_text(Message::NO_SPLINES);
-    case UsageError::decimal_comma_without_csv:
-        return usage_text(Message::DECIMAL_COMMA_WITHOUT_CSV);
-    case UsageError::grid_argument_count:
-    case UsageError::none:
-        print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
-        break;
+        return finish(EXIT_USAGE);
     }
+    for (const UsageRow& row : USAGE_ROWS) {
+        if (row.error != line.error) {
+            continue;
+        }
+        switch (row.argument) {
+        case UsageArgument::none:
+            print_error(row.text);
+            break;
+        case UsageArgument::offending:
+            print_error(row.text, {as_typed(line.offending)});
+            break;
+        case UsageArgument::offending_piece:
+            print_error(row.text, {as_typed(line.offending_piece.c_str())});
+            break;
+        }
+        return finish(EXIT_USAGE);
+    }
+    print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
     return finish(EXIT_USAGE);
 }
 

@@ -3,7 +3,8 @@
 // the user's own text. The texts themselves are in messages.cpp, one row
 // {id, Russian, English} per message. Russian is held in Windows-1251 (see
 // text.h), English in ASCII, which is a part of it: both take the same way
-// to the console.
+// to the console. The picture's texts alone stay UTF-8 in both languages,
+// as the SVG document holds them.
 #pragma once
 
 #include <cstddef>
@@ -212,6 +213,60 @@ enum class Message {
     ORDERS_NOT_PERIODIC_ROW,
     ORDERS_UNDEFINED_ROW,  // {1}: f(x), f'(x) or f''(x); {2}: the point
 
+    // The picture's texts (--plot), UTF-8 in both languages as the SVG
+    // document holds them; they never go to the console. In a template,
+    // {name} stands for a value the picture fills in: {f} the function as
+    // the title names it, {N} the node count, {x0} and {h} the typed grid,
+    // {a} and {b} the ends of the span, {file} a file's name, {S3} {S3H}
+    // {S2} the mean errors, {list} and {count} what a note counts.
+    // The titles: of the typed grid, the Chebyshev nodes, the nodes of a file
+    // or of standard input, a table from a file or from standard input.
+    PICTURE_TITLE_GRID,
+    PICTURE_TITLE_CHEBYSHEV,
+    PICTURE_TITLE_NODE_FILE,
+    PICTURE_TITLE_NODE_INPUT,
+    PICTURE_TITLE_DATA_FILE,
+    PICTURE_TITLE_DATA_INPUT,
+    // The function as the title names it: sin x, or the expression typed.
+    PICTURE_BUILTIN_FUNCTION,
+    PICTURE_TYPED_FUNCTION,
+    // The line under the title: the means, none, or what a table shows.
+    PICTURE_MEANS,
+    PICTURE_NO_MEANS,
+    PICTURE_DATA_SUBTITLE,
+    // The legend: the function, each spline by its label, the marks.
+    PICTURE_LEGEND_FUNCTION,
+    PICTURE_LEGEND_S3,
+    PICTURE_LEGEND_S3H,
+    PICTURE_LEGEND_S2,
+    PICTURE_LEGEND_NODES,
+    PICTURE_LEGEND_DATA,
+    PICTURE_LEGEND_SAMPLES,
+    // Nodes and data points too close to a neighbour for a circle: ticks.
+    PICTURE_LEGEND_CROWDED_NODES,
+    PICTURE_LEGEND_CROWDED_DATA,
+    // The panels' titles and their axes'.
+    PICTURE_VALUES_TITLE,
+    PICTURE_VALUES_AXIS,
+    PICTURE_DATA_VALUES_TITLE,
+    PICTURE_DATA_VALUES_AXIS,
+    PICTURE_X_AXIS,
+    PICTURE_ERRORS_TITLE,
+    PICTURE_ERRORS_AXIS,
+    PICTURE_DIFFERENCES_TITLE,
+    PICTURE_DIFFERENCES_AXIS,
+    PICTURE_STUDY_TITLE,
+    PICTURE_STUDY_AXIS,
+    PICTURE_STEP_AXIS,
+    // Notes under the panels; those that follow a mark explain it.
+    PICTURE_SAMPLES_NOTE,
+    PICTURE_WALK_SAMPLES_NOTE,
+    PICTURE_CUT_NOTE,
+    PICTURE_GAPS_NOTE,
+    PICTURE_BAND_NOTE,
+    PICTURE_ZERO_ROWS_NOTE,
+    PICTURE_MISSING_ROWS_NOTE,
+
     // --help; each line within 79 columns. The manual pages say the same.
     HELP_TEXT,
 
@@ -220,6 +275,12 @@ enum class Message {
 
 constexpr std::size_t MESSAGE_COUNT = static_cast<std::size_t>(Message::END);
 
+// True for the picture's texts, which are UTF-8 in both languages.
+constexpr bool is_picture_text(Message id) {
+    return id >= Message::PICTURE_TITLE_GRID && id <= Message::PICTURE_MISSING_ROWS_NOTE;
+}
+
 // The text of `id` in `language`, zero-terminated: Russian in Windows-1251,
-// English in ASCII. Requires an id before Message::END.
+// English in ASCII; a picture's text in UTF-8 in either. Requires an id
+// before Message::END.
 const char* message_text(Message id, Language language);

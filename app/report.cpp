@@ -83,50 +83,108 @@ void print_row_status(const OrderRow& row) {
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
 
-// Piece i of `s` as a row: "(", then each coefficient as "% 6.2f" and a
-// blank, then ")\n".
-void coeff_row(ReportText& out, const splines::PiecewisePolynomial& s, std::size_t i) {
-    out.text("(");
+// The most bytes of a row of the matrices: "(", at most four fields each
+// with its blank, ")\n".
+constexpr std::size_t COEFF_ROW_MOST = 1 + 4 * (REPORT_NUMBER_MOST + 1) + 2;
+
+// Writes piece i of `s` as a row at `out`, which has COEFF_ROW_MOST bytes
+// of room, and returns the end: "(", then each coefficient as "% 6.2f" and
+// a blank, then ")\n".
+char* coeff_row(char* out, const splines::PiecewisePolynomial& s, std::size_t i) {
+    *out++ = '(';
     for (int k = 0; k <= s.degree(); ++k) {
-        out.fixed_field(s.coefficient(i, k)).text(" ");
+        out = write_fixed_field(out, s.coefficient(i, k));
+        *out++ = ' ';
     }
-    out.text(")\n");
+    *out++ = ')';
+    *out++ = '\n';
+    return out;
 }
 
-// Sample point k as its value block and, with a function, its error block.
-void sample_rows(ReportText& out, SampleReader& reader, const SplineList& splines,
-                 bool has_function, std::size_t k) {
-    const SamplePoint p = reader.point(k);
-    char x[REPORT_NUMBER_MOST];  // made once for the block's lines
-    const std::size_t x_size = static_cast<std::size_t>(write_general(x, p.x) - x);
-    if (has_function) {
-        out.text("F(").text(x, x_size).text(")=").general(p.F).text("\n");
-    }
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("(").text(x, x_size).text(")=").general(p.S[s]).text("\n");
-    }
-    if (!has_function) {
-        out.text("\n");
-        return;
-    }
-    out.message(Message::ERROR_HEADER);
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("=").general(sample_error(p, s)).text("\n");
-    }
-    out.text("\n");
+// Writes `literal` at `out` and returns the end.
+template <std::size_t N>
+char* put(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + N - 1;
 }
+
+// Writes the label of a spline at `out` and returns the end.
+char* put_label(char* out, const char* label) {
+    const std::size_t size = std::strlen(label);
+    std::memcpy(out, label, size);
+    return out + size;
+}
+
+// The blocks of the sample points, each written at once into the report's
+// text: its value block and, with a function, its error block under the
+// error header. The header's bytes are taken once and written among the
+// rest; where the console must write the header itself, it does so
+// between the two blocks.
+class SampleBlocks {
+public:
+    SampleBlocks(const SplineList& splines, bool has_function)
+        : splines_(splines),
+          has_function_(has_function),
+          error_header_(has_function ? output_bytes(Message::ERROR_HEADER) : nullptr),
+          most_((2 + 3 * splines.size()) * REPORT_NUMBER_MOST + BLOCK_TEXT_MOST +
+                (error_header_ != nullptr ? error_header_->size() : 0)) {}
+
+    // Writes the block of point p to `out`.
+    void write(ReportText& out, const SamplePoint& p) {
+        char* at = out.room(most_);
+        const std::size_t x_size = static_cast<std::size_t>(write_general(x_, p.x) - x_);
+        if (has_function_) {
+            at = put_short(put(at, "F("), x_, x_size);
+            at = put(numbers_.write(put(at, ")="), p.F), "\n");
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            at = put_short(put(put_label(at, splines_[s].label), "("), x_, x_size);
+            at = put(numbers_.write(put(at, ")="), p.S[s]), "\n");
+        }
+        if (!has_function_) {
+            out.done(put(at, "\n"));
+            return;
+        }
+        if (error_header_ != nullptr) {
+            std::memcpy(at, error_header_->data(), error_header_->size());
+            at += error_header_->size();
+        } else {
+            out.done(at);
+            out.message(Message::ERROR_HEADER);
+            at = out.room(most_);
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            at = put(put_label(at, splines_[s].label), "=");
+            at = put(numbers_.write(at, sample_error(p, s)), "\n");
+        }
+        out.done(put(at, "\n"));
+    }
+
+private:
+    // The labels (a few bytes each), brackets and line ends of one block.
+    static constexpr std::size_t BLOCK_TEXT_MOST = 16 + 16 * MOST_SPLINES;
+
+    const SplineList& splines_;
+    bool has_function_;
+    const std::string* error_header_;
+    std::size_t most_;
+    char x_[REPORT_NUMBER_MOST] = {};  // the point, made once for the block's lines
+    GeneralNumbers numbers_;
+};
 
 // Each spline's matrix under its header, in the list's order, then an
-// empty line; counted as the first rows of `total`.
+// empty line; every piece counts one of `total` rows, from `done` on.
 void print_matrices(ReportText& out, const Knots& knots, const SplineList& splines,
-                    const Progress& progress, int workers, std::size_t total) {
+                    const Progress& progress, std::size_t& done, std::size_t total) {
     const std::size_t pieces = knots.pieces();
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.message(splines[s].header);
-        const splines::PiecewisePolynomial& spline = splines[s].spline;
-        out.rows(pieces, workers, true,
-                 [&] { return [&spline](ReportText& text, std::size_t i) { coeff_row(text, spline, i); }; },
-                 progress, s * pieces, total);
+    for (const NamedSpline& named : splines) {
+        out.message(named.header);
+        for (std::size_t i = 0; i < pieces; ++i, ++done) {
+            if (done % PROGRESS_STRIDE == 0) {
+                progress.advance(done, total);
+            }
+            out.done(coeff_row(out.room(COEFF_ROW_MOST), named.spline, i));
+        }
     }
     out.text("\n");
 }
@@ -138,100 +196,126 @@ void print_means(ReportText& out, const SplineList& splines, const Samples& swee
         out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
+    GeneralNumbers numbers;
+    char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
     for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("e=").general(sweep.means[s]).text("\n");
+        at = put(put_label(at, splines[s].label), "e=");
+        at = put(numbers.write(at, sweep.means[s]), "\n");
     }
+    out.done(at);
 }
 
-// The names of the table's columns: x, F, each spline, |F - S| of each,
-// with a prime per order of the derivative.
-std::vector<std::string> table_columns(const SplineList& splines, const Samples& sweep) {
-    const std::string primes(static_cast<std::size_t>(sweep.derivative), '\'');
-    std::vector<std::string> columns{"x"};
-    if (sweep.has_function) {
-        columns.push_back("F" + primes);
-    }
-    for (const NamedSpline& spline : splines) {
-        columns.push_back(spline.label + primes);
-    }
-    for (std::size_t s = 0; s < splines.size() && sweep.has_function; ++s) {
-        columns.push_back("|F" + primes + "-" + splines[s].label + primes + "|");
-    }
-    return columns;
+// Writes two blanks, then the `size` bytes of `text` right-aligned in
+// `width` characters, at `out` and returns the end.
+char* table_field(char* out, const char* text, std::size_t size, std::size_t width) {
+    const std::size_t blanks = 2 + (size < width ? width - size : 0);
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, text, size);
+    return out + blanks + size;
 }
 
-// The width of each column: TABLE_FIELD, or its name's where that is longer.
-std::vector<std::size_t> table_widths(const std::vector<std::string>& columns) {
-    std::vector<std::size_t> widths;
-    for (const std::string& column : columns) {
-        widths.push_back(std::max(TABLE_FIELD, column.size()));
+// The rows of print_run_table: its columns' names, the width of each, and
+// each point's row written at once into the report's text, the mark of a
+// point beyond the nodes among it as the error header is among the blocks.
+class TableRows {
+public:
+    TableRows(const SplineList& splines, const Samples& sweep)
+        : splines_(splines),
+          has_function_(sweep.has_function),
+          mark_(output_bytes(Message::EXTRAPOLATED_MARK)) {
+        const std::string primes(static_cast<std::size_t>(sweep.derivative), '\'');
+        columns_.push_back("x");
+        if (has_function_) {
+            columns_.push_back("F" + primes);
+        }
+        for (const NamedSpline& spline : splines) {
+            columns_.push_back(spline.label + primes);
+        }
+        for (std::size_t s = 0; s < splines.size() && has_function_; ++s) {
+            columns_.push_back("|F" + primes + "-" + splines[s].label + primes + "|");
+        }
+        most_ = 1 + (mark_ != nullptr ? mark_->size() : 0);
+        for (const std::string& column : columns_) {
+            widths_.push_back(std::max(TABLE_FIELD, column.size()));
+            most_ += 2 + std::max(widths_.back(), REPORT_NUMBER_MOST);
+        }
     }
-    return widths;
-}
 
-// Two blanks, then `text` right-aligned in `width` characters.
-void table_field(ReportText& out, const char* text, std::size_t size, std::size_t width) {
-    out.text("  ");
-    for (std::size_t shown = size; shown < width; ++shown) {
-        out.text(" ");
+    // The header line.
+    void header(ReportText& out) const {
+        char* at = out.room(most_);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            at = table_field(at, columns_[c].data(), columns_[c].size(), widths_[c]);
+        }
+        out.done(put(at, "\n"));
     }
-    out.text(text, size);
-}
 
-// Sample point k as a row of the table, its fields `widths` wide.
-void table_row(ReportText& out, SampleReader& reader, std::size_t splines, bool has_function,
-               const std::vector<std::size_t>& widths, std::size_t k) {
-    const SamplePoint p = reader.point(k);
-    std::size_t column = 0;
-    const auto number = [&](double x) {
-        char text[REPORT_NUMBER_MOST];
-        const std::size_t size = static_cast<std::size_t>(write_general(text, x) - text);
-        table_field(out, text, size, widths[column++]);
-    };
-    number(p.x);
-    if (has_function) {
-        number(p.F);
+    // The row of point p.
+    void write(ReportText& out, const SamplePoint& p) {
+        char* at = out.room(most_);
+        std::size_t column = 0;
+        const auto number = [&](double x) {
+            char text[REPORT_NUMBER_MOST];
+            const std::size_t size = static_cast<std::size_t>(numbers_.write(text, x) - text);
+            at = table_field(at, text, size, widths_[column++]);
+        };
+        number(p.x);
+        if (has_function_) {
+            number(p.F);
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            number(p.S[s]);
+        }
+        for (std::size_t s = 0; s < splines_.size() && has_function_; ++s) {
+            number(sample_error(p, s));
+        }
+        if (p.extrapolated && mark_ != nullptr) {
+            std::memcpy(at, mark_->data(), mark_->size());
+            at += mark_->size();
+        } else if (p.extrapolated) {
+            out.done(at);
+            out.message(Message::EXTRAPOLATED_MARK);
+            at = out.room(most_);
+        }
+        out.done(put(at, "\n"));
     }
-    for (std::size_t s = 0; s < splines; ++s) {
-        number(p.S[s]);
-    }
-    for (std::size_t s = 0; s < splines && has_function; ++s) {
-        number(sample_error(p, s));
-    }
-    if (p.extrapolated) {
-        out.message(Message::EXTRAPOLATED_MARK);
-    }
-    out.text("\n");
-}
+
+private:
+    const SplineList& splines_;
+    bool has_function_;
+    const std::string* mark_;
+    std::vector<std::string> columns_;
+    std::vector<std::size_t> widths_;
+    std::size_t most_ = 0;
+    GeneralNumbers numbers_;
+};
 
 }  // namespace
 
 void print_coeff_table(const splines::PiecewisePolynomial& s) {
     ReportText out;
     for (std::size_t i = 0; i < s.pieces(); ++i) {
-        coeff_row(out, s, i);
+        out.done(coeff_row(out.room(COEFF_ROW_MOST), s, i));
     }
 }
 
 void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
-               const Progress& progress, int workers) {
+               const Progress& progress) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
-    const std::size_t count = splines.size();
-    const std::size_t total = count * pieces + points;
-    print_matrices(out, knots, splines, progress, workers, total);
+    const std::size_t total = splines.size() * pieces + points;
+    std::size_t done = 0;
+    print_matrices(out, knots, splines, progress, done, total);
 
-    // Threads side by side need the error header as bytes of their own.
-    const bool side_by_side = !sweep.has_function || output_bytes(Message::ERROR_HEADER) != nullptr;
-    out.rows(points, workers, side_by_side,
-             [&] {
-                 return [reader = SampleReader(knots, splines, sweep), &splines,
-                         &sweep](ReportText& text, std::size_t k) mutable {
-                     sample_rows(text, reader, splines, sweep.has_function, k);
-                 };
-             },
-             progress, count * pieces, total);
+    SampleReader reader(knots, splines, sweep);
+    SampleBlocks blocks(splines, sweep.has_function);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        blocks.write(out, reader.point(k));
+    }
     progress.advance(total, total);
     if (sweep.has_function) {
         print_means(out, splines, sweep);
@@ -239,29 +323,22 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
 }
 
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& sweep,
-                     const Progress& progress, int workers) {
+                     const Progress& progress) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
-    const std::size_t count = splines.size();
-    const std::size_t total = count * pieces + points;
-    print_matrices(out, knots, splines, progress, workers, total);
-    const std::vector<std::string> columns = table_columns(splines, sweep);
-    const std::vector<std::size_t> widths = table_widths(columns);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        table_field(out, columns[c].data(), columns[c].size(), widths[c]);
+    const std::size_t total = splines.size() * pieces + points;
+    std::size_t done = 0;
+    print_matrices(out, knots, splines, progress, done, total);
+    SampleReader reader(knots, splines, sweep);
+    TableRows rows(splines, sweep);
+    rows.header(out);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        rows.write(out, reader.point(k));
     }
-    out.text("\n");
-    // Threads side by side need the mark as bytes of their own.
-    const bool side_by_side = output_bytes(Message::EXTRAPOLATED_MARK) != nullptr;
-    out.rows(points, workers, side_by_side,
-             [&] {
-                 return [reader = SampleReader(knots, splines, sweep), count, &sweep,
-                         &widths](ReportText& text, std::size_t k) mutable {
-                     table_row(text, reader, count, sweep.has_function, widths, k);
-                 };
-             },
-             progress, count * pieces, total);
     progress.advance(total, total);
     if (sweep.has_function) {
         out.text("\n");
@@ -272,14 +349,12 @@ void print_run_table(const Knots& knots, const SplineList& splines, const Sample
 void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
     print_message(Message::INTEGRAL_HEADER,
                   {plain(exact_text(integrals.a)), plain(exact_text(integrals.b))});
-    ReportText out;
     const auto number = [](double x) {
         char text[REPORT_NUMBER_MOST];
         return std::string(text, write_general(text, x));
     };
     if (integrals.has_function) {
         const Integral& F = integrals.F;
-        out.flush();
         switch (F.fault) {
         case QuadratureFault::none:
             print_message(Message::INTEGRAL_F, {plain(number(F.value)), plain(number(F.error))});
@@ -297,15 +372,20 @@ void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
             break;
         }
     }
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("=").general(integrals.S[s]).text("\n");
-    }
-    if (!integrals.has_F()) {
-        return;
-    }
-    out.message(Message::INTEGRAL_DIFFERENCE_HEADER);
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        out.name(splines[s].label).text("=").general(integrals.F.value - integrals.S[s]).text("\n");
+    ReportText out;
+    GeneralNumbers numbers;
+    const auto lines = [&](const auto& value) {
+        char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
+        for (std::size_t s = 0; s < splines.size(); ++s) {
+            at = put(put_label(at, splines[s].label), "=");
+            at = put(numbers.write(at, value(s)), "\n");
+        }
+        out.done(at);
+    };
+    lines([&](std::size_t s) { return integrals.S[s]; });
+    if (integrals.has_F()) {
+        out.message(Message::INTEGRAL_DIFFERENCE_HEADER);
+        lines([&](std::size_t s) { return integrals.F.value - integrals.S[s]; });
     }
 }
 

@@ -9,7 +9,6 @@
 #include <splines/piecewise.h>
 
 #include "accuracy.h"
-#include "data_files.h"
 #include "integrals.h"
 #include "knots.h"
 #include "orders.h"
@@ -24,11 +23,9 @@ void print_coeff_table(const splines::PiecewisePolynomial& s);
 // Hermite, parabolic), an empty line, then per sample point a value block
 // and, with a function, an error block, and with a function the mean block.
 // The splines and samples are those made on `knots`. `progress` is told of
-// the lines written: every piece and every sample point counts one. The
-// long sections are made on up to `workers` threads; the bytes do not
-// depend on their number.
+// the lines written: every piece and every sample point counts one.
 void print_run(const Knots& knots, const SplineList& splines, const Samples& samples,
-               const Progress& progress = {}, int workers = data_file_threads());
+               const Progress& progress = {});
 
 // The same run with the sample points as one table: each spline's matrix
 // under its header, an empty line, a header line naming the columns (x,
@@ -40,7 +37,7 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& sam
 // row's end; then an empty line and, with a function, the mean block as
 // print_run writes it.
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& samples,
-                     const Progress& progress = {}, int workers = data_file_threads());
+                     const Progress& progress = {});
 
 // The width of a field of print_run_table's rows: "-1.23457e-05".
 constexpr std::size_t TABLE_FIELD = 12;

@@ -39,48 +39,25 @@ char* write_fixed_field(char* out, double x) {
     return out + size;
 }
 
-ReportText::ReportText(bool to_output) : to_output_(to_output), buffer_(REPORT_BUFFER_BYTES, '\0') {}
+ReportText::ReportText() : buffer_(REPORT_BUFFER_BYTES, '\0') {}
 
-ReportText::~ReportText() {
-    if (to_output_) {
-        flush();
-    }
-}
+ReportText::~ReportText() { flush(); }
 
-// Standard output takes what is gathered; a block grows.
-void ReportText::make_room(std::size_t size) {
-    if (to_output_) {
-        flush();
+// Standard output takes what is gathered; a row longer than the buffer
+// makes it grow.
+void ReportText::make_room(std::size_t most) {
+    flush();
+    if (most > buffer_.size()) {
+        buffer_.resize(most);
     }
-    if (used_ + size > buffer_.size()) {
-        buffer_.resize(std::max(2 * buffer_.size(), used_ + size));
-    }
-}
-
-ReportText& ReportText::general(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    if (last_size_ == 0 || bits != last_bits_) {
-        last_bits_ = bits;
-        last_size_ = static_cast<std::size_t>(write_general(last_text_, x) - last_text_);
-    }
-    return text(last_text_, last_size_);
-}
-
-ReportText& ReportText::fixed_field(double x) {
-    char* const at = room(REPORT_NUMBER_MOST);
-    used_ += static_cast<std::size_t>(write_fixed_field(at, x) - at);
-    return *this;
 }
 
 ReportText& ReportText::message(Message id) {
     if (const std::string* bytes = output_bytes(id)) {
         return text(bytes->data(), bytes->size());
     }
-    if (to_output_) {
-        flush();
-        print_text(id);
-    }
+    flush();
+    print_text(id);
     return *this;
 }
 
@@ -91,13 +68,4 @@ void ReportText::flush() {
         std::cout.write(buffer_.data(), static_cast<std::streamsize>(used_));
         used_ = 0;
     }
-}
-
-void ReportText::pass(const char* data, std::size_t size) {
-    if (used_ + size <= buffer_.size()) {
-        text(data, size);
-        return;
-    }
-    flush();
-    std::cout.write(data, static_cast<std::streamsize>(size));
 }

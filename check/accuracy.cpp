@@ -166,7 +166,8 @@ bool monotone(const std::vector<double>& points, bool rising) {
 
 }  // namespace
 
-SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points) {
+SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points,
+                                 void (*after_out_of_memory)()) {
     const std::vector<double>& nodes = knots.x();
     SamplePlaces places;
     places.count_ = points.size();
@@ -188,42 +189,50 @@ SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points)
             count < LEAST_POINTS_PER_SHARE
                 ? 1
                 : std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
-        run_side_by_side(shares, [&](std::size_t share) {
-            for (std::size_t k = count * share / shares; k < count * (share + 1) / shares; ++k) {
-                places.given_piece_.set(k, index.piece(points[k]));
-            }
-        });
+        run_side_by_side(
+            shares,
+            [&](std::size_t share) {
+                for (std::size_t k = count * share / shares; k < count * (share + 1) / shares; ++k) {
+                    places.given_piece_.set(k, index.piece(points[k]));
+                }
+            },
+            after_out_of_memory);
     }
     places.given_ = std::move(points);
     return places;
 }
 
 SampleReader::SampleReader(const Knots& knots, const SplineList& list, const Samples& samples)
-    : knots_(knots), list_(list), samples_(samples), function_(samples.function) {}
+    : knots_(knots), list_(list), samples_(samples) {}
 
 namespace {
 
 // F^(K) at x: f, f', f'' or f''' of the exact derivatives.
-double function_derivative(const Function& fn, double x, int order) {
+double function_derivative(const Function& fn, double x, int order, UndefinedPoint& undefined) {
     switch (order) {
     case 1:
-        return df(fn, x);
+        return df(fn, x, undefined);
     case 2:
-        return d2f(fn, x);
+        return d2f(fn, x, undefined);
     case 3:
-        return d3f(fn, x);
+        return d3f(fn, x, undefined);
     default:
-        return f(fn, x);
+        return f(fn, x, undefined);
     }
 }
-
-}  // namespace
 
 // Given points lie in no order: what point k + PREFETCH_AHEAD reads is
 // asked for ahead, so that the memory works on several points at once.
 constexpr std::size_t PREFETCH_AHEAD = 16;
 
-SamplePoint SampleReader::point(std::size_t k) {
+}  // namespace
+
+SamplePoint SampleReader::point(std::size_t k) const {
+    UndefinedPoint unused;
+    return point(k, unused);
+}
+
+SamplePoint SampleReader::point(std::size_t k, UndefinedPoint& undefined) const {
     const SamplePlace place = samples_.places.at(knots_, k);
     const std::vector<double>& x = knots_.x();
 #if defined(__GNUC__)
@@ -242,7 +251,8 @@ SamplePoint SampleReader::point(std::size_t k) {
     SamplePoint p;
     const double t = place.x - x[place.piece];
     p.x = place.x;
-    p.F = samples_.has_function ? function_derivative(function_, place.x, order) : 0.0;
+    p.F = samples_.has_function ? function_derivative(samples_.function, place.x, order, undefined)
+                                : 0.0;
     for (std::size_t s = 0; s < list_.size(); ++s) {
         p.S[s] = order == 0 ? list_[s].spline.piece_value(place.piece, t)
                             : list_[s].spline.piece_derivative(place.piece, t, order);
@@ -257,28 +267,27 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
 }
 
 Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineList& list,
-                          SamplePlaces places, int derivative, const Progress& progress) {
+                          SamplePlaces places, int derivative, const Progress& progress,
+                          void (*after_out_of_memory)()) {
     Samples samples;
     samples.places = std::move(places);
     samples.derivative = derivative;
     samples.has_function = fn != nullptr;
     if (fn != nullptr) {
         samples.function = *fn;
-        samples.function.undefined = UndefinedPoint{false, 0.0, 0};
     }
-    SampleReader reader(knots, list, samples);
+    const SampleReader reader(knots, list, samples);
     const std::size_t count = reader.size();
     const std::size_t splines = list.size();
     double sum[MOST_SPLINES] = {};
     const std::size_t threads =
         std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
-    std::vector<SampleReader> readers;
     if (threads <= 1) {
         for (std::size_t k = 0; k < count; ++k) {
             if (k % PROGRESS_STRIDE == 0) {
                 progress.advance(k, count);
             }
-            const SamplePoint p = reader.point(k);
+            const SamplePoint p = reader.point(k, samples.undefined);
             samples.finite = samples.finite && std::isfinite(p.F);
             for (std::size_t s = 0; s < splines; ++s) {
                 const double error = sample_error(p, s);
@@ -287,33 +296,35 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
             }
         }
     } else {
-        // Rounds of one block per thread, evaluated side by side; the
-        // errors are then added in the points' order, as one thread adds
-        // them, so the means do not depend on the number of threads.
-        readers.reserve(threads);
-        for (std::size_t t = 0; t < threads; ++t) {
-            readers.push_back(reader);
-        }
+        // Rounds of one block per thread, evaluated side by side, each
+        // thread with its own record of where F is undefined; the errors
+        // are then added in the points' order, as one thread adds them, so
+        // the means do not depend on the number of threads, nor the record
+        // (by its rule) on the order the records are merged in.
         const std::size_t block = LEAST_POINTS_PER_SHARE;
         std::vector<double> errors(threads * block * splines);
         std::vector<unsigned char> finite(threads * block);
+        std::vector<UndefinedPoint> undefined(threads);
         for (std::size_t first = 0; first < count; first += threads * block) {
             progress.advance(first, count);
-            run_side_by_side(threads, [&](std::size_t t) {
-                const std::size_t begin = std::min(count, first + t * block);
-                const std::size_t end = std::min(count, begin + block);
-                for (std::size_t k = begin; k < end; ++k) {
-                    const SamplePoint p = readers[t].point(k);
-                    const std::size_t row = t * block + (k - begin);
-                    bool all = std::isfinite(p.F);
-                    for (std::size_t s = 0; s < splines; ++s) {
-                        const double error = sample_error(p, s);
-                        all = all && std::isfinite(p.S[s]) && std::isfinite(error);
-                        errors[row * splines + s] = error;
+            run_side_by_side(
+                threads,
+                [&](std::size_t t) {
+                    const std::size_t begin = std::min(count, first + t * block);
+                    const std::size_t end = std::min(count, begin + block);
+                    for (std::size_t k = begin; k < end; ++k) {
+                        const SamplePoint p = reader.point(k, undefined[t]);
+                        const std::size_t row = t * block + (k - begin);
+                        bool all = std::isfinite(p.F);
+                        for (std::size_t s = 0; s < splines; ++s) {
+                            const double error = sample_error(p, s);
+                            all = all && std::isfinite(p.S[s]) && std::isfinite(error);
+                            errors[row * splines + s] = error;
+                        }
+                        finite[row] = all;
                     }
-                    finite[row] = all;
-                }
-            });
+                },
+                after_out_of_memory);
             const std::size_t rows = std::min(count - first, threads * block);
             for (std::size_t row = 0; row < rows; ++row) {
                 samples.finite = samples.finite && finite[row] != 0;
@@ -322,6 +333,9 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
                 }
             }
         }
+        for (const UndefinedPoint& record : undefined) {
+            merge_undefined(samples.undefined, record);
+        }
     }
     progress.advance(count, count);
     samples.has_means = fn != nullptr && count > 0;
@@ -329,12 +343,6 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
     for (std::size_t s = 0; s < splines && samples.has_means; ++s) {
         samples.means[s] = sum[s] / static_cast<double>(count);
         samples.finite = samples.finite && std::isfinite(samples.means[s]);
-    }
-    if (fn != nullptr) {
-        merge_undefined(fn->undefined, reader.undefined());
-        for (const SampleReader& copy : readers) {
-            merge_undefined(fn->undefined, copy.undefined());
-        }
     }
     return samples;
 }

@@ -9,8 +9,7 @@ RunIntegrals integrate_run(const Function* fn, const SplineList& list, double a,
     }
     result.has_function = fn != nullptr;
     if (fn != nullptr) {
-        const Function local = *fn;  // its own record of undefined points
-        result.F = integrate([&local](double x) { return f(local, x); }, a, b);
+        result.F = integrate([fn](double x) { return f(*fn, x); }, a, b);
     }
     return result;
 }

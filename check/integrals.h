@@ -28,7 +28,7 @@ struct RunIntegrals {
 // `list` (splines::PiecewisePolynomial::integral: each piece's
 // antiderivative, the pieces summed with compensated summation, an end
 // beyond the nodes on the end piece's polynomial) and, with `fn`, of F by
-// integrate() to max(1e-13 |I|, 1e-15 of the integral of |F|). F is
-// evaluated on a copy of `fn`: a pole the quadrature meets is its fault,
+// integrate() to max(1e-13 |I|, 1e-15 of the integral of |F|). Where F is
+// not finite is noted nowhere: a pole the quadrature meets is its fault,
 // not the run's.
 RunIntegrals integrate_run(const Function* fn, const SplineList& list, double a, double b);

@@ -30,14 +30,14 @@ struct Sampled {
     double* last_value;  // the value at the right end of the last piece
 };
 
-void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
+void sample_node_set(const Function& fn, const Knots& knots, Sampled& s, UndefinedPoint& undefined) {
     const std::vector<double>& x = knots.x();
     const std::size_t n = x.size();
     s.y.resize(n);
     s.d.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        s.y[i] = f(fn, x[i]);
-        s.d[i] = df(fn, x[i]);
+        s.y[i] = f(fn, x[i], undefined);
+        s.d[i] = df(fn, x[i], undefined);
     }
     s.w = piece_widths(knots);
     s.pieces = {knots.nodes, s.w.data(), s.y.data(), s.y.data() + 1};
@@ -62,12 +62,12 @@ double periodic_scale(const Sampled& s, std::size_t pieces) {
     return largest;
 }
 
-void sample(const Function& fn, const Knots& knots, Sampled& s) {
+void sample(const Function& fn, const Knots& knots, Sampled& s, UndefinedPoint& undefined) {
     if (!knots.is_formed()) {
-        sample_node_set(fn, knots, s);
+        sample_node_set(fn, knots, s, undefined);
         return;
     }
-    s.formed = sample_formed_grid(fn, knots);
+    s.formed = sample_formed_grid(fn, knots, undefined);
     FormedSamples& formed = s.formed;
     s.pieces = {knots.nodes, formed.w.data(), formed.left.data(), formed.right.data(),
                 formed.ahead.data()};
@@ -123,23 +123,24 @@ int highest_degree(unsigned chosen) {
 }  // namespace
 
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineList& list, unsigned chosen) {
+                                     SplineList& list, UndefinedPoint& undefined,
+                                     unsigned chosen) {
     list.clear();
     Sampled s;
-    sample(fn, knots, s);
+    sample(fn, knots, s, undefined);
     const std::size_t pieces = knots.pieces();
     const std::size_t last = pieces - 1;
     double ends[2] = {0.0, 0.0};
     if (kind == EndKind::second) {
-        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front());
-        ends[1] = d2f(fn, knots.x().back());
+        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front(), undefined);
+        ends[1] = d2f(fn, knots.x().back(), undefined);
     } else if (kind == EndKind::clamped) {
         ends[0] = s.dl[0];
         ends[1] = s.dr[last];
     } else if (kind == EndKind::periodic) {
         const double a = s.pieces.left[0];
         const double b = s.pieces.right[last];
-        // An end where f is not finite is noted in fn.undefined, which
+        // An end where f is not finite is noted in `undefined`, which
         // refuses the run for that reason, not for the ends' difference.
         if (std::isfinite(a) && std::isfinite(b) &&
             !(std::fabs(b - a) <= PERIODIC_TOLERANCE * periodic_scale(s, pieces))) {

@@ -22,7 +22,7 @@ enum class EndKind {
 enum class SamplingFault {
     none,
     not_periodic,  // periodic ends, but f(a) and f(b) differ by more than allowed
-    undefined,     // a value or slope at a sampled point is not finite (noted in fn.undefined)
+    undefined,     // a value or slope at a sampled point is not finite (noted in `undefined`)
     out_of_scale,  // values and widths whose coefficients the doubles cannot hold (scales_in_range)
     out_of_range,  // the coefficients leave the doubles all the same
 };
@@ -39,12 +39,13 @@ constexpr double PERIODIC_TOLERANCE = 1e-9;
 // f'(x0). With periodic ends the spline takes f(a) at both ends. On the
 // formed knots of the built-in sin x every value is taken at the points
 // that grid has always used (formed_grid.h). A value that is not finite is
-// noted in fn.undefined, as every evaluation of fn notes it; values and
-// widths are then judged by splines::scales_in_range for the highest
-// degree built. Only the splines `chosen` keeps (spline_list.h) are built.
-// `list` is left empty on every fault.
+// noted in `undefined`; values and widths are then judged by
+// splines::scales_in_range for the highest degree built. Only the splines
+// `chosen` keeps (spline_list.h) are built. `list` is left empty on every
+// fault.
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineList& list, unsigned chosen = EVERY_SPLINE);
+                                     SplineList& list, UndefinedPoint& undefined,
+                                     unsigned chosen = EVERY_SPLINE);
 
 // How the Hermite and parabolic splines of a table get their slopes where
 // the table has none (splines::parabola_slopes, splines::monotone_slopes).

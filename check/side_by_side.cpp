@@ -6,14 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "memory_guard.h"
-
 int point_threads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
 }
 
-void run_side_by_side(std::size_t count, const std::function<void(std::size_t)>& share) {
+void run_side_by_side(std::size_t count, const std::function<void(std::size_t)>& share,
+                      void (*after_out_of_memory)()) {
     std::vector<std::thread> threads;
     // Joins the threads however this call is left, before what they use
     // goes, so that none is destroyed joinable.
@@ -34,9 +33,11 @@ void run_side_by_side(std::size_t count, const std::function<void(std::size_t)>&
         } catch (const std::system_error&) {
             share(i);
         } catch (const std::bad_alloc&) {
-            // The failure spent the memory guard, which the rest of the
-            // run needs again.
-            rearm_memory_guard();
+            // The caller's hook is told (the failure may have spent what
+            // the rest of the run needs again).
+            if (after_out_of_memory != nullptr) {
+                after_out_of_memory();
+            }
             share(i);
         }
     }

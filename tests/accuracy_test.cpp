@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "built_splines.h"
-#include "report_text.h"
+#include "console.h"
 
 namespace {
 
@@ -159,23 +160,88 @@ TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
     }
 }
 
-// The report's long sections made side by side: the same bytes as one
-// thread's, whatever the number of threads; the blocks' seams fall inside
-// each section (REPORT_BLOCK_ROWS rows a block).
-TEST(Report, the_same_bytes_on_any_number_of_threads) {
+// The report of `samples` on `knots` and `set`, put together here from
+// printf's "%g" and "% 6.2f" (the stream's default form and the matrices'
+// field) and the headers as the console writes them.
+std::string assembled_report(const Knots& knots, const SplineList& set, const Samples& samples) {
+    std::string out;
+    const auto number = [&out](const char* format, double x) {
+        char text[400];
+        std::snprintf(text, sizeof text, format, x);
+        out += text;
+    };
+    const auto text_of = [](Message id) { return capture_stdout([id] { print_text(id); }); };
+    const std::string error_header = text_of(Message::ERROR_HEADER);
+    const Message headers[SPLINE_COUNT] = {Message::CUBIC_HEADER, Message::HERMITE_HEADER,
+                                           Message::PARABOLIC_HEADER};
+    const char* const names[SPLINE_COUNT] = {"S3", "S3H", "S2"};
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        out += text_of(headers[s]);
+        const splines::PiecewisePolynomial& spline = set[static_cast<std::size_t>(s)].spline;
+        for (std::size_t i = 0; i < spline.pieces(); ++i) {
+            out += "(";
+            for (int k = 0; k <= spline.degree(); ++k) {
+                number("% 6.2f", spline.coefficient(i, k));
+                out += " ";
+            }
+            out += ")\n";
+        }
+    }
+    out += "\n";
+    for (const SamplePoint& p : listed_points(knots, set, samples)) {
+        char x[64];
+        std::snprintf(x, sizeof x, "%g", p.x);
+        if (samples.has_function) {
+            out += "F(" + std::string(x) + ")=";
+            number("%g", p.F);
+            out += "\n";
+        }
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            out += names[s] + ("(" + std::string(x) + ")=");
+            number("%g", p.S[s]);
+            out += "\n";
+        }
+        if (samples.has_function) {
+            out += error_header;
+            for (int s = 0; s < SPLINE_COUNT; ++s) {
+                out += names[s] + std::string("=");
+                number("%g", std::fabs(p.F - p.S[s]));
+                out += "\n";
+            }
+        }
+        out += "\n";
+    }
+    if (samples.has_function) {
+        out += text_of(Message::MEAN_ERROR_HEADER);
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            out += names[s] + std::string("e=");
+            number("%g", samples.means[s]);
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// A run whose report is several times the report's buffer, with steps that
+// widen along it (errors from about 1e-16 up), printed with and without a
+// function: byte for byte the report put together by printf.
+TEST(Report, a_long_run_is_what_printf_makes_of_it) {
     std::vector<double> x;
-    for (std::size_t i = 0; i < 3 * REPORT_BLOCK_ROWS + 17; ++i) {
-        x.push_back(0.001 * static_cast<double>(i) + 1e-9 * std::sin(static_cast<double>(i)));
+    for (std::size_t i = 0; i < 20000; ++i) {
+        const double t = static_cast<double>(i);
+        x.push_back(1e-3 * t * (1 + t / 2000) + 1e-9 * std::sin(t));
     }
     const Knots knots = node_set_knots(x);
     const Function fn = sine_function();
     SplineList set;
-    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
-    const Samples samples = sample_splines(&fn, knots, set, nullptr);
-    const std::string one = capture_stdout([&] { print_run(knots, set, samples, {}, 1); });
-    EXPECT_EQ(one.find("F(0.0005)=0.0005\nS3(0.0005)="), one.find("\n\nF(") + 2);
-    for (const int workers : {2, 3, 8}) {
-        EXPECT_TRUE(capture_stdout([&] { print_run(knots, set, samples, {}, workers); }) == one) << workers;
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set, undefined), SamplingFault::none);
+    for (const bool with_function : {true, false}) {
+        SCOPED_TRACE(with_function ? "with a function" : "without a function");
+        const Samples samples = sample_splines(with_function ? &fn : nullptr, knots, set, nullptr);
+        const std::string out = capture_stdout([&] { print_run(knots, set, samples); });
+        EXPECT_GT(out.size(), std::size_t{4} << 20);
+        EXPECT_TRUE(out == assembled_report(knots, set, samples));
     }
 }
 

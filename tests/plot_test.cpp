@@ -28,6 +28,7 @@
 #include "function.h"
 #include "listed_samples.h"
 #include "orders.h"
+#include "plot_labels.h"
 #include "sampling.h"
 #include "svg_plot.h"
 
@@ -260,7 +261,7 @@ struct Drawn {
     SplineList set;
     Samples samples;
     std::vector<OrderRow> rows;
-    PlotTexts texts;
+    PlotTexts texts = plot_texts(Language::russian);
 
     PlotData data() {
         PlotData d{nodes == PlotNodes::data_file ? nullptr : &picture_fn, grid, &knots, &set, &samples,
@@ -347,11 +348,14 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
         }
         d->knots = node_set_knots(x);
     }
-    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set, undefined),
+              SamplingFault::none);
     const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
     d->samples = sample_splines(&d->fn, d->knots, d->set, walk);
     EXPECT_TRUE(samples_finite(d->samples));
-    EXPECT_FALSE(d->fn.undefined.seen) << "the run itself would be refused";
+    merge_undefined(undefined, d->samples.undefined);
+    EXPECT_FALSE(undefined.seen) << "the run itself would be refused";
     if (run.study_rows > 0) {
         d->rows = study_orders(d->fn, walk, d->knots, EndKind::second, run.study_rows, 2);
     }
@@ -515,7 +519,7 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
 
 TEST(PictureLayout, every_text_comes_from_the_texts_given) {
     // Every text replaced by a Latin one: no Cyrillic byte may stay.
-    PlotTexts latin;
+    PlotTexts latin = plot_texts(Language::russian);
     const char* const FIXED = "Latin";
     for (const char** text : {&latin.title_grid, &latin.title_chebyshev, &latin.title_node_file,
                               &latin.title_node_input, &latin.title_data_file, &latin.title_data_input,
@@ -680,8 +684,8 @@ TEST(Picture, a_pole_between_the_nodes_does_not_decide_the_range) {
     ASSERT_EQ(cuts.size(), 2u) << "the splines stay inside";
     EXPECT_NEAR(cuts[0], leaves, 0.02);
     EXPECT_NEAR(cuts[1], returns, 0.02);
-    EXPECT_NE(svg.find(PlotTexts{}.cut_note), std::string::npos);
-    EXPECT_EQ(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).cut_note), std::string::npos);
+    EXPECT_EQ(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
 TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
@@ -692,7 +696,7 @@ TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
     EXPECT_EQ(stretches(path_of(svg, "curve-F")).size(), 2u);
     EXPECT_EQ(stretches(path_of(svg, "error-S3")).size(), 2u);
     EXPECT_EQ(stretches(path_of(svg, "curve-S3")).size(), 1u) << "the splines are defined there";
-    EXPECT_NE(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
 TEST(Picture, nodes_and_data_points_at_their_places) {
@@ -701,7 +705,7 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
         const char* title;  // a part of it
         const char* note;   // the one under the printed points
     };
-    const PlotTexts texts;
+    const PlotTexts texts = plot_texts(Language::russian);
     const Case cases[] = {
         {{"walk without holes", nullptr, {5, 0.0, 0.5}, PlotNodes::grid, 0}, "N = 5, x0 = 0, h = 0.5",
          texts.samples_note},
@@ -770,7 +774,7 @@ TEST(Picture, a_crowded_table_has_ticks_only_for_its_crowded_points) {
     // The legend explains both marks.
     EXPECT_EQ(count_of(svg, "class=\"legend-node\""), 1u);
     EXPECT_EQ(count_of(svg, "class=\"legend-node-tick\""), 1u);
-    EXPECT_NE(svg.find(PlotTexts{}.legend_crowded_data), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).legend_crowded_data), std::string::npos);
 }
 
 TEST(Picture, a_file_name_is_shown_whatever_its_bytes) {
@@ -829,7 +833,9 @@ TEST(Picture, a_million_nodes_make_a_small_picture) {
         x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     }
     d.knots = node_set_knots(std::move(x));
-    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set, undefined),
+              SamplingFault::none);
     d.samples = sample_splines(&d.fn, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_LE(svg.size(), std::size_t{2} << 20);

@@ -254,7 +254,12 @@ TEST(Printer, numbers_are_the_streams_and_printfs) {
                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
                                   std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+                                  std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                                  // Exact halves, rounded to even: of a hundredth, of a sixth digit.
+                                  0.125, -0.125, 0.375, 1.625, 1048576.125, 1234565, 1234575, 0.5, 2.5,
+                                  // Where the quick paths end: 2^53, 2^-8, 1e-30, 1e30.
+                                  9007199254740992.0, 9007199254740991.0, 0.00390625, 0.0039062499999999996,
+                                  1e-30, 9.9999999999999992e-31, 1e30, 9.9999999999999988e29, 1e-5, 0.0001, 999999.49999999994};
     std::mt19937_64 bits(2024);
     std::uniform_real_distribution<double> scale(-30.0, 30.0);
     for (int k = 0; k < 100000; ++k) {
