@@ -215,10 +215,8 @@ enum class Message {
 
     // The picture's texts (--plot), UTF-8 in both languages as the SVG
     // document holds them; they never go to the console. In a template,
-    // {name} stands for a value the picture fills in: {f} the function as
-    // the title names it, {N} the node count, {x0} and {h} the typed grid,
-    // {a} and {b} the ends of the span, {file} a file's name, {S3} {S3H}
-    // {S2} the mean errors, {list} and {count} what a note counts.
+    // {name} stands for a value the picture fills in (svg_plot.h: PlotTexts
+    // says which).
     // The titles: of the typed grid, the Chebyshev nodes, the nodes of a file
     // or of standard input, a table from a file or from standard input.
     PICTURE_TITLE_GRID,
@@ -234,6 +232,7 @@ enum class Message {
     PICTURE_MEANS,
     PICTURE_NO_MEANS,
     PICTURE_DATA_SUBTITLE,
+    PICTURE_LIST_AND,  // between the last two items of a list
     // The legend: the function, each spline by its label, the marks.
     PICTURE_LEGEND_FUNCTION,
     PICTURE_LEGEND_S3,
@@ -245,6 +244,7 @@ enum class Message {
     // Nodes and data points too close to a neighbour for a circle: ticks.
     PICTURE_LEGEND_CROWDED_NODES,
     PICTURE_LEGEND_CROWDED_DATA,
+    PICTURE_LEGEND_AT_POINTS,
     // The panels' titles and their axes'.
     PICTURE_VALUES_TITLE,
     PICTURE_VALUES_AXIS,
@@ -254,7 +254,15 @@ enum class Message {
     PICTURE_ERRORS_TITLE,
     PICTURE_ERRORS_AXIS,
     PICTURE_DIFFERENCES_TITLE,
+    PICTURE_NO_DIFFERENCES_TITLE,
     PICTURE_DIFFERENCES_AXIS,
+    // The panels of a derivative (--derivative).
+    PICTURE_DERIVATIVE_VALUES_TITLE,
+    PICTURE_DERIVATIVE_VALUES_AXIS,
+    PICTURE_DERIVATIVE_DATA_VALUES_TITLE,
+    PICTURE_DERIVATIVE_DATA_VALUES_AXIS,
+    PICTURE_DERIVATIVE_ERRORS_TITLE,
+    PICTURE_DERIVATIVE_ERRORS_AXIS,
     PICTURE_STUDY_TITLE,
     PICTURE_STUDY_AXIS,
     PICTURE_STEP_AXIS,

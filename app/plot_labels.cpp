@@ -14,6 +14,7 @@ PlotTexts plot_texts(Language language) {
     t.means = text(Message::PICTURE_MEANS);
     t.no_means = text(Message::PICTURE_NO_MEANS);
     t.data_subtitle = text(Message::PICTURE_DATA_SUBTITLE);
+    t.list_and = text(Message::PICTURE_LIST_AND);
     t.legend_function = text(Message::PICTURE_LEGEND_FUNCTION);
     t.legend_splines = {{"S3", text(Message::PICTURE_LEGEND_S3)},
                         {"S3H", text(Message::PICTURE_LEGEND_S3H)},
@@ -23,6 +24,7 @@ PlotTexts plot_texts(Language language) {
     t.legend_samples = text(Message::PICTURE_LEGEND_SAMPLES);
     t.legend_crowded_nodes = text(Message::PICTURE_LEGEND_CROWDED_NODES);
     t.legend_crowded_data = text(Message::PICTURE_LEGEND_CROWDED_DATA);
+    t.legend_at_points = text(Message::PICTURE_LEGEND_AT_POINTS);
     t.values_title = text(Message::PICTURE_VALUES_TITLE);
     t.values_axis = text(Message::PICTURE_VALUES_AXIS);
     t.data_values_title = text(Message::PICTURE_DATA_VALUES_TITLE);
@@ -31,7 +33,14 @@ PlotTexts plot_texts(Language language) {
     t.errors_title = text(Message::PICTURE_ERRORS_TITLE);
     t.errors_axis = text(Message::PICTURE_ERRORS_AXIS);
     t.differences_title = text(Message::PICTURE_DIFFERENCES_TITLE);
+    t.no_differences_title = text(Message::PICTURE_NO_DIFFERENCES_TITLE);
     t.differences_axis = text(Message::PICTURE_DIFFERENCES_AXIS);
+    t.derivative_values_title = text(Message::PICTURE_DERIVATIVE_VALUES_TITLE);
+    t.derivative_values_axis = text(Message::PICTURE_DERIVATIVE_VALUES_AXIS);
+    t.derivative_data_values_title = text(Message::PICTURE_DERIVATIVE_DATA_VALUES_TITLE);
+    t.derivative_data_values_axis = text(Message::PICTURE_DERIVATIVE_DATA_VALUES_AXIS);
+    t.derivative_errors_title = text(Message::PICTURE_DERIVATIVE_ERRORS_TITLE);
+    t.derivative_errors_axis = text(Message::PICTURE_DERIVATIVE_ERRORS_AXIS);
     t.study_title = text(Message::PICTURE_STUDY_TITLE);
     t.study_axis = text(Message::PICTURE_STUDY_AXIS);
     t.step_axis = text(Message::PICTURE_STEP_AXIS);

@@ -27,10 +27,13 @@ constexpr std::size_t WHOLE_CURVE_POINTS = 4 * CURVE_COLUMNS;
 // Errors are drawn over at most this many decades below the largest.
 constexpr int ERROR_DECADES = 16;
 
-// The dense points: where each curve is evaluated, piece by piece.
+// The dense points: where each curve is evaluated, piece by piece, and on
+// the stretches of the shown span beyond the nodes, each its share of the
+// points by width, on the end pieces.
 class DensePoints {
 public:
-    DensePoints(const Knots& knots, bool typed_grid) : knots_(knots), typed_grid_(typed_grid) {
+    DensePoints(const Knots& knots, bool typed_grid, const ShownSpan& shown)
+        : knots_(knots), typed_grid_(typed_grid) {
         const std::size_t pieces = knots.pieces();
         least_ = pieces * LEAST_POINTS_PER_PIECE <= DENSE_POINTS_BUDGET
                      ? LEAST_POINTS_PER_PIECE
@@ -39,6 +42,13 @@ public:
         const int intervals = static_cast<int>(std::min<std::size_t>(pieces, CURVE_POINTS));
         grid_points_ = std::max(least_, (CURVE_POINTS + intervals - 1) / intervals);
         span_ = knots.x().back() - knots.x().front();
+        const double whole = shown.last - shown.first;
+        first_ = shown.first;
+        right_end_ = knots.x()[pieces - 1] + knots.width(pieces - 1);
+        before_width_ = knots.x().front() - shown.first;
+        after_width_ = shown.last - right_end_;
+        before_ = stretch_points(before_width_, whole);
+        after_ = stretch_points(after_width_, whole);
     }
 
     // Points of piece i: i's left end and those after it, its right end too
@@ -52,7 +62,7 @@ public:
     }
 
     std::size_t count() const {
-        std::size_t total = 1;
+        std::size_t total = 1 + static_cast<std::size_t>(before_ + after_);
         for (std::size_t i = 0; i < knots_.pieces(); ++i) {
             total += static_cast<std::size_t>(of_piece(i));
         }
@@ -60,10 +70,17 @@ public:
     }
 
     // Calls visit(piece, x, t) for every dense point, left to right; a node
-    // shared by two pieces is taken once, from the piece on its right.
+    // shared by two pieces is taken once, from the piece on its right. Left
+    // of the nodes the points lie on the first piece (t < 0), right of them
+    // on the last.
     template <class Visit>
     void visit(Visit visit) const {
         const std::size_t pieces = knots_.pieces();
+        const double x0 = knots_.x().front();
+        for (int j = 0; j < before_; ++j) {
+            const double x = first_ + static_cast<double>(j) * (before_width_ / before_);
+            visit(std::size_t{0}, x, x - x0);
+        }
         for (std::size_t pos = 0; pos < pieces; ++pos) {
             const int K = of_piece(pos);
             const int last = pos + 1 == pieces ? K : K - 1;
@@ -74,14 +91,33 @@ public:
                 visit(pos, x, x - left);
             }
         }
+        const double last_left = knots_.x()[pieces - 1];
+        for (int j = 1; j <= after_; ++j) {
+            const double x = right_end_ + static_cast<double>(j) * (after_width_ / after_);
+            visit(pieces - 1, x, x - last_left);
+        }
     }
 
 private:
+    // Points on a stretch `width` wide of a shown span `whole` wide.
+    int stretch_points(double width, double whole) const {
+        if (!(width > 0)) {
+            return 0;
+        }
+        return std::max(least_, static_cast<int>(std::ceil(CURVE_POINTS * std::min(width / whole, 1.0))));
+    }
+
     const Knots& knots_;
     bool typed_grid_;
     int least_;
     int grid_points_;
     double span_;
+    double first_ = 0.0;
+    double right_end_ = 0.0;
+    double before_width_ = 0.0;
+    double after_width_ = 0.0;
+    int before_ = 0;  // points left of the nodes
+    int after_ = 0;   // and right of them
 };
 
 // The least and largest finite values seen.
@@ -97,17 +133,21 @@ struct Range {
     bool empty() const { return !(lo <= hi); }
 };
 
+// What a node's mark stands at: the function (or its derivative) there, or
+// the table's value; for a table's derivative, the first spline's, which
+// passes through the data (at the last node from the last piece).
 double node_value(const PlotData& data, std::size_t i) {
+    const int order = shown_derivative(data);
     if (data.fn != nullptr) {
-        return f(*data.fn, data.knots->x()[i]);
+        return function_value(data, data.knots->x()[i]);
     }
-    if (data.node_values != nullptr) {
+    if (data.node_values != nullptr && order == 0) {
         return data.node_values[i];
     }
-    // The first spline passes through the data.
     const splines::PiecewisePolynomial& s = data.splines->front().spline;
     const std::size_t pieces = data.knots->pieces();
-    return i < pieces ? s.piece_value(i, 0.0) : s.piece_value(pieces - 1, data.knots->width(pieces - 1));
+    return i < pieces ? s.piece_derivative(i, 0.0, order)
+                      : s.piece_derivative(pieces - 1, data.knots->width(pieces - 1), order);
 }
 
 // A node's circle, its stroke included, is this many pixels across: a node
@@ -115,6 +155,36 @@ double node_value(const PlotData& data, std::size_t i) {
 constexpr double NODE_MARK_SIZE = 8.5;
 
 }  // namespace
+
+int shown_derivative(const PlotData& data) { return data.samples->derivative; }
+
+std::string primes_of(int order) { return std::string(static_cast<std::size_t>(order), '\''); }
+
+double function_value(const PlotData& data, double x) {
+    switch (shown_derivative(data)) {
+    case 1:
+        return df(*data.fn, x);
+    case 2:
+        return d2f(*data.fn, x);
+    case 3:
+        return d3f(*data.fn, x);
+    default:
+        return f(*data.fn, x);
+    }
+}
+
+ShownSpan shown_span(const PlotData& data) {
+    ShownSpan shown{data.knots->x().front(), data.knots->x().back()};
+    const SamplePlaces& places = data.samples->places;
+    if (places.is_given()) {
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const double x = places.at(*data.knots, k).x;
+            shown.first = std::min(shown.first, x);
+            shown.last = std::max(shown.last, x);
+        }
+    }
+    return shown;
+}
 
 // The marks of the nodes on the x map `x` and a value axis of `range`
 // over VALUES_HEIGHT pixels. Two neighbours are as far apart as their
@@ -184,10 +254,12 @@ Gathered gather(const PlotData& data) {
     const Knots& knots = *data.knots;
     const SplineList& list = *data.splines;
     const bool function = data.fn != nullptr;
-    const DensePoints dense(knots, data.nodes == PlotNodes::grid);
-    const double span = knots.x().back() - knots.x().front();
-    const double x_first = knots.x().front();
+    const ShownSpan shown = shown_span(data);
+    const DensePoints dense(knots, data.nodes == PlotNodes::grid, shown);
+    const double span = shown.last - shown.first;
+    const double x_first = shown.first;
     const int curves = curve_of(list.size());
+    const int order = shown_derivative(data);
 
     Range core;
     for (std::size_t i = 0; i < knots.x().size(); ++i) {
@@ -221,9 +293,10 @@ Gathered gather(const PlotData& data) {
     Range dense_near;
     dense.visit([&](std::size_t pos, double x, double t) {
         double v[1 + MOST_SPLINES];
-        v[CURVE_F] = function ? f(*data.fn, x) : 0.0;
+        v[CURVE_F] = function ? function_value(data, x) : 0.0;
         for (std::size_t s = 0; s < list.size(); ++s) {
-            v[curve_of(s)] = list[s].spline.piece_value(pos, t);
+            v[curve_of(s)] = order == 0 ? list[s].spline.piece_value(pos, t)
+                                        : list[s].spline.piece_derivative(pos, t, order);
         }
         const double offset = x - x_first;
         for (int curve = function ? CURVE_F : curve_of(0); curve < curves; ++curve) {

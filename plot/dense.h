@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "axis.h"
@@ -11,6 +12,22 @@
 #include "svg_plot.h"
 
 namespace plot_detail {
+
+// The order of the derivative the picture shows (the samples'), 0 for the
+// values, and the primes that name it: "", "'", "''", "'''".
+int shown_derivative(const PlotData& data);
+std::string primes_of(int order);
+
+// F^(K) at x, K the order shown, without a record of where it is undefined.
+double function_value(const PlotData& data, double x);
+
+// The span the picture draws: the nodes', widened to the given points
+// beyond them (--at with --extrapolate).
+struct ShownSpan {
+    double first;
+    double last;
+};
+ShownSpan shown_span(const PlotData& data);
 
 // Everything the panels draw, gathered in one walk over the dense points.
 struct Gathered {

@@ -1,12 +1,45 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves.h"
 #include "panels.h"
+#include "xml_text.h"
 
 namespace plot_detail {
+
+namespace {
+
+// The title and the axis of the panel: the errors (of the derivative
+// shown), or for a table how far each spline parts from the first: a list
+// "|S3H − S3| and |S2 − S3|" of the splines there are.
+std::pair<std::string, std::string> errors_titles(const PlotData& data) {
+    const PlotTexts& texts = data.texts;
+    const int order = shown_derivative(data);
+    const std::string p = primes_of(order);
+    if (data.fn != nullptr) {
+        if (order == 0) {
+            return {texts.errors_title, texts.errors_axis};
+        }
+        return {fill(texts.derivative_errors_title, {{"p", p}}), fill(texts.derivative_errors_axis, {{"p", p}})};
+    }
+    const SplineList& list = *data.splines;
+    const std::string first = list.front().label;
+    const std::string axis = fill(texts.differences_axis, {{"p", p}, {"first", first}});
+    if (list.size() < 2) {
+        return {texts.no_differences_title, axis};
+    }
+    std::string parted;
+    for (std::size_t s = 1; s < list.size(); ++s) {
+        parted += s == 1 ? "" : s + 1 == list.size() ? texts.list_and : ", ";
+        parted += "|" + std::string(list[s].label) + p + " − " + first + p + "|";
+    }
+    return {fill(texts.differences_title, {{"list", parted}}), axis};
+}
+
+}  // namespace
 
 PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, const YAxis& axis,
                             double top) {
@@ -21,9 +54,9 @@ PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, c
     const AxisMap errors{g.floor_decade, g.top_decade, bottom, top};
     YAxis errors_axis = axis;
     errors_axis.map = errors;
+    const auto [title, axis_title] = errors_titles(data);
     scene.svg += "<g id=\"errors-panel\">\n";
-    put_fitted_text(scene, left, top - PANEL_TITLE_RISE,
-                    function ? texts.errors_title : texts.differences_title, TextStyle{FONT, true});
+    put_fitted_text(scene, left, top - PANEL_TITLE_RISE, title, TextStyle{FONT, true});
     put_y_axis(scene, left, errors_axis);
     put_run_x_axis(scene, page, top, bottom);
     scene.svg += "<g clip-path=\"url(#errors-area)\">\n";
@@ -65,8 +98,7 @@ PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, c
                  envelopes[static_cast<std::size_t>(curve)]);
     }
     scene.svg += "</g>\n";
-    put_frame(scene, "errors-panel", left, top, bottom,
-              function ? texts.errors_axis : texts.differences_axis, texts.x_axis);
+    put_frame(scene, "errors-panel", left, top, bottom, axis_title, texts.x_axis);
     scene.svg += "</g>\n";
     const double y = put_note(scene, left, bottom + FIRST_NOTE_BELOW, NoteMark::band, texts.band_note);
     return {errors, top, bottom, y};

@@ -73,12 +73,12 @@ void put_subtitle(Scene& scene, const PlotData& data) {
     const Samples& samples = *data.samples;
     std::string subtitle = texts.data_subtitle;
     if (data.fn != nullptr) {
-        // Each spline's mean in the place its label names.
-        std::vector<std::pair<const char*, std::string>> means;
+        // Each spline's mean after its label: "S3e = 0.001, S3He = ...".
+        std::string means;
         for (std::size_t s = 0; s < list.size() && samples.has_means; ++s) {
-            means.emplace_back(list[s].label, as_printed(samples.means[s]));
+            means += (s == 0 ? "" : ", ") + std::string(list[s].label) + "e = " + as_printed(samples.means[s]);
         }
-        subtitle = samples.has_means ? fill(texts.means, means) : std::string(texts.no_means);
+        subtitle = samples.has_means ? fill(texts.means, {{"list", means}}) : std::string(texts.no_means);
     }
     TextStyle subtitle_style{FONT, false, Anchor::middle};
     subtitle_style.size = fitting_size(subtitle, FONT, 7, false, WIDTH - 2 * PAGE_MARGIN);
@@ -91,14 +91,18 @@ double put_run_legend(Scene& scene, const Page& page, const NodeMarks& marks) {
     const SplineList& list = *data.splines;
     const bool function = data.fn != nullptr;
     std::vector<LegendEntry> entries;
+    // Points of --at are marked on every curve in its marker, which its
+    // stroke in the legend shows.
+    const bool at_points = data.samples->places.is_given();
     if (function) {
         const std::string name = data.fn->closed_sin ? std::string(texts.builtin_function)
                                                      : head_of(shown_characters(data.fn->text), EXPRESSION_SHOWN);
-        entries.push_back({LegendEntry::stroke, page.styles[CURVE_F], false, fill(texts.legend_function, {{"f", name}})});
+        entries.push_back({LegendEntry::stroke, page.styles[CURVE_F], at_points,
+                           fill(texts.legend_function, {{"f", name}})});
     }
     for (int curve = curve_of(0); curve < curve_of(list.size()); ++curve) {
         // The study's marker beside the stroke, where the panel shows one.
-        bool marked = false;
+        bool marked = at_points;
         for (int r = 0; r < data.order_row_count; ++r) {
             marked = marked || row_shown(data.order_rows[r], spline_of(curve));
         }
@@ -114,6 +118,9 @@ double put_run_legend(Scene& scene, const Page& page, const NodeMarks& marks) {
                            function ? texts.legend_crowded_nodes : texts.legend_crowded_data});
     }
     entries.push_back({LegendEntry::sample, FUNCTION_STYLE, false, texts.legend_samples});
+    if (at_points) {
+        entries.push_back({LegendEntry::at_point, FUNCTION_STYLE, false, texts.legend_at_points});
+    }
     return put_legend(scene, entries, page.left);
 }
 

@@ -52,6 +52,8 @@ double put_legend(Scene& scene, std::vector<LegendEntry> entries, double left) {
                 put_node(scene, x + 6, y - 4, "legend-node");
             } else if (entry.kind == LegendEntry::node_tick) {
                 put_node_tick(scene, x + 6, y - 11, "legend-node-tick");
+            } else if (entry.kind == LegendEntry::at_point) {
+                put_row_marker(scene, entry.style, x + 6, y - 4, "legend-at-point");
             } else {
                 put_sample(scene, x + 6, y - 1, "legend-sample");
             }

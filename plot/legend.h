@@ -10,7 +10,7 @@
 namespace plot_detail {
 
 struct LegendEntry {
-    enum Kind { stroke, node, node_tick, sample } kind;
+    enum Kind { stroke, node, node_tick, sample, at_point } kind;
     CurveStyle style;   // for a stroke
     bool with_marker;   // a stroke that also shows the study's marker
     std::string text;

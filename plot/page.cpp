@@ -3,8 +3,9 @@
 namespace plot_detail {
 
 Page page_of(const PlotData& data, double left) {
-    const double x_first = data.knots->x().front();
-    const double span = data.knots->x().back() - x_first;
+    const ShownSpan shown = shown_span(data);
+    const double x_first = shown.first;
+    const double span = shown.last - x_first;
     return {data, curve_styles(*data.splines), left, x_first, span, AxisMap{0.0, span, left, RIGHT},
             choose_x_ticks(x_first, x_first + span, RIGHT - left)};
 }

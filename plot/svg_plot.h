@@ -20,8 +20,10 @@
 // has no words of its own. In a template, {name} stands for a value the
 // picture fills in: {f} the function as the title names it, {N} the node
 // count, {x0} and {h} the typed grid, {a} and {b} the ends of the span,
-// {file} a file's name, {S3} {S3H} {S2} the mean errors, {list} and {count}
-// what a note counts. Every one is required.
+// {file} a file's name, {list} what a line lists (the means, the splines
+// compared, the rows a note counts) and {count} how many, {K} the order of
+// the derivative shown and {p} its primes (', '', '''), {first} the label
+// of the spline the others are compared with. Every one is required.
 struct PlotTexts {
     const char* title_grid;
     const char* title_chebyshev;
@@ -32,9 +34,10 @@ struct PlotTexts {
     const char* builtin_function;
     const char* typed_function;
 
-    const char* means;
+    const char* means;  // {list}: "S3e = 0.001, S3He = ..."
     const char* no_means;
     const char* data_subtitle;
+    const char* list_and;  // between the last two of a list: " и ", " and "
 
     const char* legend_function;
     // Each spline's legend, by its label; a spline without one is named by its label.
@@ -45,6 +48,7 @@ struct PlotTexts {
     // Nodes and data points too close to a neighbour for a circle: ticks.
     const char* legend_crowded_nodes;
     const char* legend_crowded_data;
+    const char* legend_at_points;  // the marks of the points of --at on the curves
 
     const char* values_title;
     const char* values_axis;
@@ -53,8 +57,16 @@ struct PlotTexts {
     const char* x_axis;
     const char* errors_title;
     const char* errors_axis;
-    const char* differences_title;
-    const char* differences_axis;
+    const char* differences_title;     // {list}: "|S3H − S3| and |S2 − S3|"
+    const char* no_differences_title;  // a table with one spline: nothing to compare
+    const char* differences_axis;      // {p}, {first}
+    // The panels of the K-th derivative (--derivative): {K}, {p}.
+    const char* derivative_values_title;
+    const char* derivative_values_axis;
+    const char* derivative_data_values_title;
+    const char* derivative_data_values_axis;
+    const char* derivative_errors_title;
+    const char* derivative_errors_axis;
     const char* study_title;
     const char* study_axis;
     const char* step_axis;
@@ -91,7 +103,11 @@ enum class PlotNodes {
 // rows are those of the order study, none when it did not run. With a
 // function the picture evaluates `fn` itself at its dense points, where a
 // value that is not finite leaves a gap. A table has no function (fn null)
-// and gives its values at the nodes in node_values.
+// and gives its values at the nodes in node_values. Where the samples are
+// of a derivative (Samples::derivative), the curves and both panels are of
+// that derivative; points given to the samples (--at) are marked on every
+// curve, and those beyond the nodes widen the span drawn, the end pieces'
+// polynomials carried out to them.
 struct PlotData {
     const Function* fn;
     Grid grid;  // the typed grid, for the title

@@ -338,9 +338,10 @@ std::string without_hermite(const std::string& report) {
 TEST_F(PointsRun, a_spline_left_out_has_no_matrix_column_key_or_row) {
     const std::string csv = folder + "/run.csv";
     const std::string json_file = folder + "/run.json";
+    const std::string picture = folder + "/run.svg";
     // Named in another order than the output's.
     const RunResult run = ::run({"--lang=en", "--splines=S2,S3", "--csv", csv, "--json", json_file,
-                                 "--orders=2", "--integral=0:1", "5", "0", "0.5"});
+                                 "--plot", picture, "--orders=2", "--integral=0:1", "5", "0", "0.5"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const RunResult all = ::run({"--lang=en", "--orders=2", "--integral=0:1", "5", "0", "0.5"});
     const std::string study = "\nOrder of accuracy";
@@ -364,6 +365,9 @@ TEST_F(PointsRun, a_spline_left_out_has_no_matrix_column_key_or_row) {
     EXPECT_EQ(keys(document["means"]), (Names{"S3", "S2"}));
     EXPECT_EQ(keys(document["orders"][1]["E"]), (Names{"S3", "S2"}));
     EXPECT_EQ(keys(document["integral"]), (Names{"a", "b", "F", "F_error", "F_reached", "S3", "S2"}));
+    const std::string svg = read_file(picture);
+    EXPECT_NE(svg.find("id=\"curve-S2\""), std::string::npos);
+    EXPECT_EQ(svg.find("S3H"), std::string::npos);
 
     // The table of --at, and a table of data with one spline.
     const RunResult table_run = ::run({"--lang=en", "--splines=S3H", "--at=0.5", "5", "0", "0.5"});
