@@ -122,7 +122,7 @@ SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Gr
     if (line.at.kind == PointsKind::none) {
         return SamplePlaces(knots, walk);
     }
-    return SamplePlaces::given(knots, std::move(at_points), rearm_after_out_of_memory);
+    return SamplePlaces::given(knots, std::move(at_points));
 }
 
 // Computes what the run prints: the splines on `results.knots` and the
@@ -148,7 +148,7 @@ RunFault compute_report(const CommandLine& line, const NodeSource& source, RunRe
     results.samples = sample_splines_at(
         &fn, results.knots, results.splines,
         sample_places(line, results.knots, source.walk_grid(), results.at_points), line.derivative,
-        line_of_samples.progress(), rearm_after_out_of_memory);
+        line_of_samples.progress());
     merge_undefined(results.undefined, results.samples.undefined);
     const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
     return finite && !results.undefined.seen ? RunFault::none : RunFault::values;
@@ -524,7 +524,7 @@ int run_program(const CommandLine& line) {
         results->samples = sample_splines_at(
             nullptr, results->knots, results->splines,
             sample_places(line, results->knots, nullptr, results->at_points), line.derivative,
-            line_of_samples.progress(), rearm_after_out_of_memory);
+            line_of_samples.progress());
         if (!samples_finite(results->samples)) {
             return refuse(Message::DATA_OUT_OF_RANGE);
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "side_by_side.h"
 
 std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
     const std::size_t last = nodes.size() - 2;  // the last piece
@@ -150,10 +149,6 @@ private:
     std::vector<std::size_t> first_;
 };
 
-// A share of a pass over the points has at least this many: fewer would
-// cost more to start a thread for than they take.
-constexpr std::size_t LEAST_POINTS_PER_SHARE = 8192;
-
 // True when `points` never fall (rises) or never rise.
 bool monotone(const std::vector<double>& points, bool rising) {
     for (std::size_t k = 1; k < points.size(); ++k) {
@@ -166,8 +161,7 @@ bool monotone(const std::vector<double>& points, bool rising) {
 
 }  // namespace
 
-SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points,
-                                 void (*after_out_of_memory)()) {
+SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points) {
     const std::vector<double>& nodes = knots.x();
     SamplePlaces places;
     places.count_ = points.size();
@@ -181,22 +175,10 @@ SamplePlaces SamplePlaces::given(const Knots& knots, std::vector<double> points,
             places.given_piece_.set(k, piece);
         }
     } else {
-        // Shares of the points side by side: each bisection waits on memory
-        // far more than it computes.
-        const std::size_t count = points.size();
         const PieceIndex index(nodes);
-        const std::size_t shares =
-            count < LEAST_POINTS_PER_SHARE
-                ? 1
-                : std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
-        run_side_by_side(
-            shares,
-            [&](std::size_t share) {
-                for (std::size_t k = count * share / shares; k < count * (share + 1) / shares; ++k) {
-                    places.given_piece_.set(k, index.piece(points[k]));
-                }
-            },
-            after_out_of_memory);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            places.given_piece_.set(k, index.piece(points[k]));
+        }
     }
     places.given_ = std::move(points);
     return places;
@@ -267,8 +249,7 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
 }
 
 Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineList& list,
-                          SamplePlaces places, int derivative, const Progress& progress,
-                          void (*after_out_of_memory)()) {
+                          SamplePlaces places, int derivative, const Progress& progress) {
     Samples samples;
     samples.places = std::move(places);
     samples.derivative = derivative;
@@ -280,61 +261,16 @@ Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineLi
     const std::size_t count = reader.size();
     const std::size_t splines = list.size();
     double sum[MOST_SPLINES] = {};
-    const std::size_t threads =
-        std::min(static_cast<std::size_t>(point_threads()), count / LEAST_POINTS_PER_SHARE);
-    if (threads <= 1) {
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k % PROGRESS_STRIDE == 0) {
-                progress.advance(k, count);
-            }
-            const SamplePoint p = reader.point(k, samples.undefined);
-            samples.finite = samples.finite && std::isfinite(p.F);
-            for (std::size_t s = 0; s < splines; ++s) {
-                const double error = sample_error(p, s);
-                samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
-                sum[s] += error;
-            }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k % PROGRESS_STRIDE == 0) {
+            progress.advance(k, count);
         }
-    } else {
-        // Rounds of one block per thread, evaluated side by side, each
-        // thread with its own record of where F is undefined; the errors
-        // are then added in the points' order, as one thread adds them, so
-        // the means do not depend on the number of threads, nor the record
-        // (by its rule) on the order the records are merged in.
-        const std::size_t block = LEAST_POINTS_PER_SHARE;
-        std::vector<double> errors(threads * block * splines);
-        std::vector<unsigned char> finite(threads * block);
-        std::vector<UndefinedPoint> undefined(threads);
-        for (std::size_t first = 0; first < count; first += threads * block) {
-            progress.advance(first, count);
-            run_side_by_side(
-                threads,
-                [&](std::size_t t) {
-                    const std::size_t begin = std::min(count, first + t * block);
-                    const std::size_t end = std::min(count, begin + block);
-                    for (std::size_t k = begin; k < end; ++k) {
-                        const SamplePoint p = reader.point(k, undefined[t]);
-                        const std::size_t row = t * block + (k - begin);
-                        bool all = std::isfinite(p.F);
-                        for (std::size_t s = 0; s < splines; ++s) {
-                            const double error = sample_error(p, s);
-                            all = all && std::isfinite(p.S[s]) && std::isfinite(error);
-                            errors[row * splines + s] = error;
-                        }
-                        finite[row] = all;
-                    }
-                },
-                after_out_of_memory);
-            const std::size_t rows = std::min(count - first, threads * block);
-            for (std::size_t row = 0; row < rows; ++row) {
-                samples.finite = samples.finite && finite[row] != 0;
-                for (std::size_t s = 0; s < splines; ++s) {
-                    sum[s] += errors[row * splines + s];
-                }
-            }
-        }
-        for (const UndefinedPoint& record : undefined) {
-            merge_undefined(samples.undefined, record);
+        const SamplePoint p = reader.point(k, samples.undefined);
+        samples.finite = samples.finite && std::isfinite(p.F);
+        for (std::size_t s = 0; s < splines; ++s) {
+            const double error = sample_error(p, s);
+            samples.finite = samples.finite && std::isfinite(p.S[s]) && std::isfinite(error);
+            sum[s] += error;
         }
     }
     progress.advance(count, count);

@@ -85,10 +85,8 @@ public:
     // The points `points` (at least one) on `knots`, in their order,
     // repeats and all. Their pieces are found once: in one merge pass over
     // the nodes where the points rise or fall, else by bisection, O(log n)
-    // each, on threads side by side for many points (after_out_of_memory:
-    // as run_side_by_side takes it).
-    static SamplePlaces given(const Knots& knots, std::vector<double> points,
-                              void (*after_out_of_memory)() = nullptr);
+    // each.
+    static SamplePlaces given(const Knots& knots, std::vector<double> points);
 
     std::size_t size() const { return count_; }
     // True for the points a user gave.
@@ -174,12 +172,9 @@ Samples sample_splines(const Function* fn, const Knots& knots, const SplineList&
                        const Grid* walk, const Progress& progress = {});
 
 // The same at `places` (made for `knots`), every value the derivative of
-// order `derivative` (0 to 3) of F and of each spline. Many points are
-// evaluated on threads side by side, their errors added in the points'
-// order all the same (after_out_of_memory: as run_side_by_side takes it).
+// order `derivative` (0 to 3) of F and of each spline.
 Samples sample_splines_at(const Function* fn, const Knots& knots, const SplineList& list,
-                          SamplePlaces places, int derivative, const Progress& progress = {},
-                          void (*after_out_of_memory)() = nullptr);
+                          SamplePlaces places, int derivative, const Progress& progress = {});
 
 // True when every value, error and mean of `samples` is finite.
 inline bool samples_finite(const Samples& samples) { return samples.finite; }
