@@ -910,7 +910,7 @@ GridRefusal read_grid_arguments(const char* const (&arguments)[3], Grid& grid) {
             return refusal;
         }
     }
-    return grid_refusal(check_grid(grid));
+    return grid_refusal(check_grid(grid, TABLE_CAPACITY));
 }
 
 GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid) {

@@ -15,6 +15,11 @@
 #include "sampling.h"
 #include "knots.h"
 
+// The largest node count of the typed grid, at the prompts or as
+// arguments. Only the grid's reader knows it; node sets, tables and the
+// order study's refined grids are not bound by it.
+constexpr int TABLE_CAPACITY = 50;
+
 // What a run is asked to do.
 enum class Action {
     interactive,          // no grid arguments: prompts and the key wait

@@ -22,11 +22,13 @@
 #include "file_fault_reason.h"
 #include "formed_grid.h"
 #include "grid_check.h"
+#include "integrals.h"
 #include "memory_guard.h"
 #include "messages.h"
 #include "orders.h"
 #include "output_target.h"
 #include "plot_labels.h"
+#include "point_list.h"
 #include "process_limits.h"
 #include "progress_line.h"
 #include "report.h"
@@ -66,7 +68,7 @@ int refuse(Message refusal) {
 GridRefusal read_grid_at_prompts(Grid& grid) {
     print_text(Message::NODE_COUNT_PROMPT);
     GridRefusal refusal = read_typed_grid_value(std::cin, GridValue::node_count, grid);
-    if (refusal || !node_count_fits(grid.N)) {
+    if (refusal || !node_count_fits(grid.N, TABLE_CAPACITY)) {
         return refusal ? refusal : Message::BAD_NODE_COUNT;
     }
     print_text(Message::START_PROMPT);
@@ -79,17 +81,21 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
     if (refusal || !step_is_positive(grid.h)) {
         return refusal ? refusal : Message::BAD_STEP;
     }
-    return grid_refusal(check_grid(grid));
+    return grid_refusal(check_grid(grid, TABLE_CAPACITY));
 }
 
 // Everything a run prints or draws, computed before its first line.
 struct RunResults {
     Knots knots;
+    std::vector<double> at_points;  // the points of --at, until the samples take them
+    bool at_points_read = false;
     SplineList splines;
     Samples samples;
+    RunIntegrals integrals;  // with --integral
     std::vector<OrderRow> order_rows;
     std::optional<Smoothing> smoothing;  // S3s's lambda and residuals, with --smooth
     std::string picture;  // the SVG, when --plot asked for one
+    UndefinedPoint undefined;  // where the report's evaluations of the function were not finite
 };
 
 // Where the run's nodes come from: the uniform grid (walked in half steps)
@@ -102,44 +108,73 @@ struct NodeSource {
     const Grid* walk_grid() const { return walk ? &grid : nullptr; }
 };
 
+// Re-arms the guard against memory running out where a thread could not
+// be started for want of memory and its work went on here.
+void rearm_after_out_of_memory() { rearm_memory_guard(); }
+
 // Why a computed run cannot be shown.
-enum class RunFault { none, values, scale, not_periodic };
+enum class RunFault { none, values, scale, not_periodic, points };
+
+bool take_at_points(const CommandLine& line, RunResults& results);
+
+// The places of the run's points: those of --at, else the half-step walk
+// of `walk` or the node set's own.
+SamplePlaces sample_places(const CommandLine& line, const Knots& knots, const Grid* walk,
+                           std::vector<double>& at_points) {
+    if (line.at.kind == PointsKind::none) {
+        return SamplePlaces(knots, walk);
+    }
+    return SamplePlaces::given(knots, std::move(at_points));
+}
 
 // Computes what the run prints: the splines on `results.knots` and the
 // sample points. Whether the run is shown is decided here and only here,
 // from what the report prints; the options computed after it never refuse.
 RunFault compute_report(const CommandLine& line, const NodeSource& source, RunResults& results) {
     const Function& fn = line.function;
-    const SamplingFault fault = build_function_splines(fn, results.knots, line.ends, results.splines);
+    const SamplingFault fault =
+        build_function_splines(fn, results.knots, line.ends, results.splines, results.undefined,
+                               line.splines);
     if (fault == SamplingFault::not_periodic) {
         return RunFault::not_periodic;
     }
     if (fault == SamplingFault::out_of_scale) {
         return RunFault::scale;
     }
+    if (!take_at_points(line, results)) {
+        return RunFault::points;
+    }
     // Splines that could not be built leave the function alone to be
     // sampled at the points, for the record of where it is undefined.
     const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-    results.samples = sample_splines(&fn, results.knots, results.splines,
-                                     source.walk_grid(), line_of_samples.progress());
+    results.samples = sample_splines_at(
+        &fn, results.knots, results.splines,
+        sample_places(line, results.knots, source.walk_grid(), results.at_points), line.derivative,
+        line_of_samples.progress());
+    merge_undefined(results.undefined, results.samples.undefined);
     const bool finite = fault == SamplingFault::none && samples_finite(results.samples);
-    return finite && !fn.undefined.seen ? RunFault::none : RunFault::values;
+    return finite && !results.undefined.seen ? RunFault::none : RunFault::values;
 }
 
-// The order study and the picture, as the command line asks. They evaluate
-// their own copies of the function: a point where the function is undefined
-// or too large for them becomes a row that says so, or a gap in a curve.
+// The integral, the order study and the picture, as the command line asks.
+// A point where the function is undefined or too large for them becomes a
+// statement or a row that says so, or a gap in a curve.
 void compute_options(const CommandLine& line, const NodeSource& source, const Table& table,
                      RunResults& results) {
+    if (line.integral_given) {
+        const bool data = line.action == Action::data_from_file;
+        results.integrals = integrate_run(data ? nullptr : &line.function, results.splines,
+                                          line.integral_a, line.integral_b);
+    }
     if (line.order_rows > 0) {
         const ProgressLine line_of_study(Message::PROGRESS_ORDERS, is_terminal(stderr));
         results.order_rows =
             study_orders(line.function, source.walk_grid(), results.knots,
-                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress());
+                         line.ends, line.order_rows, order_study_threads(), line_of_study.progress(),
+                         rearm_after_out_of_memory, line.splines);
     }
     if (line.plot_file != nullptr) {
-        const Function fn = line.function;
-        PlotData data{&fn,
+        PlotData data{&line.function,
                       source.grid,
                       &results.knots,
                       &results.splines,
@@ -167,11 +202,11 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
 
 // The reason a computed run cannot be shown: the first point where the
 // function or a derivative is undefined, or values beyond the doubles.
-int refuse_values(const Function& fn) {
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
-    if (fn.undefined.seen && !overflows_at(fn, fn.undefined.x, fn.undefined.order)) {
+int refuse_values(const Function& fn, const UndefinedPoint& undefined) {
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
+    if (undefined.seen && !overflows_at(fn, undefined.x, undefined.order)) {
         print_error(Message::UNDEFINED_AT,
-                    {plain(ORDER_NAMES[fn.undefined.order]), plain(exact_text(fn.undefined.x))});
+                    {plain(ORDER_NAMES[undefined.order]), plain(exact_text(undefined.x))});
     } else {
         print_error(Message::OUT_OF_RANGE);
     }
@@ -179,8 +214,7 @@ int refuse_values(const Function& fn) {
 }
 
 // Periodic ends asked of a function whose values at the two ends differ.
-int refuse_not_periodic(const Function& typed, const Knots& knots) {
-    const Function fn = typed;
+int refuse_not_periodic(const Function& fn, const Knots& knots) {
     const double a = knots.x().front();
     const double b = knots.x().back();
     print_error(Message::NOT_PERIODIC, {plain(exact_text(a)), plain(exact_text(f(fn, a))),
@@ -198,6 +232,73 @@ void report_file_fault(Message plain_form, Message reasoned_form, const char* pa
     } else {
         print_error(plain_form, {as_file_name(path)});
     }
+}
+
+// Reads the points of --at into `points`: the list as typed, the range
+// point by point, the file's lines. False when a refusal was written.
+bool read_at_points(const PointsSource& at, std::vector<double>& points) {
+    switch (at.kind) {
+    case PointsKind::none:
+        return true;
+    case PointsKind::list:
+        points = at.list;
+        return true;
+    case PointsKind::range:
+        points.resize(at.range.count);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            points[k] = range_point(at.range, k);
+        }
+        return true;
+    case PointsKind::file:
+        break;
+    }
+    return read_point_file(at.file, points);
+}
+
+// Points of --at and ends of --integral must lie within [x_0, x_{n-1}],
+// unless --extrapolate lets them out. False with the refusal of the first
+// that does not written.
+bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
+                         const Knots& knots);
+
+// The points of --at, read once and checked against the nodes of `results`.
+// Where the grid is typed at the prompts a file of points is read before
+// them; otherwise here, once the splines are built, so that the points do
+// not add to the memory the builders' work arrays take at their height.
+// False with the refusal written.
+bool take_at_points(const CommandLine& line, RunResults& results) {
+    if (!results.at_points_read && !read_at_points(line.at, results.at_points)) {
+        return false;
+    }
+    results.at_points_read = true;
+    return points_within_nodes(line, results.at_points, results.knots);
+}
+
+bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
+                         const Knots& knots) {
+    if (line.extrapolate) {
+        return true;
+    }
+    const double first = knots.x().front();
+    const double last = knots.x().back();
+    const auto outside = [&](double x) { return x < first || x > last; };
+    const auto refuse_point = [&](Message message, double x) {
+        print_error(message, {plain(exact_text(x)), plain(exact_text(first)), plain(exact_text(last))});
+        return false;
+    };
+    for (const double x : at_points) {
+        if (outside(x)) {
+            return refuse_point(Message::POINT_OUTSIDE_NODES, x);
+        }
+    }
+    if (line.integral_given) {
+        for (const double end : {line.integral_a, line.integral_b}) {
+            if (outside(end)) {
+                return refuse_point(Message::INTEGRAL_END_OUTSIDE_NODES, end);
+            }
+        }
+    }
+    return true;
 }
 
 // Reads the nodes of the run that come before any prompt: the grid as
@@ -337,6 +438,8 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
     record.smoothing = results.smoothing ? &*results.smoothing : nullptr;
     record.decimal_comma = line.decimal_comma;
+    record.derivative_given = line.derivative_given;
+    record.integral = line.integral_given ? &results.integrals : nullptr;
     return record;
 }
 
@@ -407,6 +510,13 @@ int run_program(const CommandLine& line) {
     if (!read_given_nodes(line, source, *results, table, status)) {
         return finish(status);
     }
+    // A file of points is read before the prompts (see take_at_points).
+    if (interactive) {
+        if (!read_at_points(line.at, results->at_points)) {
+            return finish(EXIT_REFUSED);
+        }
+        results->at_points_read = true;
+    }
     status = EXIT_SUCCESS;
     // An output file that cannot be made is found before the first prompt.
     if (!output_files_usable(line)) {
@@ -431,14 +541,15 @@ int run_program(const CommandLine& line) {
     if (data) {
         // The smoothing spline first: its search's storage is given back
         // before the other splines take theirs.
+        // Left out by --splines, it is not made at all.
         std::optional<splines::PiecewisePolynomial> smoothed;
-        if (line.smooth != SmoothChoice::none &&
+        if (line.smooth != SmoothChoice::none && (line.splines & spline_bit(SplineName::S3s)) != 0 &&
             !smooth_table(line, results->knots, table, smoothed, results->smoothing)) {
             return finish(EXIT_REFUSED);
         }
         const SamplingFault fault =
             build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
-                               line.ends, line.slopes, results->splines);
+                               line.ends, line.slopes, results->splines, line.splines);
         if (fault != SamplingFault::none) {
             return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
                                                                : Message::DATA_OUT_OF_RANGE);
@@ -447,9 +558,14 @@ int run_program(const CommandLine& line) {
             results->splines.push_back(
                 {"S3s", Message::SMOOTHING_HEADER, std::move(*smoothed)});
         }
+        if (!take_at_points(line, *results)) {
+            return finish(EXIT_REFUSED);
+        }
         const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-        results->samples = sample_splines(nullptr, results->knots, results->splines, nullptr,
-                                          line_of_samples.progress());
+        results->samples = sample_splines_at(
+            nullptr, results->knots, results->splines,
+            sample_places(line, results->knots, nullptr, results->at_points), line.derivative,
+            line_of_samples.progress());
         if (!samples_finite(results->samples)) {
             return refuse(Message::DATA_OUT_OF_RANGE);
         }
@@ -458,11 +574,13 @@ int run_program(const CommandLine& line) {
         case RunFault::none:
             break;
         case RunFault::values:
-            return refuse_values(line.function);
+            return refuse_values(line.function, results->undefined);
         case RunFault::scale:
             return refuse(Message::OUT_OF_SCALE);
         case RunFault::not_periodic:
             return refuse_not_periodic(line.function, results->knots);
+        case RunFault::points:
+            return finish(EXIT_REFUSED);  // its refusal written
         }
     }
     compute_options(line, source, table, *results);
@@ -479,8 +597,18 @@ int run_program(const CommandLine& line) {
             // The report on a terminal shows its own progress.
             const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
-            print_run(results->knots, results->splines, results->samples, line_of_report.progress(),
-                      results->smoothing ? &*results->smoothing : nullptr);
+            // Points of the user's own, or a derivative, make the table.
+            const Smoothing* smoothing = results->smoothing ? &*results->smoothing : nullptr;
+            if (line.at.kind != PointsKind::none || line.derivative_given) {
+                print_run_table(results->knots, results->splines, results->samples,
+                                line_of_report.progress(), smoothing);
+            } else {
+                print_run(results->knots, results->splines, results->samples,
+                          line_of_report.progress(), smoothing);
+            }
+        }
+        if (line.integral_given) {
+            print_integrals(results->integrals, results->splines);
         }
         if (line.order_rows > 0) {
             print_order_study(
@@ -559,113 +687,89 @@ void report_parse_error(const ParseError& error) {
     print_error(messages.found, {position, as_quoted(shown_token(error))});
 }
 
-// A usage error told by one whole text.
-int usage_text(Message text) {
-    print_error(text);
-    return finish(EXIT_USAGE);
-}
+// What a usage error's message names besides its text.
+enum class UsageArgument {
+    none,            // the text says it all
+    offending,       // the argument as typed
+    offending_piece, // the piece of the argument at fault
+};
 
+// Each usage error and its message.
+struct UsageRow {
+    UsageError error;
+    Message text;
+    UsageArgument argument;
+};
+
+constexpr UsageRow USAGE_ROWS[] = {
+    {UsageError::unknown_option, Message::UNKNOWN_OPTION, UsageArgument::offending},
+    {UsageError::missing_value, Message::MISSING_VALUE, UsageArgument::offending},
+    {UsageError::unexpected_value, Message::UNEXPECTED_VALUE, UsageArgument::offending},
+    {UsageError::bad_order_rows, Message::BAD_ORDER_ROWS, UsageArgument::offending},
+    {UsageError::unknown_language, Message::UNKNOWN_LANGUAGE, UsageArgument::offending},
+    {UsageError::bad_ends, Message::BAD_ENDS, UsageArgument::offending},
+    {UsageError::bad_slopes, Message::BAD_SLOPES, UsageArgument::offending},
+    {UsageError::plot_to_standard_output, Message::PLOT_TO_STANDARD_OUTPUT, UsageArgument::none},
+    {UsageError::nodes_with_grid, Message::NODES_WITH_GRID, UsageArgument::none},
+    {UsageError::nodes_with_chebyshev, Message::NODES_WITH_CHEBYSHEV, UsageArgument::none},
+    {UsageError::data_with_function, Message::DATA_WITH_FUNCTION, UsageArgument::none},
+    {UsageError::data_with_nodes, Message::DATA_WITH_NODES, UsageArgument::none},
+    {UsageError::data_with_chebyshev, Message::DATA_WITH_CHEBYSHEV, UsageArgument::none},
+    {UsageError::data_with_grid, Message::DATA_WITH_GRID, UsageArgument::none},
+    {UsageError::data_with_orders, Message::DATA_WITH_ORDERS, UsageArgument::none},
+    {UsageError::second_ends_with_data, Message::SECOND_ENDS_WITH_DATA, UsageArgument::none},
+    {UsageError::columns_without_data, Message::COLUMNS_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::slopes_without_data, Message::SLOPES_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::two_standard_outputs, Message::TWO_STANDARD_OUTPUTS, UsageArgument::none},
+    {UsageError::standard_output_needs_grid, Message::STANDARD_OUTPUT_NEEDS_GRID,
+     UsageArgument::none},
+    {UsageError::at_empty, Message::AT_EMPTY, UsageArgument::none},
+    {UsageError::at_not_a_number, Message::AT_NOT_A_NUMBER, UsageArgument::offending_piece},
+    {UsageError::at_bad_range, Message::AT_BAD_RANGE, UsageArgument::offending},
+    {UsageError::at_bad_count, Message::AT_BAD_COUNT, UsageArgument::offending_piece},
+    {UsageError::at_step_not_finite, Message::AT_STEP_NOT_FINITE, UsageArgument::offending},
+    {UsageError::at_input_with_nodes, Message::AT_INPUT_WITH_NODES, UsageArgument::none},
+    {UsageError::at_input_with_data, Message::AT_INPUT_WITH_DATA, UsageArgument::none},
+    {UsageError::at_input_with_prompts, Message::AT_INPUT_WITH_PROMPTS, UsageArgument::none},
+    {UsageError::bad_derivative, Message::BAD_DERIVATIVE, UsageArgument::offending},
+    {UsageError::bad_integral, Message::BAD_INTEGRAL, UsageArgument::offending},
+    {UsageError::extrapolate_alone, Message::EXTRAPOLATE_ALONE, UsageArgument::none},
+    {UsageError::unknown_spline, Message::UNKNOWN_SPLINE, UsageArgument::offending_piece},
+    {UsageError::no_splines, Message::NO_SPLINES, UsageArgument::none},
+    {UsageError::decimal_comma_without_csv, Message::DECIMAL_COMMA_WITHOUT_CSV, UsageArgument::none},
+    {UsageError::bad_smooth, Message::BAD_SMOOTH, UsageArgument::offending},
+    {UsageError::smooth_without_data, Message::SMOOTH_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::weights_without_smooth, Message::WEIGHTS_WITHOUT_SMOOTH, UsageArgument::none},
+    {UsageError::smoothing_spline_not_made, Message::SMOOTHING_SPLINE_NOT_MADE,
+     UsageArgument::none},
+};
+
+// Writes the message of the command line's usage error; status 2. The
+// expression's faults name their place; a grid of the wrong length, the
+// numbers given.
 int usage_error(const CommandLine& line) {
-    switch (line.error) {
-    case UsageError::unknown_option:
-        print_error(Message::UNKNOWN_OPTION, {as_typed(line.offending)});
-        break;
-    case UsageError::missing_value:
-        print_error(Message::MISSING_VALUE, {as_typed(line.offending)});
-        break;
-    case UsageError::unexpected_value:
-        print_error(Message::UNEXPECTED_VALUE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_order_rows:
-        print_error(Message::BAD_ORDER_ROWS, {as_typed(line.offending)});
-        break;
-    case UsageError::unknown_language:
-        print_error(Message::UNKNOWN_LANGUAGE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_ends:
-        print_error(Message::BAD_ENDS, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_slopes:
-        print_error(Message::BAD_SLOPES, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_function:
+    if (line.error == UsageError::bad_function) {
         report_parse_error(line.parse_error);
-        break;
-    case UsageError::plot_to_standard_output:
-        return usage_text(Message::PLOT_TO_STANDARD_OUTPUT);
-    case UsageError::nodes_with_grid:
-        return usage_text(Message::NODES_WITH_GRID);
-    case UsageError::nodes_with_chebyshev:
-        return usage_text(Message::NODES_WITH_CHEBYSHEV);
-    case UsageError::data_with_function:
-        return usage_text(Message::DATA_WITH_FUNCTION);
-    case UsageError::data_with_nodes:
-        return usage_text(Message::DATA_WITH_NODES);
-    case UsageError::data_with_chebyshev:
-        return usage_text(Message::DATA_WITH_CHEBYSHEV);
-    case UsageError::data_with_grid:
-        return usage_text(Message::DATA_WITH_GRID);
-    case UsageError::data_with_orders:
-        return usage_text(Message::DATA_WITH_ORDERS);
-    case UsageError::second_ends_with_data:
-        return usage_text(Message::SECOND_ENDS_WITH_DATA);
-    case UsageError::columns_without_data:
-        return usage_text(Message::COLUMNS_WITHOUT_DATA);
-    case UsageError::slopes_without_data:
-        return usage_text(Message::SLOPES_WITHOUT_DATA);
-    case UsageError::two_standard_outputs:
-        return usage_text(Message::TWO_STANDARD_OUTPUTS);
-    case UsageError::standard_output_needs_grid:
-        return usage_text(Message::STANDARD_OUTPUT_NEEDS_GRID);
-    case UsageError::at_empty:
-        return usage_text(Message::AT_EMPTY);
-    case UsageError::at_not_a_number:
-        print_error(Message::AT_NOT_A_NUMBER, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::at_bad_range:
-        print_error(Message::AT_BAD_RANGE, {as_typed(line.offending)});
-        break;
-    case UsageError::at_bad_count:
-        print_error(Message::AT_BAD_COUNT, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::at_step_not_finite:
-        print_error(Message::AT_STEP_NOT_FINITE, {as_typed(line.offending)});
-        break;
-    case UsageError::at_input_with_nodes:
-        return usage_text(Message::AT_INPUT_WITH_NODES);
-    case UsageError::at_input_with_data:
-        return usage_text(Message::AT_INPUT_WITH_DATA);
-    case UsageError::at_input_with_prompts:
-        return usage_text(Message::AT_INPUT_WITH_PROMPTS);
-    case UsageError::bad_derivative:
-        print_error(Message::BAD_DERIVATIVE, {as_typed(line.offending)});
-        break;
-    case UsageError::bad_integral:
-        print_error(Message::BAD_INTEGRAL, {as_typed(line.offending)});
-        break;
-    case UsageError::extrapolate_alone:
-        return usage_text(Message::EXTRAPOLATE_ALONE);
-    case UsageError::unknown_spline:
-        print_error(Message::UNKNOWN_SPLINE, {as_typed(line.offending_piece.c_str())});
-        break;
-    case UsageError::no_splines:
-        return usage_text(Message::NO_SPLINES);
-    case UsageError::decimal_comma_without_csv:
-        return usage_text(Message::DECIMAL_COMMA_WITHOUT_CSV);
-    case UsageError::bad_smooth:
-        print_error(Message::BAD_SMOOTH, {as_typed(line.offending)});
-        break;
-    case UsageError::smooth_without_data:
-        return usage_text(Message::SMOOTH_WITHOUT_DATA);
-    case UsageError::weights_without_smooth:
-        return usage_text(Message::WEIGHTS_WITHOUT_SMOOTH);
-    case UsageError::smoothing_spline_not_made:
-        return usage_text(Message::SMOOTHING_SPLINE_NOT_MADE);
-    case UsageError::grid_argument_count:
-    case UsageError::none:
-        print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
-        break;
+        return finish(EXIT_USAGE);
     }
+    for (const UsageRow& row : USAGE_ROWS) {
+        if (row.error != line.error) {
+            continue;
+        }
+        switch (row.argument) {
+        case UsageArgument::none:
+            print_error(row.text);
+            break;
+        case UsageArgument::offending:
+            print_error(row.text, {as_typed(line.offending)});
+            break;
+        case UsageArgument::offending_piece:
+            print_error(row.text, {as_typed(line.offending_piece.c_str())});
+            break;
+        }
+        return finish(EXIT_USAGE);
+    }
+    print_error(Message::GRID_ARGUMENT_COUNT, {plain(std::to_string(line.grid_argument_count))});
     return finish(EXIT_USAGE);
 }
 

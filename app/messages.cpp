@@ -30,6 +30,22 @@ constexpr MessageRow MESSAGES[] = {
     {Message::MEAN_ERROR_HEADER, "Средняя погрешность: \n", "Mean error: \n"},
     {Message::NO_SAMPLE_POINTS, "Ни одна точка выборки не попала внутрь сетки\n",
      "No sample point fell inside the grid\n"},
+    {Message::EXTRAPOLATED_MARK, "  вне узлов", "  outside the nodes"},
+    {Message::INTEGRAL_HEADER, "\nИнтеграл от {1} до {2}:\n", "\nIntegral from {1} to {2}:\n"},
+    {Message::INTEGRAL_F, "F={1} (оценка погрешности {2})\n", "F={1} (error estimate {2})\n"},
+    {Message::INTEGRAL_F_NOT_CONVERGED,
+     "F={1}, но квадратура не достигла точности {2}: оценка погрешности {3}, худший участок "
+     "около x = {4} (там полюс, разрыв или особенность)\n",
+     "F={1}, but the quadrature did not reach the tolerance {2}: the error estimate is {3}, "
+     "the worst interval near x = {4} (a pole, a jump or a singularity lies there)\n"},
+    {Message::INTEGRAL_F_NOT_FINITE,
+     "F: интеграл не вычислен: функция не конечна в точке x = {1}\n",
+     "F: no integral: the function is not finite at x = {1}\n"},
+    {Message::INTEGRAL_F_OUT_OF_RANGE,
+     "F: интеграл не вычислен: он выходит за пределы double\n",
+     "F: no integral: it lies beyond the range of double\n"},
+    {Message::INTEGRAL_DIFFERENCE_HEADER, "Разность интегралов F - S:\n",
+     "Difference of the integrals F - S:\n"},
     {Message::DATA_SOURCE_ESTIMATED,
      "Таблица {1}: x - столбец {2}, y - столбец {3}; концы S3: {4}; наклоны S3H и S2: оценка {5}\n",
      "Table {1}: x in column {2}, y in column {3}; S3 ends: {4}; S3H and S2 slopes estimated "
@@ -92,6 +108,16 @@ constexpr MessageRow MESSAGES[] = {
      "Error: --ends=periodic needs a function that takes the same value at both ends (to within "
      "1e-9 of the largest |f| or |f'|*h at the nodes, h the width of an interval beside the "
      "node), but f({1}) = {2}, f({3}) = {4}\n"},
+    {Message::POINT_OUTSIDE_NODES,
+     "Ошибка: точка {1} из --at лежит вне узлов [{2}, {3}]; с --extrapolate она вычисляется на "
+     "многочлене крайнего куска\n",
+     "Error: the point {1} of --at lies outside the nodes [{2}, {3}]; with --extrapolate it is "
+     "evaluated on the polynomial of the end piece\n"},
+    {Message::INTEGRAL_END_OUTSIDE_NODES,
+     "Ошибка: конец {1} из --integral лежит вне узлов [{2}, {3}]; с --extrapolate за узлами "
+     "интегрируется многочлен крайнего куска\n",
+     "Error: the end {1} of --integral lies outside the nodes [{2}, {3}]; with --extrapolate "
+     "the polynomial of the end piece is integrated beyond them\n"},
 
     {Message::UNKNOWN_OPTION, "Ошибка: неизвестный параметр {1}; справка: splines --help\n",
      "Error: unknown option {1}; see splines --help\n"},
@@ -552,6 +578,97 @@ constexpr MessageRow MESSAGES[] = {
      "  {1} не определена при x = {2}\n",
      "  {1} is undefined at x = {2}\n"},
 
+    {Message::PICTURE_TITLE_GRID, "Сплайны функции {f}: N = {N}, x0 = {x0}, h = {h}",
+     "Splines of {f}: N = {N}, x0 = {x0}, h = {h}"},
+    {Message::PICTURE_TITLE_CHEBYSHEV, "Сплайны функции {f}: N = {N}, узлы Чебышёва на [{a}, {b}]",
+     "Splines of {f}: N = {N}, Chebyshev nodes on [{a}, {b}]"},
+    {Message::PICTURE_TITLE_NODE_FILE, "Сплайны функции {f}: N = {N}, узлы из файла {file}",
+     "Splines of {f}: N = {N}, nodes from the file {file}"},
+    {Message::PICTURE_TITLE_NODE_INPUT, "Сплайны функции {f}: N = {N}, узлы со стандартного ввода",
+     "Splines of {f}: N = {N}, nodes from standard input"},
+    {Message::PICTURE_TITLE_DATA_FILE, "Сплайны по данным из файла {file}: N = {N}",
+     "Splines of the data in the file {file}: N = {N}"},
+    {Message::PICTURE_TITLE_DATA_INPUT, "Сплайны по данным со стандартного ввода: N = {N}",
+     "Splines of the data from standard input: N = {N}"},
+    {Message::PICTURE_BUILTIN_FUNCTION, "sin x", "sin x"},
+    {Message::PICTURE_TYPED_FUNCTION, "f(x) = {f}", "f(x) = {f}"},
+    {Message::PICTURE_MEANS, "Средняя погрешность: {list}", "Mean error: {list}"},
+    {Message::PICTURE_NO_MEANS, "Средняя погрешность: ни одна точка выборки не попала внутрь сетки",
+     "Mean error: no sample point fell inside the grid"},
+    {Message::PICTURE_DATA_SUBTITLE,
+     "Функции нет: нижняя панель показывает, насколько сплайны расходятся между собой",
+     "No function: the lower panel shows how far apart the splines are"},
+    {Message::PICTURE_LIST_AND, " и ", " and "},
+    {Message::PICTURE_LEGEND_FUNCTION, "F = {f}", "F = {f}"},
+    {Message::PICTURE_LEGEND_S3, "S3 — кубический", "S3 — cubic"},
+    {Message::PICTURE_LEGEND_S3H, "S3H — эрмитов", "S3H — Hermite"},
+    {Message::PICTURE_LEGEND_S2, "S2 — параболический", "S2 — parabolic"},
+    {Message::PICTURE_LEGEND_NODES, "узлы", "nodes"},
+    {Message::PICTURE_LEGEND_DATA, "точки данных", "data points"},
+    {Message::PICTURE_LEGEND_SAMPLES, "точки выборки", "sample points"},
+    {Message::PICTURE_LEGEND_CROWDED_NODES, "узлы, тесные для кружка",
+     "nodes too close for a circle"},
+    {Message::PICTURE_LEGEND_CROWDED_DATA, "точки данных, тесные для кружка",
+     "data points too close for a circle"},
+    {Message::PICTURE_LEGEND_AT_POINTS, "точки --at на кривых", "the points of --at on the curves"},
+    {Message::PICTURE_VALUES_TITLE, "Функция и сплайны", "Function and splines"},
+    {Message::PICTURE_VALUES_AXIS, "F(x), S(x)", "F(x), S(x)"},
+    {Message::PICTURE_DATA_VALUES_TITLE, "Данные и сплайны", "Data and splines"},
+    {Message::PICTURE_DATA_VALUES_AXIS, "y, S(x)", "y, S(x)"},
+    {Message::PICTURE_X_AXIS, "x", "x"},
+    {Message::PICTURE_ERRORS_TITLE,
+     "Абсолютная погрешность |F − S|, логарифмическая шкала (нули — на нижней границе)",
+     "Absolute error |F − S|, logarithmic scale (zeros on the lower edge)"},
+    {Message::PICTURE_ERRORS_AXIS, "|F − S|", "|F − S|"},
+    {Message::PICTURE_DIFFERENCES_TITLE,
+     "Насколько расходятся сплайны: {list}, логарифмическая шкала (нули — на нижней границе)",
+     "How far apart the splines are: {list}, logarithmic scale (zeros on the lower edge)"},
+    {Message::PICTURE_NO_DIFFERENCES_TITLE,
+     "Насколько расходятся сплайны: сравнивать не с чем, сплайн один",
+     "How far apart the splines are: nothing to compare, there is one spline only"},
+    {Message::PICTURE_DIFFERENCES_AXIS, "|S{p} − {first}{p}|", "|S{p} − {first}{p}|"},
+    {Message::PICTURE_DERIVATIVE_VALUES_TITLE, "Производная порядка {K}: функция и сплайны",
+     "Derivative of order {K}: function and splines"},
+    {Message::PICTURE_DERIVATIVE_VALUES_AXIS, "F{p}(x), S{p}(x)", "F{p}(x), S{p}(x)"},
+    {Message::PICTURE_DERIVATIVE_DATA_VALUES_TITLE, "Производная порядка {K}: сплайны",
+     "Derivative of order {K}: splines"},
+    {Message::PICTURE_DERIVATIVE_DATA_VALUES_AXIS, "S{p}(x)", "S{p}(x)"},
+    {Message::PICTURE_DERIVATIVE_ERRORS_TITLE,
+     "Абсолютная погрешность производной |F{p} − S{p}|, логарифмическая шкала (нули — на нижней "
+     "границе)",
+     "Absolute error of the derivative |F{p} − S{p}|, logarithmic scale (zeros on the lower "
+     "edge)"},
+    {Message::PICTURE_DERIVATIVE_ERRORS_AXIS, "|F{p} − S{p}|", "|F{p} − S{p}|"},
+    {Message::PICTURE_STUDY_TITLE, "Наибольшая погрешность E от шага h, логарифмические шкалы",
+     "Largest error E against the step h, logarithmic scales"},
+    {Message::PICTURE_STUDY_AXIS, "E", "E"},
+    {Message::PICTURE_STEP_AXIS, "h", "h"},
+    {Message::PICTURE_SAMPLES_NOTE, "— точки, которые печатает отчёт",
+     "— the points the report prints"},
+    {Message::PICTURE_WALK_SAMPLES_NOTE,
+     "— точки, которые печатает отчёт; пропуск в их ряду — точка обхода с шагом h/2, не попавшая "
+     "ни в один интервал",
+     "— the points the report prints; a hole in their row is a point of the half-step walk that "
+     "lies in no interval"},
+    {Message::PICTURE_CUT_NOTE,
+     "— кривая выходит за рамку и продолжается за ней; пределы шкалы выбраны по значениям в узлах "
+     "и точках выборки",
+     "— the curve leaves the frame and goes on beyond it; the scale is chosen from the values at "
+     "the nodes and sample points"},
+    {Message::PICTURE_GAPS_NOTE,
+     "Разрывы кривых — там, где функция не определена или её значения выходят за пределы double",
+     "Gaps in the curves: where the function is undefined or its values overflow a double"},
+    {Message::PICTURE_BAND_NOTE,
+     "Линия — наибольшее значение в каждом столбце пикселей, заливка — от наименьшего до "
+     "наибольшего",
+     "Line: the largest value in each column of pixels; shading: from the smallest to the largest"},
+    {Message::PICTURE_ZERO_ROWS_NOTE,
+     "Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): {list}",
+     "Rows not shown for an error of exactly zero (no place on a logarithmic scale): {list}"},
+    {Message::PICTURE_MISSING_ROWS_NOTE,
+     "Не показаны строки, погрешность которых не вычислена (причина — в отчёте): {count}",
+     "Rows not shown whose error was not computed (the report says why): {count}"},
+
     {Message::HELP_TEXT,
      "Использование: splines [ПАРАМЕТРЫ] [N x0 h]\n"
      "\n"
@@ -929,6 +1046,9 @@ constexpr std::size_t characters(const char* text) {
 
 constexpr bool english_ascii_and_placeholders_agree() {
     for (const MessageRow& row : MESSAGES) {
+        if (is_picture_text(row.id)) {
+            continue;
+        }
         if (!all_ascii(row.english) || placeholders(row.russian) != placeholders(row.english)) {
             return false;
         }
@@ -937,6 +1057,43 @@ constexpr bool english_ascii_and_placeholders_agree() {
 }
 static_assert(english_ascii_and_placeholders_agree(),
               "an English text beyond ASCII, or languages with different placeholders");
+
+// True when every {name} of `text` is one of `other` too.
+constexpr bool names_found_in(const char* text, const char* other) {
+    for (const char* open = text; *open != '\0'; ++open) {
+        if (*open != '{') {
+            continue;
+        }
+        std::size_t length = 1;
+        while (open[length] != '\0' && open[length] != '}') {
+            ++length;
+        }
+        bool found = false;
+        for (const char* at = other; *at != '\0' && !found; ++at) {
+            std::size_t k = 0;
+            while (k <= length && at[k] == open[k]) {
+                ++k;
+            }
+            found = k > length;
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The picture fills in its templates' {name} places: both languages name the same ones.
+constexpr bool picture_placeholders_agree() {
+    for (const MessageRow& row : MESSAGES) {
+        if (is_picture_text(row.id) &&
+            !(names_found_in(row.russian, row.english) && names_found_in(row.english, row.russian))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(picture_placeholders_agree(), "a picture's text whose languages name different {places}");
 
 // The prompts of one language are as long as one another and end in ": ",
 // so that their colons line up and the answer follows on the same line.
@@ -972,7 +1129,8 @@ constexpr std::size_t russian_utf8_size() {
 }
 
 // Every Russian text, zero-terminated, one after another; Windows-1251 takes
-// one byte per character, never more than UTF-8.
+// one byte per character, never more than UTF-8. The picture's texts stay
+// in the table as they are written, in UTF-8.
 struct HeldTexts {
     char bytes[russian_utf8_size()];
     std::size_t start[MESSAGE_COUNT];
@@ -983,7 +1141,11 @@ constexpr HeldTexts held_in_cp1251() {
     std::size_t at = 0;
     for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
         held.start[i] = at;
-        at += cp1251_from_utf8(MESSAGES[i].russian, held.bytes + at) + 1;
+        if (is_picture_text(MESSAGES[i].id)) {
+            held.bytes[at++] = '\0';  // read from the table itself
+        } else {
+            at += cp1251_from_utf8(MESSAGES[i].russian, held.bytes + at) + 1;
+        }
     }
     return held;
 }
@@ -994,5 +1156,8 @@ constexpr HeldTexts RUSSIAN = held_in_cp1251();
 
 const char* message_text(Message id, Language language) {
     const auto i = static_cast<std::size_t>(id);
-    return language == Language::english ? MESSAGES[i].english : RUSSIAN.bytes + RUSSIAN.start[i];
+    if (language == Language::english) {
+        return MESSAGES[i].english;
+    }
+    return is_picture_text(id) ? MESSAGES[i].russian : RUSSIAN.bytes + RUSSIAN.start[i];
 }

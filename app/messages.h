@@ -3,7 +3,8 @@
 // the user's own text. The texts themselves are in messages.cpp, one row
 // {id, Russian, English} per message. Russian is held in Windows-1251 (see
 // text.h), English in ASCII, which is a part of it: both take the same way
-// to the console.
+// to the console. The picture's texts alone stay UTF-8 in both languages,
+// as the SVG document holds them.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,15 @@ enum class Message {
     ERROR_HEADER,
     MEAN_ERROR_HEADER,
     NO_SAMPLE_POINTS,  // instead of the means when no sample point fell inside
+    EXTRAPOLATED_MARK,  // at the end of a table row whose point lies beyond the nodes
+    // The integral of --integral. {1}, {2}: the ends.
+    INTEGRAL_HEADER,
+    INTEGRAL_F,                // {1}: the value; {2}: the error estimate
+    INTEGRAL_F_NOT_CONVERGED,  // {1}: the value; {2}: the tolerance; {3}: the estimate;
+                               // {4}: the middle of the worst interval
+    INTEGRAL_F_NOT_FINITE,     // {1}: the point
+    INTEGRAL_F_OUT_OF_RANGE,
+    INTEGRAL_DIFFERENCE_HEADER,
     // The line after the title of a data run. {1}: the file; {2}, {3}: the
     // columns of x and y; {4}: the cubic's ends; {5}: the slopes' rule or
     // column.
@@ -54,6 +64,10 @@ enum class Message {
     // Periodic ends of a function whose ends differ. {1}, {3}: the ends;
     // {2}, {4}: the function's values there.
     NOT_PERIODIC,
+    // A point of --at, or an end of --integral, beyond the nodes without
+    // --extrapolate. {1}: the point; {2}, {3}: the first and the last node.
+    POINT_OUTSIDE_NODES,
+    INTEGRAL_END_OUTSIDE_NODES,
 
     // Usage errors. {1}: the option or value named, as typed.
     UNKNOWN_OPTION,
@@ -216,6 +230,68 @@ enum class Message {
     ORDERS_NOT_PERIODIC_ROW,
     ORDERS_UNDEFINED_ROW,  // {1}: f(x), f'(x) or f''(x); {2}: the point
 
+    // The picture's texts (--plot), UTF-8 in both languages as the SVG
+    // document holds them; they never go to the console. In a template,
+    // {name} stands for a value the picture fills in (svg_plot.h: PlotTexts
+    // says which).
+    // The titles: of the typed grid, the Chebyshev nodes, the nodes of a file
+    // or of standard input, a table from a file or from standard input.
+    PICTURE_TITLE_GRID,
+    PICTURE_TITLE_CHEBYSHEV,
+    PICTURE_TITLE_NODE_FILE,
+    PICTURE_TITLE_NODE_INPUT,
+    PICTURE_TITLE_DATA_FILE,
+    PICTURE_TITLE_DATA_INPUT,
+    // The function as the title names it: sin x, or the expression typed.
+    PICTURE_BUILTIN_FUNCTION,
+    PICTURE_TYPED_FUNCTION,
+    // The line under the title: the means, none, or what a table shows.
+    PICTURE_MEANS,
+    PICTURE_NO_MEANS,
+    PICTURE_DATA_SUBTITLE,
+    PICTURE_LIST_AND,  // between the last two items of a list
+    // The legend: the function, each spline by its label, the marks.
+    PICTURE_LEGEND_FUNCTION,
+    PICTURE_LEGEND_S3,
+    PICTURE_LEGEND_S3H,
+    PICTURE_LEGEND_S2,
+    PICTURE_LEGEND_NODES,
+    PICTURE_LEGEND_DATA,
+    PICTURE_LEGEND_SAMPLES,
+    // Nodes and data points too close to a neighbour for a circle: ticks.
+    PICTURE_LEGEND_CROWDED_NODES,
+    PICTURE_LEGEND_CROWDED_DATA,
+    PICTURE_LEGEND_AT_POINTS,
+    // The panels' titles and their axes'.
+    PICTURE_VALUES_TITLE,
+    PICTURE_VALUES_AXIS,
+    PICTURE_DATA_VALUES_TITLE,
+    PICTURE_DATA_VALUES_AXIS,
+    PICTURE_X_AXIS,
+    PICTURE_ERRORS_TITLE,
+    PICTURE_ERRORS_AXIS,
+    PICTURE_DIFFERENCES_TITLE,
+    PICTURE_NO_DIFFERENCES_TITLE,
+    PICTURE_DIFFERENCES_AXIS,
+    // The panels of a derivative (--derivative).
+    PICTURE_DERIVATIVE_VALUES_TITLE,
+    PICTURE_DERIVATIVE_VALUES_AXIS,
+    PICTURE_DERIVATIVE_DATA_VALUES_TITLE,
+    PICTURE_DERIVATIVE_DATA_VALUES_AXIS,
+    PICTURE_DERIVATIVE_ERRORS_TITLE,
+    PICTURE_DERIVATIVE_ERRORS_AXIS,
+    PICTURE_STUDY_TITLE,
+    PICTURE_STUDY_AXIS,
+    PICTURE_STEP_AXIS,
+    // Notes under the panels; those that follow a mark explain it.
+    PICTURE_SAMPLES_NOTE,
+    PICTURE_WALK_SAMPLES_NOTE,
+    PICTURE_CUT_NOTE,
+    PICTURE_GAPS_NOTE,
+    PICTURE_BAND_NOTE,
+    PICTURE_ZERO_ROWS_NOTE,
+    PICTURE_MISSING_ROWS_NOTE,
+
     // --help; each line within 79 columns. The manual pages say the same.
     HELP_TEXT,
 
@@ -224,6 +300,12 @@ enum class Message {
 
 constexpr std::size_t MESSAGE_COUNT = static_cast<std::size_t>(Message::END);
 
+// True for the picture's texts, which are UTF-8 in both languages.
+constexpr bool is_picture_text(Message id) {
+    return id >= Message::PICTURE_TITLE_GRID && id <= Message::PICTURE_MISSING_ROWS_NOTE;
+}
+
 // The text of `id` in `language`, zero-terminated: Russian in Windows-1251,
-// English in ASCII. Requires an id before Message::END.
+// English in ASCII; a picture's text in UTF-8 in either. Requires an id
+// before Message::END.
 const char* message_text(Message id, Language language);

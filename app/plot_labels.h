@@ -4,5 +4,5 @@
 #include "messages.h"
 #include "svg_plot.h"
 
-// The texts of the picture in `language`, UTF-8.
-const PlotTexts& plot_texts(Language language);
+// The texts of the picture in `language`, UTF-8, from the message table.
+PlotTexts plot_texts(Language language);

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,7 @@ void print_row_status(const OrderRow& row) {
     case RowStatus::undefined:
         break;
     }
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)"};
+    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
     print_message(Message::ORDERS_UNDEFINED_ROW,
                   {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
 }
@@ -171,17 +172,6 @@ private:
     GeneralNumbers numbers_;
 };
 
-}  // namespace
-
-void print_coeff_table(const splines::PiecewisePolynomial& s) {
-    ReportText out;
-    for (std::size_t i = 0; i < s.pieces(); ++i) {
-        out.done(coeff_row(out.room(COEFF_ROW_MOST), s, i));
-    }
-}
-
-namespace {
-
 // A number of the report as the stream writes it.
 MessageArgument general(double x) {
     char text[REPORT_NUMBER_MOST];
@@ -202,15 +192,13 @@ void print_smoothing(const Smoothing& smoothing) {
     }
 }
 
-}  // namespace
-
-void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
-               const Progress& progress, const Smoothing* smoothing) {
-    ReportText out;
+// Each spline's matrix under its header, in the list's order, the line of
+// `smoothing` where given (after S3s, the last), then an empty line; every
+// piece counts one of `total` rows, from `done` on.
+void print_matrices(ReportText& out, const Knots& knots, const SplineList& splines,
+                    const Progress& progress, std::size_t& done, std::size_t total,
+                    const Smoothing* smoothing) {
     const std::size_t pieces = knots.pieces();
-    const std::size_t points = sweep.places.size();
-    const std::size_t total = splines.size() * pieces + points;
-    std::size_t done = 0;
     for (const NamedSpline& named : splines) {
         out.message(named.header);
         for (std::size_t i = 0; i < pieces; ++i, ++done) {
@@ -225,20 +213,10 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
         print_smoothing(*smoothing);
     }
     out.text("\n");
+}
 
-    SampleReader reader(knots, splines, sweep);
-    SampleBlocks blocks(splines, sweep.has_function);
-    for (std::size_t k = 0; k < points; ++k, ++done) {
-        if (done % PROGRESS_STRIDE == 0) {
-            progress.advance(done, total);
-        }
-        blocks.write(out, reader.point(k));
-    }
-    progress.advance(total, total);
-    if (!sweep.has_function) {
-        return;
-    }
-
+// The mean block, after the points of a run with a function.
+void print_means(ReportText& out, const SplineList& splines, const Samples& sweep) {
     out.message(Message::MEAN_ERROR_HEADER);
     if (!sweep.has_means) {
         out.message(Message::NO_SAMPLE_POINTS);
@@ -251,6 +229,190 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
         at = put(numbers.write(at, sweep.means[s]), "\n");
     }
     out.done(at);
+}
+
+// Writes two blanks, then the `size` bytes of `text` right-aligned in
+// `width` characters, at `out` and returns the end.
+char* table_field(char* out, const char* text, std::size_t size, std::size_t width) {
+    const std::size_t blanks = 2 + (size < width ? width - size : 0);
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, text, size);
+    return out + blanks + size;
+}
+
+// The rows of print_run_table: its columns' names, the width of each, and
+// each point's row written at once into the report's text, the mark of a
+// point beyond the nodes among it as the error header is among the blocks.
+class TableRows {
+public:
+    TableRows(const SplineList& splines, const Samples& sweep)
+        : splines_(splines),
+          has_function_(sweep.has_function),
+          mark_(output_bytes(Message::EXTRAPOLATED_MARK)) {
+        const std::string primes(static_cast<std::size_t>(sweep.derivative), '\'');
+        columns_.push_back("x");
+        if (has_function_) {
+            columns_.push_back("F" + primes);
+        }
+        for (const NamedSpline& spline : splines) {
+            columns_.push_back(spline.label + primes);
+        }
+        for (std::size_t s = 0; s < splines.size() && has_function_; ++s) {
+            columns_.push_back("|F" + primes + "-" + splines[s].label + primes + "|");
+        }
+        most_ = 1 + (mark_ != nullptr ? mark_->size() : 0);
+        for (const std::string& column : columns_) {
+            widths_.push_back(std::max(TABLE_FIELD, column.size()));
+            most_ += 2 + std::max(widths_.back(), REPORT_NUMBER_MOST);
+        }
+    }
+
+    // The header line.
+    void header(ReportText& out) const {
+        char* at = out.room(most_);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            at = table_field(at, columns_[c].data(), columns_[c].size(), widths_[c]);
+        }
+        out.done(put(at, "\n"));
+    }
+
+    // The row of point p.
+    void write(ReportText& out, const SamplePoint& p) {
+        char* at = out.room(most_);
+        std::size_t column = 0;
+        const auto number = [&](double x) {
+            char text[REPORT_NUMBER_MOST];
+            const std::size_t size = static_cast<std::size_t>(numbers_.write(text, x) - text);
+            at = table_field(at, text, size, widths_[column++]);
+        };
+        number(p.x);
+        if (has_function_) {
+            number(p.F);
+        }
+        for (std::size_t s = 0; s < splines_.size(); ++s) {
+            number(p.S[s]);
+        }
+        for (std::size_t s = 0; s < splines_.size() && has_function_; ++s) {
+            number(sample_error(p, s));
+        }
+        if (p.extrapolated && mark_ != nullptr) {
+            std::memcpy(at, mark_->data(), mark_->size());
+            at += mark_->size();
+        } else if (p.extrapolated) {
+            out.done(at);
+            out.message(Message::EXTRAPOLATED_MARK);
+            at = out.room(most_);
+        }
+        out.done(put(at, "\n"));
+    }
+
+private:
+    const SplineList& splines_;
+    bool has_function_;
+    const std::string* mark_;
+    std::vector<std::string> columns_;
+    std::vector<std::size_t> widths_;
+    std::size_t most_ = 0;
+    GeneralNumbers numbers_;
+};
+
+}  // namespace
+
+void print_coeff_table(const splines::PiecewisePolynomial& s) {
+    ReportText out;
+    for (std::size_t i = 0; i < s.pieces(); ++i) {
+        out.done(coeff_row(out.room(COEFF_ROW_MOST), s, i));
+    }
+}
+
+void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
+               const Progress& progress, const Smoothing* smoothing) {
+    ReportText out;
+    const std::size_t pieces = knots.pieces();
+    const std::size_t points = sweep.places.size();
+    const std::size_t total = splines.size() * pieces + points;
+    std::size_t done = 0;
+    print_matrices(out, knots, splines, progress, done, total, smoothing);
+
+    SampleReader reader(knots, splines, sweep);
+    SampleBlocks blocks(splines, sweep.has_function);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        blocks.write(out, reader.point(k));
+    }
+    progress.advance(total, total);
+    if (sweep.has_function) {
+        print_means(out, splines, sweep);
+    }
+}
+
+void print_run_table(const Knots& knots, const SplineList& splines, const Samples& sweep,
+                     const Progress& progress, const Smoothing* smoothing) {
+    ReportText out;
+    const std::size_t pieces = knots.pieces();
+    const std::size_t points = sweep.places.size();
+    const std::size_t total = splines.size() * pieces + points;
+    std::size_t done = 0;
+    print_matrices(out, knots, splines, progress, done, total, smoothing);
+    SampleReader reader(knots, splines, sweep);
+    TableRows rows(splines, sweep);
+    rows.header(out);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        rows.write(out, reader.point(k));
+    }
+    progress.advance(total, total);
+    if (sweep.has_function) {
+        out.text("\n");
+        print_means(out, splines, sweep);
+    }
+}
+
+void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
+    print_message(Message::INTEGRAL_HEADER,
+                  {plain(exact_text(integrals.a)), plain(exact_text(integrals.b))});
+    const auto number = [](double x) {
+        char text[REPORT_NUMBER_MOST];
+        return std::string(text, write_general(text, x));
+    };
+    if (integrals.has_function) {
+        const Integral& F = integrals.F;
+        switch (F.fault) {
+        case QuadratureFault::none:
+            print_message(Message::INTEGRAL_F, {plain(number(F.value)), plain(number(F.error))});
+            break;
+        case QuadratureFault::not_converged:
+            print_message(Message::INTEGRAL_F_NOT_CONVERGED,
+                          {plain(number(F.value)), plain(number(F.tolerance)),
+                           plain(number(F.error)), plain(exact_text(F.where))});
+            break;
+        case QuadratureFault::not_finite:
+            print_message(Message::INTEGRAL_F_NOT_FINITE, {plain(exact_text(F.where))});
+            break;
+        case QuadratureFault::out_of_range:
+            print_message(Message::INTEGRAL_F_OUT_OF_RANGE, {});
+            break;
+        }
+    }
+    ReportText out;
+    GeneralNumbers numbers;
+    const auto lines = [&](const auto& value) {
+        char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
+        for (std::size_t s = 0; s < splines.size(); ++s) {
+            at = put(put_label(at, splines[s].label), "=");
+            at = put(numbers.write(at, value(s)), "\n");
+        }
+        out.done(at);
+    };
+    lines([&](std::size_t s) { return integrals.S[s]; });
+    if (integrals.has_F()) {
+        out.message(Message::INTEGRAL_DIFFERENCE_HEADER);
+        lines([&](std::size_t s) { return integrals.F.value - integrals.S[s]; });
+    }
 }
 
 void print_order_study(double a, double b, const SplineList& list,

@@ -14,12 +14,12 @@ Knots formed_knots(const Grid& grid) {
     return knots;
 }
 
-FormedSamples sample_formed_grid(const Function& fn, const Knots& knots) {
+FormedSamples sample_formed_grid(const Function& fn, const Knots& knots, UndefinedPoint& undefined) {
     const std::size_t pieces = knots.pieces();
     const double h = knots.formed.h;
     FormedSamples s;
-    s.start_second = d2f(fn, knots.formed.x0);
-    s.start_slope = df(fn, knots.formed.x0);
+    s.start_second = d2f(fn, knots.formed.x0, undefined);
+    s.start_slope = df(fn, knots.formed.x0, undefined);
     s.w.assign(pieces, h);
     s.left.resize(pieces);
     s.right.resize(pieces);
@@ -28,12 +28,12 @@ FormedSamples sample_formed_grid(const Function& fn, const Knots& knots) {
     s.ahead.resize(pieces);
     const std::vector<double>& x = knots.x();
     for (std::size_t i = 0; i < pieces; ++i) {
-        s.left[i] = f(fn, x[i]);
-        s.right[i] = f(fn, x[i] + h);
-        s.slope_left[i] = df(fn, x[i]);
-        s.slope_right[i] = df(fn, x[i] + h);
+        s.left[i] = f(fn, x[i], undefined);
+        s.right[i] = f(fn, x[i] + h, undefined);
+        s.slope_left[i] = df(fn, x[i], undefined);
+        s.slope_right[i] = df(fn, x[i] + h, undefined);
         if (i > 0) {
-            s.ahead[i] = f(fn, x[i - 1] + 2 * h);
+            s.ahead[i] = f(fn, x[i - 1] + 2 * h, undefined);
         }
     }
     return s;

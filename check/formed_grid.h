@@ -28,5 +28,6 @@ struct FormedSamples {
     double start_slope = 0.0;   // f'(x0)
 };
 
-// `fn` at the formed points of `knots` (made by formed_knots).
-FormedSamples sample_formed_grid(const Function& fn, const Knots& knots);
+// `fn` at the formed points of `knots` (made by formed_knots); a value that
+// is not finite is noted in `undefined`.
+FormedSamples sample_formed_grid(const Function& fn, const Knots& knots, UndefinedPoint& undefined);

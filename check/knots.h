@@ -4,28 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <splines/pieces.h>
 
-// The largest node count of the typed grid. Only the grid's reader knows it;
-// node sets, tables and the order study's refined grids are not bound by it.
-constexpr int TABLE_CAPACITY = 50;
-
-// The uniform grid: N nodes from x0 with step h. Node i is formed as
-// i*h + x0 (node_position); nothing accumulates h along the grid.
-struct Grid {
-    std::int32_t N;  // node count; the grid has N - 1 intervals
-    double x0;       // position of node 0
-    double h;        // distance between neighbouring nodes
-};
-
-// Position of node i: the index converted to double, times h, plus x0.
-inline double node_position(int i, double h, double x0) {
-    return static_cast<double>(i) * h + x0;
-}
+#include "grid.h"
 
 // The pieces of a run. Piece i starts at node x()[i] and is a polynomial
 // in t = x - x_i; a point belongs to piece i when x_i <= point < right_end(i).

@@ -9,15 +9,17 @@
 #include <thread>
 
 #include "formed_grid.h"
-#include "memory_guard.h"
+#include "grid_check.h"
 #include "sampling.h"
 
 namespace {
 
-// The largest errors over a run of intervals, and whether every error was finite.
+// The largest errors over a run of intervals, whether every error was
+// finite, and where f was not.
 struct ErrorScan {
     double E[MOST_SPLINES];
     bool finite;
+    UndefinedPoint undefined;
 };
 
 // How far the study has come: the intervals of the rows done, of all rows,
@@ -38,7 +40,7 @@ constexpr std::size_t WATCH_STRIDE = 1024;
 ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineList& list,
                          std::size_t first, std::size_t last, const StudyWatch* watch) {
     const std::size_t splines = list.size();
-    ErrorScan scan{{}, true};
+    ErrorScan scan{{}, true, {}};
     double* E = scan.E;
     // e - e is 0 for a finite error and NaN for any other, so these sums
     // stay exactly 0 until an error is not finite, in whatever order they
@@ -57,7 +59,7 @@ ErrorScan scan_intervals(const Function& fn, const Knots& knots, const SplineLis
         for (int j = 0; j <= ORDER_STUDY_SAMPLES; ++j) {
             const double x = left + static_cast<double>(j) * step;
             const double t = x - left;
-            const double F = f(fn, x);
+            const double F = f(fn, x, scan.undefined);
             for (std::size_t s = 0; s < splines; ++s) {
                 const double e = std::fabs(F - list[s].spline.piece_value(pos, t));
                 E[s] = e > E[s] ? e : E[s];  // fmax, inline: E is never NaN
@@ -78,10 +80,12 @@ constexpr std::size_t LEAST_INTERVALS_PER_WORKER = 512;
 // The largest errors of `row`'s knots, its intervals shared among up to
 // `workers` threads in contiguous runs. A maximum and a conjunction do not
 // depend on the order they are taken in, so the row is the same whatever
-// the number of threads. Each thread evaluates its own copy of the function,
-// whose record of undefined points is merged into fn's afterwards.
+// the number of threads. Each thread notes where f is undefined in its own
+// scan; the scans' records are merged into `undefined` afterwards, by a rule
+// that does not depend on their order either.
 bool largest_errors(const Function& fn, const Knots& knots, const SplineList& list, int workers,
-                    const StudyWatch& watch, OrderRow& row) {
+                    const StudyWatch& watch, void (*after_out_of_memory)(), OrderRow& row,
+                    UndefinedPoint& undefined) {
     const std::size_t intervals = knots.pieces();
     const std::size_t count = std::max<std::size_t>(
         1, std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)),
@@ -90,7 +94,6 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineList& li
     if (count == 1) {
         scans[0] = scan_intervals(fn, knots, list, 0, intervals, &watch);
     } else {
-        std::vector<Function> copies(count, fn);
         std::vector<std::thread> threads;
         threads.reserve(count);
         // The owner of the threads: joins them however this block is left,
@@ -110,7 +113,7 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineList& li
             const std::size_t first = intervals * w / count;
             const std::size_t last = intervals * (w + 1) / count;
             const auto share = [&, w, first, last] {
-                scans[w] = scan_intervals(copies[w], knots, list, first, last, w == 0 ? &watch : nullptr);
+                scans[w] = scan_intervals(fn, knots, list, first, last, w == 0 ? &watch : nullptr);
             };
             try {
                 threads.emplace_back(share);
@@ -119,16 +122,15 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineList& li
                 // scanned here, to the same result.
                 share();
             } catch (const std::bad_alloc&) {
-                // Nor the memory to start one. The failure spent the
-                // memory guard, which the rest of the run needs again.
-                rearm_memory_guard();
+                // Nor the memory to start one: the caller's hook is told
+                // (the program re-arms its guard against running out).
+                if (after_out_of_memory != nullptr) {
+                    after_out_of_memory();
+                }
                 share();
             }
         }
         joined.join();
-        for (const Function& copy : copies) {
-            merge_undefined(fn.undefined, copy.undefined);
-        }
     }
     bool finite = true;
     row.largest_error.assign(list.size(), 0.0);
@@ -137,6 +139,7 @@ bool largest_errors(const Function& fn, const Knots& knots, const SplineList& li
             row.largest_error[s] = std::fmax(row.largest_error[s], scan.E[s]);
         }
         finite = finite && scan.finite;
+        merge_undefined(undefined, scan.undefined);
     }
     return finite;
 }
@@ -158,13 +161,14 @@ Knots halved(const Knots& knots, int k) {
     return node_set_knots(std::move(refined));
 }
 
-// Builds and samples one row on `knots`, with its own copy of the function.
-void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int workers,
-                  const StudyWatch& watch, OrderRow& row) {
-    Function local = fn;
-    local.undefined = UndefinedPoint{false, 0.0, 0};
+// Builds and samples one row on `knots`, with a record of its own of where
+// the function is undefined.
+void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, unsigned chosen,
+                  int workers, const StudyWatch& watch, void (*after_out_of_memory)(),
+                  OrderRow& row) {
+    UndefinedPoint undefined;
     SplineList list;
-    const SamplingFault fault = build_function_splines(local, knots, kind, list);
+    const SamplingFault fault = build_function_splines(fn, knots, kind, list, undefined, chosen);
     if (fault == SamplingFault::not_periodic) {
         row.status = RowStatus::not_periodic;
         return;
@@ -172,11 +176,12 @@ void evaluate_row(const Function& fn, const Knots& knots, EndKind kind, int work
     // Splines that could not be built leave F alone to be sampled, for the
     // record of where it is undefined.
     const bool finite =
-        largest_errors(local, knots, list, workers, watch, row) && fault == SamplingFault::none;
-    if (local.undefined.seen && !overflows_at(local, local.undefined.x, local.undefined.order)) {
+        largest_errors(fn, knots, list, workers, watch, after_out_of_memory, row, undefined) &&
+        fault == SamplingFault::none;
+    if (undefined.seen && !overflows_at(fn, undefined.x, undefined.order)) {
         row.status = RowStatus::undefined;
-        row.where = local.undefined;
-    } else if (!finite || local.undefined.seen) {
+        row.where = undefined;
+    } else if (!finite || undefined.seen) {
         row.status = RowStatus::out_of_range;
     } else {
         row.status = RowStatus::evaluated;
@@ -200,7 +205,8 @@ int order_study_threads() {
 
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
                                    EndKind kind, int row_count, int workers,
-                                   const Progress& progress) {
+                                   const Progress& progress, void (*after_out_of_memory)(),
+                                   unsigned chosen) {
     std::vector<OrderRow> rows(static_cast<std::size_t>(row_count));
     StudyWatch watch{progress, 0, 0, 0};
     for (int r = 0; r < row_count; ++r) {
@@ -222,7 +228,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
                 continue;
             }
             evaluate_row(fn, fn.closed_sin ? formed_knots(refined) : grid_knots(refined), kind,
-                         workers, watch, row);
+                         chosen, workers, watch, after_out_of_memory, row);
             continue;
         }
         // Counted in 64 bits: a size_t of 32 would wrap, at 2^17 intervals
@@ -244,7 +250,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
             row.status = RowStatus::grid_refused;
             continue;
         }
-        evaluate_row(fn, refined, kind, workers, watch, row);
+        evaluate_row(fn, refined, kind, chosen, workers, watch, after_out_of_memory, row);
     }
     progress.advance(watch.total, watch.total);
     return rows;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "function.h"
-#include "grid_check.h"
 #include "knots.h"
 #include "progress.h"
 #include "sampling.h"
@@ -60,13 +59,17 @@ int order_study_threads();
 // limit). On a node set (`grid` null), row k halves every interval of
 // `knots` k times. Each row's splines are built as the run's are, with the
 // cubic's ends of `kind`, and sampled by up to `workers` threads; the rows
-// do not depend on their number. The study evaluates its own copies of
-// `fn`: nothing it meets changes fn.undefined. `progress` is told of the
-// intervals sampled, from one thread at a time.
+// do not depend on their number. `progress` is told of the intervals
+// sampled, from one thread at a time. Where a thread cannot be started for
+// want of memory its share is sampled on the calling thread, after
+// `after_out_of_memory` (when given) has been called, from that thread.
+// Only the splines `chosen` keeps (spline_list.h) are built and measured.
 std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const Knots& knots,
                                    EndKind kind, int row_count,
                                    int workers = order_study_threads(),
-                                   const Progress& progress = {});
+                                   const Progress& progress = {},
+                                   void (*after_out_of_memory)() = nullptr,
+                                   unsigned chosen = EVERY_SPLINE);
 
 // The observed order log2(E_previous / E), or false where it is undefined:
 // either error zero, or a row that was not evaluated.

@@ -30,14 +30,14 @@ struct Sampled {
     double* last_value;  // the value at the right end of the last piece
 };
 
-void sample_node_set(const Function& fn, const Knots& knots, Sampled& s) {
+void sample_node_set(const Function& fn, const Knots& knots, Sampled& s, UndefinedPoint& undefined) {
     const std::vector<double>& x = knots.x();
     const std::size_t n = x.size();
     s.y.resize(n);
     s.d.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        s.y[i] = f(fn, x[i]);
-        s.d[i] = df(fn, x[i]);
+        s.y[i] = f(fn, x[i], undefined);
+        s.d[i] = df(fn, x[i], undefined);
     }
     s.w = piece_widths(knots);
     s.pieces = {knots.nodes, s.w.data(), s.y.data(), s.y.data() + 1};
@@ -62,12 +62,12 @@ double periodic_scale(const Sampled& s, std::size_t pieces) {
     return largest;
 }
 
-void sample(const Function& fn, const Knots& knots, Sampled& s) {
+void sample(const Function& fn, const Knots& knots, Sampled& s, UndefinedPoint& undefined) {
     if (!knots.is_formed()) {
-        sample_node_set(fn, knots, s);
+        sample_node_set(fn, knots, s, undefined);
         return;
     }
-    s.formed = sample_formed_grid(fn, knots);
+    s.formed = sample_formed_grid(fn, knots, undefined);
     FormedSamples& formed = s.formed;
     s.pieces = {knots.nodes, formed.w.data(), formed.left.data(), formed.right.data(),
                 formed.ahead.data()};
@@ -109,26 +109,38 @@ splines::CubicEnds cubic_ends(EndKind kind, double left, double right) {
     return splines::CubicEnds::periodic();
 }
 
+// The places of the run's splines in the usual order, as `chosen` counts them.
+constexpr unsigned CUBIC = 0;
+constexpr unsigned HERMITE = 1;
+constexpr unsigned PARABOLIC = 2;
+
+// The highest degree among the splines `chosen` keeps: the scale the
+// values and widths are judged by.
+int highest_degree(unsigned chosen) {
+    return keeps_spline(chosen, CUBIC) || keeps_spline(chosen, HERMITE) ? 3 : 2;
+}
+
 }  // namespace
 
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineList& list) {
+                                     SplineList& list, UndefinedPoint& undefined,
+                                     unsigned chosen) {
     list.clear();
     Sampled s;
-    sample(fn, knots, s);
+    sample(fn, knots, s, undefined);
     const std::size_t pieces = knots.pieces();
     const std::size_t last = pieces - 1;
     double ends[2] = {0.0, 0.0};
     if (kind == EndKind::second) {
-        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front());
-        ends[1] = d2f(fn, knots.x().back());
+        ends[0] = knots.is_formed() ? s.formed.start_second : d2f(fn, knots.x().front(), undefined);
+        ends[1] = d2f(fn, knots.x().back(), undefined);
     } else if (kind == EndKind::clamped) {
         ends[0] = s.dl[0];
         ends[1] = s.dr[last];
     } else if (kind == EndKind::periodic) {
         const double a = s.pieces.left[0];
         const double b = s.pieces.right[last];
-        // An end where f is not finite is noted in fn.undefined, which
+        // An end where f is not finite is noted in `undefined`, which
         // refuses the run for that reason, not for the ends' difference.
         if (std::isfinite(a) && std::isfinite(b) &&
             !(std::fabs(b - a) <= PERIODIC_TOLERANCE * periodic_scale(s, pieces))) {
@@ -144,22 +156,28 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
     if (!sampled_finite(s, pieces, ends) || !std::isfinite(s.formed.start_slope)) {
         return SamplingFault::undefined;
     }
-    if (!splines::scales_in_range(s.pieces, 3)) {
+    if (!splines::scales_in_range(s.pieces, highest_degree(chosen))) {
         return SamplingFault::out_of_scale;
     }
     try {
-        list.push_back({"S3", Message::CUBIC_HEADER,
-                        splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
-        list.push_back(
-            {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+        if (keeps_spline(chosen, CUBIC)) {
+            list.push_back({"S3", Message::CUBIC_HEADER,
+                            splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
+        }
+        if (keeps_spline(chosen, HERMITE)) {
+            list.push_back(
+                {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+        }
         // The parabolic spline takes the first slope only; the others make
         // room for it.
         const double start_slope = knots.is_formed() ? s.formed.start_slope : s.dl[0];
         release(s.d);
         release(s.formed.slope_left);
         release(s.formed.slope_right);
-        list.push_back({"S2", Message::PARABOLIC_HEADER,
-                        splines::parabolic_on_pieces(s.pieces, start_slope)});
+        if (keeps_spline(chosen, PARABOLIC)) {
+            list.push_back({"S2", Message::PARABOLIC_HEADER,
+                            splines::parabolic_on_pieces(s.pieces, start_slope)});
+        }
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;
@@ -169,11 +187,11 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
 
 SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& y,
                                  const std::vector<double>* dy, EndKind kind, SlopeRule rule,
-                                 SplineList& list) {
+                                 SplineList& list, unsigned chosen) {
     list.clear();
     const std::vector<double> w = piece_widths(knots);
     const splines::PieceValues pieces{knots.nodes, w.data(), y.data(), y.data() + 1};
-    if (!splines::scales_in_range(pieces, 3)) {
+    if (!splines::scales_in_range(pieces, highest_degree(chosen))) {
         return SamplingFault::out_of_scale;
     }
     try {
@@ -183,14 +201,20 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                                     : splines::parabola_slopes(knots.x(), y);
         }
         const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-        list.push_back({"S3", Message::CUBIC_HEADER,
-                        splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
-        list.push_back({"S3H", Message::HERMITE_HEADER,
-                        splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
+        if (keeps_spline(chosen, CUBIC)) {
+            list.push_back({"S3", Message::CUBIC_HEADER,
+                            splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
+        }
+        if (keeps_spline(chosen, HERMITE)) {
+            list.push_back({"S3H", Message::HERMITE_HEADER,
+                            splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
+        }
         const double start_slope = d.front();
         release(estimated);
-        list.push_back(
-            {"S2", Message::PARABOLIC_HEADER, splines::parabolic_on_pieces(pieces, start_slope)});
+        if (keeps_spline(chosen, PARABOLIC)) {
+            list.push_back({"S2", Message::PARABOLIC_HEADER,
+                            splines::parabolic_on_pieces(pieces, start_slope)});
+        }
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;

@@ -22,7 +22,7 @@ enum class EndKind {
 enum class SamplingFault {
     none,
     not_periodic,  // periodic ends, but f(a) and f(b) differ by more than allowed
-    undefined,     // a value or slope at a sampled point is not finite (noted in fn.undefined)
+    undefined,     // a value or slope at a sampled point is not finite (noted in `undefined`)
     out_of_scale,  // values and widths whose coefficients the doubles cannot hold (scales_in_range)
     out_of_range,  // the coefficients leave the doubles all the same
 };
@@ -39,11 +39,13 @@ constexpr double PERIODIC_TOLERANCE = 1e-9;
 // f'(x0). With periodic ends the spline takes f(a) at both ends. On the
 // formed knots of the built-in sin x every value is taken at the points
 // that grid has always used (formed_grid.h). A value that is not finite is
-// noted in fn.undefined, as every evaluation of fn notes it; values and
-// widths are then judged by splines::scales_in_range for the cubic's
-// degree, which covers all three. `list` is left empty on every fault.
+// noted in `undefined`; values and widths are then judged by
+// splines::scales_in_range for the highest degree built. Only the splines
+// `chosen` keeps (spline_list.h) are built. `list` is left empty on every
+// fault.
 SamplingFault build_function_splines(const Function& fn, const Knots& knots, EndKind kind,
-                                     SplineList& list);
+                                     SplineList& list, UndefinedPoint& undefined,
+                                     unsigned chosen = EVERY_SPLINE);
 
 // How the Hermite and parabolic splines of a table get their slopes where
 // the table has none (splines::parabola_slopes, splines::monotone_slopes).
@@ -55,7 +57,8 @@ enum class SlopeRule { parabola, monotone };
 // first. Clamped ends take the given slopes at both ends; periodic ends
 // require y.front() == y.back(). `second` needs f'' and is not for tables.
 // out_of_scale as for a function; out_of_range where the slopes or
-// coefficients leave the doubles all the same.
+// coefficients leave the doubles all the same. Only the splines `chosen`
+// keeps are built.
 SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& y,
                                  const std::vector<double>* dy, EndKind kind, SlopeRule rule,
-                                 SplineList& list);
+                                 SplineList& list, unsigned chosen = EVERY_SPLINE);

@@ -22,3 +22,13 @@ using SplineList = std::vector<NamedSpline>;
 // The most splines a run may have: the per-point records of the samples
 // and the study hold this many values.
 constexpr std::size_t MOST_SPLINES = 8;
+
+// Which splines a run builds: bit i stands for the i-th of the run's usual
+// order (S3, S3H, S2), the bits of --splines. A builder leaves the others
+// out of its list.
+constexpr unsigned EVERY_SPLINE = ~0u;
+
+// True when `chosen` keeps the spline at `position` of the usual order.
+constexpr bool keeps_spline(unsigned chosen, unsigned position) {
+    return ((chosen >> position) & 1u) != 0;
+}

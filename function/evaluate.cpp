@@ -711,47 +711,35 @@ int first_not_finite(const Jet3& j, int most) {
 }  // namespace
 
 Function sine_function() {
-    return Function{std::string(), true, {}, 0, {false, 0.0, 0}};
+    return Function{std::string(), true, {}, 0};
 }
-
-namespace {
-
-// `value`, of order `order` at x, recorded first where it is not finite.
-double noted(const Function& fn, double x, int order, double value) {
-    if (!std::isfinite(value)) {
-        note(fn.undefined, x, order);
-    }
-    return value;
-}
-
-}  // namespace
 
 double f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::sin(x);
     }
-    return noted(fn, x, 0, run_values(program_begin(fn), program_end(fn), x));
+    return run_values(program_begin(fn), program_end(fn), x);
 }
 
 double df(const Function& fn, double x) {
     if (fn.closed_sin) {
         return std::cos(x);
     }
-    return noted(fn, x, 1, run_jets<false>(fn, x).d1);
+    return run_jets<false>(fn, x).d1;
 }
 
 double d2f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return -std::sin(x);
     }
-    return noted(fn, x, 2, run_jets<false>(fn, x).d2);
+    return run_jets<false>(fn, x).d2;
 }
 
 double d3f(const Function& fn, double x) {
     if (fn.closed_sin) {
         return -std::cos(x);
     }
-    return noted(fn, x, 3, run_jets<true>(fn, x).d3);
+    return run_jets<true>(fn, x).d3;
 }
 
 Jet jet(const Function& fn, double x) {
@@ -759,10 +747,6 @@ Jet jet(const Function& fn, double x) {
         return {std::sin(x), std::cos(x), -std::sin(x)};
     }
     const Jet3 j = run_jets<false>(fn, x);
-    const int order = first_not_finite(j, 2);
-    if (order >= 0) {
-        note(fn.undefined, x, order);
-    }
     return {j.v, j.d1, j.d2};
 }
 
@@ -770,11 +754,59 @@ Jet3 jet3(const Function& fn, double x) {
     if (fn.closed_sin) {
         return {std::sin(x), std::cos(x), -std::sin(x), -std::cos(x)};
     }
-    const Jet3 j = run_jets<true>(fn, x);
-    const int order = first_not_finite(j, 3);
-    if (order >= 0) {
-        note(fn.undefined, x, order);
+    return run_jets<true>(fn, x);
+}
+
+namespace {
+
+// `value`, of order `order` at x, noted in `undefined` where a parsed
+// expression's value is not finite.
+double noted(const Function& fn, double x, int order, double value, UndefinedPoint& undefined) {
+    if (!fn.closed_sin && !std::isfinite(value)) {
+        note(undefined, x, order);
     }
+    return value;
+}
+
+// Notes the lowest order up to `most` of a parsed expression's jet that is
+// not finite.
+void note_jet(const Function& fn, double x, const Jet3& j, int most, UndefinedPoint& undefined) {
+    if (fn.closed_sin) {
+        return;
+    }
+    const int order = first_not_finite(j, most);
+    if (order >= 0) {
+        note(undefined, x, order);
+    }
+}
+
+}  // namespace
+
+double f(const Function& fn, double x, UndefinedPoint& undefined) {
+    return noted(fn, x, 0, f(fn, x), undefined);
+}
+
+double df(const Function& fn, double x, UndefinedPoint& undefined) {
+    return noted(fn, x, 1, df(fn, x), undefined);
+}
+
+double d2f(const Function& fn, double x, UndefinedPoint& undefined) {
+    return noted(fn, x, 2, d2f(fn, x), undefined);
+}
+
+double d3f(const Function& fn, double x, UndefinedPoint& undefined) {
+    return noted(fn, x, 3, d3f(fn, x), undefined);
+}
+
+Jet jet(const Function& fn, double x, UndefinedPoint& undefined) {
+    const Jet j = jet(fn, x);
+    note_jet(fn, x, Jet3{j.v, j.d1, j.d2, 0.0}, 2, undefined);
+    return j;
+}
+
+Jet3 jet3(const Function& fn, double x, UndefinedPoint& undefined) {
+    const Jet3 j = jet3(fn, x);
+    note_jet(fn, x, j, 3, undefined);
     return j;
 }
 

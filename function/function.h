@@ -80,11 +80,12 @@ struct Instruction {
 // The smallest x at which an evaluation came out NaN or infinite, and which
 // of f (order 0), f' (1), f'' (2) or f''' (3) it was. Between equal x the lower order
 // is kept, and -0 counts as smaller than +0, so that the record does not
-// depend on the order of the evaluations.
+// depend on the order of the evaluations. The caller owns it and passes it
+// to the evaluations it wants recorded: one per thread, merged afterwards.
 struct UndefinedPoint {
-    bool seen;
-    double x;
-    int order;
+    bool seen = false;
+    double x = 0.0;
+    int order = 0;
 };
 
 // A function of x: either the program's own sin x with its closed-form
@@ -95,13 +96,9 @@ struct Function {
     bool closed_sin;                   // true for the built-in sin x
     std::vector<Instruction> program;  // postfix, when !closed_sin
     int stack_depth;                   // the largest stack the program needs
-    // Where an evaluation of a parsed expression was not finite; the built-in
-    // sin x records nothing. Each thread evaluates its own copy of a Function
-    // and the records are joined by merge_undefined.
-    mutable UndefinedPoint undefined;
 };
 
-// The built-in sin x: closed_sin = true, no program, no text, nothing recorded.
+// The built-in sin x: closed_sin = true, no program, no text.
 Function sine_function();
 
 // f, f', f'' and f''' at x. For closed_sin they are exactly std::sin(x),
@@ -109,16 +106,26 @@ Function sine_function();
 // parse_function; a result is NaN where some operation on the way makes a
 // value that is not finite (even one that a later operation brings back, as
 // in atan(1/0)), and NaN or infinite where a derivative is undefined or
-// overflows; such a result is noted in fn.undefined (jet, jet3: the lowest
-// order that is not finite among those returned). Where the value is NaN the
-// derivatives are NaN too. A figure is the same whichever call gives it:
-// jet3(fn, x).d1 == jet(fn, x).d1 == df(fn, x).
+// overflows. Where the value is NaN the derivatives are NaN too. A figure is
+// the same whichever call gives it: jet3(fn, x).d1 == jet(fn, x).d1 ==
+// df(fn, x). Pure: nothing is written anywhere.
 double f(const Function& fn, double x);  // value only, no derivative work
 double df(const Function& fn, double x);
 double d2f(const Function& fn, double x);
 double d3f(const Function& fn, double x);
 Jet jet(const Function& fn, double x);  // f, f', f'' at once; jet(fn, x).v == f(fn, x)
 Jet3 jet3(const Function& fn, double x);  // all four at once
+
+// The same figures, and a result of a parsed expression that is not finite
+// noted in `undefined` by the rule of UndefinedPoint (jet, jet3: the lowest
+// order that is not finite among those returned). The built-in sin x notes
+// nothing.
+double f(const Function& fn, double x, UndefinedPoint& undefined);
+double df(const Function& fn, double x, UndefinedPoint& undefined);
+double d2f(const Function& fn, double x, UndefinedPoint& undefined);
+double d3f(const Function& fn, double x, UndefinedPoint& undefined);
+Jet jet(const Function& fn, double x, UndefinedPoint& undefined);
+Jet3 jet3(const Function& fn, double x, UndefinedPoint& undefined);
 
 // Joins the record `from` into `into` by the rule of UndefinedPoint.
 void merge_undefined(UndefinedPoint& into, const UndefinedPoint& from);

@@ -171,7 +171,6 @@ public:
         fn.closed_sin = false;
         fn.program = std::move(program_);
         fn.stack_depth = stack_depth_;
-        fn.undefined = {false, 0.0, 0};
         return true;
     }
 

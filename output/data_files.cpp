@@ -229,10 +229,13 @@ void json_sample(Out& out, SampleReader& reader, bool has_function, const Spline
         out.text("\": ", 3);
         last.write(out, p.S[s]);
     }
+    if (p.extrapolated) {
+        out.text(", \"extrapolated\": true");
+    }
     out.text("}", 1);
 }
-// x, F and a value per spline.
-constexpr std::size_t SAMPLE_MOST = (2 + MOST_SPLINES) * FIELD_MOST;
+// x, F, a value per spline and the mark of a point beyond the nodes.
+constexpr std::size_t SAMPLE_MOST = (3 + MOST_SPLINES) * FIELD_MOST;
 
 void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCount& rows) {
     const Samples& samples = *record.samples;
@@ -299,6 +302,28 @@ void json_order_row(ChunkedText& out, const SplineList& list, const std::vector<
     out.text("}", 1);
 }
 
+// The integrals of --integral: the ends, F with its error estimate and
+// whether it met the tolerance, then each spline's.
+void json_integral(ChunkedText& out, const SplineList& list, const RunIntegrals& integral) {
+    out.text(",\n  \"integral\": {\"a\": ");
+    out.number(integral.a);
+    out.text(", \"b\": ");
+    out.number(integral.b);
+    out.text(", \"F\": ");
+    json_number(out, integral.F.value, integral.has_F());
+    out.text(", \"F_error\": ");
+    json_number(out, integral.F.error, integral.has_F());
+    out.text(", \"F_reached\": ");
+    out.text(!integral.has_function ? "null" : integral.F.reached() ? "true" : "false");
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        out.text(", \"", 3);
+        out.text(list[s].label);
+        out.text("\": ", 3);
+        json_number(out, integral.S[s]);
+    }
+    out.text("}", 1);
+}
+
 void json_orders(ChunkedText& out, const SplineList& list, const std::vector<OrderRow>& rows) {
     out.text(",\n  \"orders\": [");
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -317,14 +342,24 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
     const SplineList& list = *record.splines;
     const bool comma = record.decimal_comma;
     const char* const separator = comma ? ";" : ",";
-    out.text(samples.has_function ? (comma ? "x;F" : "x,F") : "x");
+    // d1_ before every value's name for the first derivative, and so on.
+    const char order[] = {'d', static_cast<char>('0' + samples.derivative), '_'};
+    const std::size_t order_size = samples.derivative > 0 ? sizeof order : 0;
+    out.text("x", 1);
+    if (samples.has_function) {
+        out.text(separator, 1);
+        out.text(order, order_size);
+        out.text("F", 1);
+    }
     for (const NamedSpline& spline : list) {
         out.text(separator, 1);
+        out.text(order, order_size);
         out.text(spline.label);
     }
     for (std::size_t s = 0; s < list.size() && samples.has_function; ++s) {
         out.text(separator, 1);
         out.text("E_", 2);
+        out.text(order, order_size);
         out.text(list[s].label);
     }
     out.text("\n", 1);
@@ -355,6 +390,10 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
     json_text(out, record.ends);
     out.text(",\n  \"slopes\": ");
     json_text(out, record.slopes);
+    if (record.derivative_given) {
+        out.text(",\n  \"derivative\": ");
+        out.count(static_cast<std::uint64_t>(samples.derivative));
+    }
     out.text(",\n");
     // The rows: every node, every spline's pieces, every sample point.
     const Knots& knots = *record.knots;
@@ -376,6 +415,9 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
         }
         out.text(",\n  \"means\": ");
         json_by_spline(out, list, samples.means.data(), has_means);
+    }
+    if (record.integral != nullptr) {
+        json_integral(out, list, *record.integral);
     }
     if (record.orders != nullptr) {
         json_orders(out, list, *record.orders);

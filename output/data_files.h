@@ -8,6 +8,7 @@
 
 #include "accuracy.h"
 #include "chunked_text.h"
+#include "integrals.h"
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
@@ -28,6 +29,8 @@ struct RunRecord {
     const Samples* samples;                // finite, as a run that is shown has them
     const std::vector<OrderRow>* orders;  // null when the study did not run
     bool decimal_comma = false;  // the CSV: ';' between fields and ',' for the point
+    bool derivative_given = false;         // --derivative: the JSON names the samples' order
+    const RunIntegrals* integral = nullptr;  // null without --integral
     const Smoothing* smoothing = nullptr;  // S3s's lambda and residuals; null without --smooth
 };
 
@@ -42,7 +45,9 @@ int data_file_threads();
 // run's order, fields split by commas, lines ended by LF; for the splines
 // S3, S3H, S2 of the run's list:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
-//     x,S3,S3H,S2                     with data (x,S3,S3H,S2,S3s with --smooth).
+//     x,S3,S3H,S2                     with data (x,S3,S3H,S2,S3s with --smooth);
+// for samples of a derivative of order K >= 1 every name but x gets dK_
+// before it: x,d1_F,d1_S3,...,E_d1_S3,...
 // With record.decimal_comma, for a spreadsheet that reads a decimal comma,
 // the fields are split by ';' and every number has ',' for its point: the
 // same digits otherwise.
@@ -51,12 +56,17 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
                int workers = data_file_threads());
 
 // The run as one JSON document (RFC 8259, UTF-8): program, version,
-// function, data, ends, slopes, nodes, splines (per spline the coefficients
-// of every piece, a0 first), samples, with --smooth residuals (y_i -
-// S3s(x_i), one per row) and smoothing (lambda, chosen_by "gcv" or
-// "given", gcv V(lambda) or null, dof, rms), means (absent with data),
-// orders (only when the study ran; null for what the report shows as "-"
-// or a row that was not evaluated). Bytes of a text that are not UTF-8
-// become U+FFFD. False when the sink failed; it is then not called again.
+// function, data, ends, slopes, derivative (only with --derivative: the
+// order K of every sampled value), nodes, splines (per spline the
+// coefficients of every piece, a0 first), samples (a point beyond the nodes
+// with "extrapolated": true), with --smooth residuals (y_i - S3s(x_i), one
+// per row) and smoothing (lambda, chosen_by "gcv" or "given", gcv V(lambda)
+// or null, dof, rms), means (absent with data), integral (only with
+// --integral: a, b, F, F_error, F_reached, then each spline's; the three of
+// F null without a function, F and F_error null where the quadrature gave
+// no value), orders (only when the study ran; null for what the report
+// shows as "-" or a row that was not evaluated). Bytes of a text that are
+// not UTF-8 become U+FFFD. False when the sink failed; it is then not
+// called again.
 bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& progress = {},
                 int workers = data_file_threads());

@@ -16,67 +16,69 @@
 #include "orders.h"
 #include "spline_list.h"
 
-// Every text the picture shows; the defaults are the Russian ones. In a
-// template, {name} stands for a value the picture fills in: {f} the
-// function as the title names it, {N} the node count, {x0} and {h} the
-// typed grid, {a} and {b} the ends of the span, {file} a file's name,
-// {S3} {S3H} {S2} the mean errors, {list} and {count} what a note counts.
+// Every text the picture shows, UTF-8, given by its caller: the picture
+// has no words of its own. In a template, {name} stands for a value the
+// picture fills in: {f} the function as the title names it, {N} the node
+// count, {x0} and {h} the typed grid, {a} and {b} the ends of the span,
+// {file} a file's name, {list} what a line lists (the means, the splines
+// compared, the rows a note counts) and {count} how many, {K} the order of
+// the derivative shown and {p} its primes (', '', '''), {first} the label
+// of the spline the others are compared with. Every one is required.
 struct PlotTexts {
-    const char* title_grid = "Сплайны функции {f}: N = {N}, x0 = {x0}, h = {h}";
-    const char* title_chebyshev = "Сплайны функции {f}: N = {N}, узлы Чебышёва на [{a}, {b}]";
-    const char* title_node_file = "Сплайны функции {f}: N = {N}, узлы из файла {file}";
-    const char* title_node_input = "Сплайны функции {f}: N = {N}, узлы со стандартного ввода";
-    const char* title_data_file = "Сплайны по данным из файла {file}: N = {N}";
-    const char* title_data_input = "Сплайны по данным со стандартного ввода: N = {N}";
-    const char* builtin_function = "sin x";
-    const char* typed_function = "f(x) = {f}";
+    const char* title_grid;
+    const char* title_chebyshev;
+    const char* title_node_file;
+    const char* title_node_input;
+    const char* title_data_file;
+    const char* title_data_input;
+    const char* builtin_function;
+    const char* typed_function;
 
-    const char* means = "Средняя погрешность: S3e = {S3}, S3He = {S3H}, S2e = {S2}";
-    const char* no_means = "Средняя погрешность: ни одна точка выборки не попала внутрь сетки";
-    const char* data_subtitle =
-        "Функции нет: нижняя панель показывает, насколько сплайны расходятся между собой";
+    const char* means;  // {list}: "S3e = 0.001, S3He = ..."
+    const char* no_means;
+    const char* data_subtitle;
+    const char* list_and;  // between the last two of a list: " и ", " and "
 
-    const char* legend_function = "F = {f}";
+    const char* legend_function;
     // Each spline's legend, by its label; a spline without one is named by its label.
-    std::vector<std::pair<const char*, const char*>> legend_splines = {
-        {"S3", "S3 — кубический"}, {"S3H", "S3H — эрмитов"}, {"S2", "S2 — параболический"}};
-    const char* legend_nodes = "узлы";
-    const char* legend_data = "точки данных";
-    const char* legend_samples = "точки выборки";
+    std::vector<std::pair<const char*, const char*>> legend_splines;
+    const char* legend_nodes;
+    const char* legend_data;
+    const char* legend_samples;
     // Nodes and data points too close to a neighbour for a circle: ticks.
-    const char* legend_crowded_nodes = "узлы, тесные для кружка";
-    const char* legend_crowded_data = "точки данных, тесные для кружка";
+    const char* legend_crowded_nodes;
+    const char* legend_crowded_data;
+    const char* legend_at_points;  // the marks of the points of --at on the curves
 
-    const char* values_title = "Функция и сплайны";
-    const char* values_axis = "F(x), S(x)";
-    const char* data_values_title = "Данные и сплайны";
-    const char* data_values_axis = "y, S(x)";
-    const char* x_axis = "x";
-    const char* errors_title =
-        "Абсолютная погрешность |F − S|, логарифмическая шкала (нули — на нижней границе)";
-    const char* errors_axis = "|F − S|";
-    const char* differences_title = "Насколько расходятся сплайны: |S3H − S3| и |S2 − S3|, "
-                                    "логарифмическая шкала (нули — на нижней границе)";
-    const char* differences_axis = "|S − S3|";
-    const char* study_title = "Наибольшая погрешность E от шага h, логарифмические шкалы";
-    const char* study_axis = "E";
-    const char* step_axis = "h";
+    const char* values_title;
+    const char* values_axis;
+    const char* data_values_title;
+    const char* data_values_axis;
+    const char* x_axis;
+    const char* errors_title;
+    const char* errors_axis;
+    const char* differences_title;     // {list}: "|S3H − S3| and |S2 − S3|"
+    const char* no_differences_title;  // a table with one spline: nothing to compare
+    const char* differences_axis;      // {p}, {first}
+    // The panels of the K-th derivative (--derivative): {K}, {p}.
+    const char* derivative_values_title;
+    const char* derivative_values_axis;
+    const char* derivative_data_values_title;
+    const char* derivative_data_values_axis;
+    const char* derivative_errors_title;
+    const char* derivative_errors_axis;
+    const char* study_title;
+    const char* study_axis;
+    const char* step_axis;
 
     // Notes under the panels; those that follow a mark explain it.
-    const char* samples_note = "— точки, которые печатает отчёт";
-    const char* walk_samples_note =
-        "— точки, которые печатает отчёт; пропуск в их ряду — точка обхода с шагом h/2, "
-        "не попавшая ни в один интервал";
-    const char* cut_note = "— кривая выходит за рамку и продолжается за ней; пределы шкалы "
-                           "выбраны по значениям в узлах и точках выборки";
-    const char* gaps_note =
-        "Разрывы кривых — там, где функция не определена или её значения выходят за пределы double";
-    const char* band_note = "Линия — наибольшее значение в каждом столбце пикселей, заливка — "
-                            "от наименьшего до наибольшего";
-    const char* zero_rows_note =
-        "Не показаны строки с погрешностью, равной нулю (её нет на логарифмической шкале): {list}";
-    const char* missing_rows_note =
-        "Не показаны строки, погрешность которых не вычислена (причина — в отчёте): {count}";
+    const char* samples_note;
+    const char* walk_samples_note;
+    const char* cut_note;
+    const char* gaps_note;
+    const char* band_note;
+    const char* zero_rows_note;
+    const char* missing_rows_note;
 
     const char* legend_spline(const char* label) const {
         for (const auto& [name, text] : legend_splines) {
@@ -99,9 +101,13 @@ enum class PlotNodes {
 // Everything the picture shows. The splines are those the builders made on
 // `knots`; the sample points and means are those the report prints; the
 // rows are those of the order study, none when it did not run. With a
-// function the picture evaluates `fn` itself at its dense points: give it a
-// copy whose record of undefined points may be written. A table has no
-// function (fn null) and gives its values at the nodes in node_values.
+// function the picture evaluates `fn` itself at its dense points, where a
+// value that is not finite leaves a gap. A table has no function (fn null)
+// and gives its values at the nodes in node_values. Where the samples are
+// of a derivative (Samples::derivative), the curves and both panels are of
+// that derivative; points given to the samples (--at) are marked on every
+// curve, and those beyond the nodes widen the span drawn, the end pieces'
+// polynomials carried out to them.
 struct PlotData {
     const Function* fn;
     Grid grid;  // the typed grid, for the title

@@ -99,6 +99,14 @@ double PiecewisePolynomial::coefficient(std::size_t i, int k) const {
     return a_[(static_cast<std::size_t>(degree_) + 1) * i + static_cast<std::size_t>(k)];
 }
 
+const double* PiecewisePolynomial::piece_coefficients(std::size_t i) const {
+    if (i >= pieces()) {
+        throw std::out_of_range("splines::PiecewisePolynomial: piece " + std::to_string(i) +
+                                " of " + std::to_string(pieces()));
+    }
+    return a_.data() + (static_cast<std::size_t>(degree_) + 1) * i;
+}
+
 std::size_t PiecewisePolynomial::piece_of(double x) const {
     const std::vector<double>& nodes = *nodes_;
     std::size_t lo = 0;

@@ -2,11 +2,9 @@
 
 #include "decimal.h"
 #include "line_reader.h"
-#include "text_lines.h"
+#include "number_lines.h"
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool fail(PointsError& err, PointsFault fault, std::size_t line, std::string_view piece = {}) {
     err.fault = fault;
@@ -20,46 +18,32 @@ bool fail(PointsError& err, PointsFault fault, std::size_t line, std::string_vie
 bool read_points(LineReader& lines, std::vector<double>& points, PointsError& err) {
     points.clear();
     err = PointsError{};
-    std::size_t line_number = 0;
-    if (lines.holds(0)) {
-        lines.let_go(after_byte_order_mark(lines.text()));
-    }
-    // One line at a time is held, and let go once read.
-    while (lines.holds(0)) {
-        const std::string_view bytes = lines.text();
-        const TextLine line = line_at(bytes, 0);
-        ++line_number;
-        if (line.content_end - line.begin > LONGEST_LINE_BYTES) {
-            return fail(err, PointsFault::line_too_long, line_number);
-        }
-        bool read_on_line = false;
-        for (std::size_t i = line.begin; i < line.content_end && bytes[i] != '#';) {
-            if (is_blank(bytes[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < line.content_end && !is_blank(bytes[end]) && bytes[end] != '#') {
-                ++end;
-            }
-            const std::string_view piece = bytes.substr(i, end - i);
-            if (read_on_line) {
-                return fail(err, PointsFault::two_on_a_line, line_number, piece);
+    std::size_t line = 0;
+    const NumberLinesStop stop =
+        each_piece(lines, false, line, [&](std::string_view piece, std::size_t at, bool first) {
+            if (!first) {
+                return fail(err, PointsFault::two_on_a_line, at, piece);
             }
             double point = 0.0;
             switch (read_decimal(piece, point, true)) {
             case NumberFault::none:
                 break;
             case NumberFault::not_a_number:
-                return fail(err, PointsFault::not_a_number, line_number, piece);
+                return fail(err, PointsFault::not_a_number, at, piece);
             case NumberFault::beyond_doubles:
-                return fail(err, PointsFault::beyond_doubles, line_number, piece);
+                return fail(err, PointsFault::beyond_doubles, at, piece);
             }
             points.push_back(point);
-            read_on_line = true;
-            i = end;
-        }
-        lines.let_go(line.next);
+            return true;
+        });
+    switch (stop) {
+    case NumberLinesStop::end:
+        break;
+    case NumberLinesStop::line_too_long:
+        return fail(err, PointsFault::line_too_long, line);
+    case NumberLinesStop::not_text:  // not looked for in a point file
+    case NumberLinesStop::refused:   // err says why
+        return false;
     }
     if (points.empty()) {
         return fail(err, PointsFault::no_points, 0);

@@ -234,13 +234,85 @@ TEST(Report, a_long_run_is_what_printf_makes_of_it) {
     const Knots knots = node_set_knots(x);
     const Function fn = sine_function();
     SplineList set;
-    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set, undefined), SamplingFault::none);
     for (const bool with_function : {true, false}) {
         SCOPED_TRACE(with_function ? "with a function" : "without a function");
         const Samples samples = sample_splines(with_function ? &fn : nullptr, knots, set, nullptr);
         const std::string out = capture_stdout([&] { print_run(knots, set, samples); });
         EXPECT_GT(out.size(), std::size_t{4} << 20);
         EXPECT_TRUE(out == assembled_report(knots, set, samples));
+    }
+}
+
+// ---- Points of the user's own ------------------------------------------------
+
+// Every given point's piece is the one the library's bisection gives, in
+// whatever order the points come: rising and falling ones are found in a
+// merge pass, the others from the coarse index, side by side on threads
+// past a few thousand. On nodes that crowd at one end the index's even
+// buckets hold many pieces, and few elsewhere; on the even nodes 0.3 i some
+// fall on the buckets' edges, where the arithmetic that finds a point's
+// bucket may give the one beside. The points fall on nodes, between them,
+// just beside them and beyond both ends.
+TEST(GivenPoints, each_lies_on_the_piece_the_library_finds_in_any_order) {
+    std::vector<double> crowded;
+    std::vector<double> even;
+    for (int i = 0; i < 3001; ++i) {
+        const double u = static_cast<double>(i) / 3000;
+        crowded.push_back(-2.0 + 7.0 * u * u * u);
+        even.push_back(0.3 * i);
+    }
+    for (const std::vector<double>& x : {crowded, even}) {
+        const Knots knots = node_set_knots(x);
+        const splines::PiecewisePolynomial library(x, 0, std::vector<double>(x.size() - 1, 0.0));
+        const double a = x.front() - 1.0;
+        const double b = x.back() + 1.0;
+        std::vector<double> points;
+        for (const double node : x) {
+            points.insert(points.end(), {node, std::nextafter(node, -INFINITY), std::nextafter(node, INFINITY)});
+        }
+        for (int k = 0; k < 20000; ++k) {
+            points.push_back(a + (b - a) * std::fmod(0.618033988749895 * k, 1.0));
+        }
+        std::vector<double> rising = points;
+        std::sort(rising.begin(), rising.end());
+        std::vector<double> falling(rising.rbegin(), rising.rend());
+        for (const std::vector<double>* order : {&points, &rising, &falling}) {
+            const SamplePlaces places = SamplePlaces::given(knots, *order);
+            ASSERT_EQ(places.size(), order->size());
+            for (std::size_t k = 0; k < order->size(); ++k) {
+                const SamplePlace place = places.at(knots, k);
+                ASSERT_EQ(place.x, (*order)[k]);
+                ASSERT_EQ(place.piece, library.piece_of(place.x)) << "point " << k << " = " << place.x;
+            }
+        }
+    }
+}
+
+// The sample pass over many given points runs side by side, and still adds
+// each spline's errors in the points' order: its means are those of one
+// sum taken point by point; a point beyond the nodes is marked.
+TEST(GivenPoints, means_are_the_sums_in_the_points_order) {
+    const BuiltRun run = build_run(node_set_knots({0.0, 0.4, 1.0, 1.7, 2.5, 3.0}), nullptr, sine());
+    std::vector<double> points;
+    for (int k = 0; k < 50000; ++k) {
+        points.push_back(-0.5 + 4.0 * std::fmod(0.7548776662466927 * k, 1.0));
+    }
+    const Samples samples =
+        sample_splines_at(&sine(), run.knots, run.set, SamplePlaces::given(run.knots, points), 0);
+    SampleReader reader(run.knots, run.set, samples);
+    double sum[SPLINE_COUNT] = {};
+    for (std::size_t k = 0; k < reader.size(); ++k) {
+        const SamplePoint p = reader.point(k);
+        EXPECT_EQ(p.extrapolated, p.x < 0.0 || p.x > 3.0) << p.x;
+        for (int s = 0; s < SPLINE_COUNT; ++s) {
+            sum[s] += sample_error(p, static_cast<std::size_t>(s));
+        }
+    }
+    ASSERT_TRUE(samples.has_means);
+    for (int s = 0; s < SPLINE_COUNT; ++s) {
+        EXPECT_EQ(samples.means[static_cast<std::size_t>(s)], sum[s] / 50000) << "spline " << s;
     }
 }
 

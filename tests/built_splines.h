@@ -52,7 +52,8 @@ struct BuiltRun {
 inline BuiltRun build_run(const Knots& knots, const Grid* walk, const Function& fn,
                           EndKind kind = EndKind::second) {
     BuiltRun run{knots, {}, {}};
-    const SamplingFault fault = build_function_splines(fn, run.knots, kind, run.set);
+    UndefinedPoint undefined;
+    const SamplingFault fault = build_function_splines(fn, run.knots, kind, run.set, undefined);
     EXPECT_EQ(fault, SamplingFault::none);
     run.samples = sample_splines(&fn, run.knots, run.set, walk);
     return run;

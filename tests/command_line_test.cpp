@@ -2,10 +2,12 @@
 // errors, --help and --version, and what standard output and error get.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -204,9 +206,17 @@ TEST(CommandLine, points_derivative_integral_and_splines_are_refused_naming_the_
               "Ошибка: точка x в --at - не конечное число с точкой (точки списка разделяются "
               "запятыми: --at=0.5,1.25,2)" + SEE_HELP);
 
+    // Accepted: points within the nodes [0, 2], or beyond them with --extrapolate.
+    const TempFolder folder;
+    const std::string points = folder.path() + "/points.txt";
+    std::FILE* file = std::fopen(points.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0.5\n# a comment\n1,5\n", file);
+    std::fclose(file);
     for (const std::vector<std::string>& accepted : std::vector<std::vector<std::string>>{
-             {"--at=0,5"}, {"--at", "-1:3:9"}, {"--at=@points.txt"}, {"--derivative=3"},
-             {"--integral=2:-1"}, {"--extrapolate", "--at=9"}, {"--splines=S2,S3"}}) {
+             {"--at=0,2"}, {"--at", "-1:3:9", "--extrapolate"}, {"--at=@" + points},
+             {"--derivative=3"}, {"--integral=2:0"}, {"--integral=2:-1", "--extrapolate"},
+             {"--extrapolate", "--at=9"}, {"--splines=S2,S3"}}) {
         std::vector<std::string> arguments = accepted;
         arguments.insert(arguments.end(), {"5", "0", "0.5"});
         SCOPED_TRACE(accepted.front());

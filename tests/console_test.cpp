@@ -39,9 +39,13 @@ std::string utf8_of_cp1251(const char* text) {
 
 // Every message of either language comes out whole, however long (the
 // help text takes some 6 KB in UTF-8), as the C library would convert it.
+// The picture's texts go into its SVG document, never to the console.
 TEST(Messages, every_text_reaches_the_console_whole_in_both_languages) {
     for (std::size_t i = 0; i < MESSAGE_COUNT; ++i) {
         const auto id = static_cast<Message>(i);
+        if (is_picture_text(id)) {
+            continue;
+        }
         SCOPED_TRACE(i);
         const std::string russian = utf8_of_cp1251(message_text(id, Language::russian));
         EXPECT_EQ(output_in(Language::russian, [&] { print_text(id); }), russian);

@@ -64,7 +64,8 @@ struct ComputedRun {
 ComputedRun sine_run(const Grid& grid) {
     ComputedRun run;
     run.knots = formed_knots(grid);
-    EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::second, run.set),
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::second, run.set, undefined),
               SamplingFault::none);
     run.samples = sample_splines(&run.fn, run.knots, run.set, &grid);
     return run;
@@ -76,7 +77,8 @@ ComputedRun typed_run(const std::string& text, std::vector<double> nodes) {
     ParseError error{};
     EXPECT_TRUE(parse_function(text, run.fn, error)) << text;
     run.knots = node_set_knots(std::move(nodes));
-    EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::not_a_knot, run.set),
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(run.fn, run.knots, EndKind::not_a_knot, run.set, undefined),
               SamplingFault::none);
     run.samples = sample_splines(&run.fn, run.knots, run.set, nullptr);
     return run;

@@ -394,7 +394,8 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
         const Function fn = parsed(k.function);
         const Knots knots = node_set_knots(k.x);
         SplineList set;
-        ASSERT_EQ(build_function_splines(fn, knots, k.kind, set), SamplingFault::none);
+        UndefinedPoint undefined;
+        ASSERT_EQ(build_function_splines(fn, knots, k.kind, set, undefined), SamplingFault::none);
         const splines::PiecewisePolynomial& s = set[CUBIC].spline;
         ASSERT_EQ(s.degree(), 3);
         ASSERT_EQ(s.pieces(), knots.pieces());
@@ -451,7 +452,8 @@ TEST(Agreement, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
         const Function fn = parsed(k.function);
         const Knots knots = node_set_knots(k.x);
         SplineList set;
-        ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set), SamplingFault::none);
+        UndefinedPoint undefined;
+        ASSERT_EQ(build_function_splines(fn, knots, EndKind::second, set, undefined), SamplingFault::none);
         const splines::PiecewisePolynomial& H = set[HERMITE].spline;
         const splines::PiecewisePolynomial& P = set[PARABOLIC].spline;
         EXPECT_EQ(P.degree(), 2);
@@ -506,7 +508,9 @@ TEST(LibraryAgreement, the_runs_splines_are_the_public_calls_to_the_bit) {
         SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size() << " nodes");
         const Function fn = parsed(k.function);
         SplineList list;
-        ASSERT_EQ(build_function_splines(fn, node_set_knots(k.x), k.kind, list), SamplingFault::none);
+        UndefinedPoint undefined;
+        ASSERT_EQ(build_function_splines(fn, node_set_knots(k.x), k.kind, list, undefined),
+                  SamplingFault::none);
         std::vector<double> y = values_at(k.x, [&](double t) { return f(fn, t); });
         if (k.kind == EndKind::periodic) {
             y.back() = y.front();
@@ -569,7 +573,8 @@ TEST(PeriodicEnds, the_function_must_return_to_its_first_value) {
         const Function fn = parsed(k.function);
         const Knots knots = node_set_knots(k.x);
         SplineList set;
-        const SamplingFault fault = build_function_splines(fn, knots, EndKind::periodic, set);
+        UndefinedPoint undefined;
+        const SamplingFault fault = build_function_splines(fn, knots, EndKind::periodic, set, undefined);
         EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         if (k.accepted) {
             // The spline takes f(a) at both ends: its last piece ends there
@@ -620,8 +625,9 @@ TEST(PeriodicEnds, the_tolerance_keeps_its_scale_at_the_zeros_of_f_and_in_x) {
                 x.push_back(node * s);
             }
             SplineList list;
-            const SamplingFault fault =
-                build_function_splines(parsed(text), node_set_knots(x), EndKind::periodic, list);
+            UndefinedPoint undefined;
+            const SamplingFault fault = build_function_splines(parsed(text), node_set_knots(x),
+                                                               EndKind::periodic, list, undefined);
             EXPECT_EQ(fault, k.accepted ? SamplingFault::none : SamplingFault::not_periodic);
         }
     }
@@ -642,7 +648,9 @@ TEST(PeriodicEnds, continuous_everywhere_though_f_misses_its_first_value_by_a_li
         const Knots knots = run_knots(grid, *fn);
         ASSERT_GT(std::fabs(f(*fn, knots.x().back())), 4e-10);
         SplineList set;
-        ASSERT_EQ(build_function_splines(*fn, knots, EndKind::periodic, set), SamplingFault::none);
+        UndefinedPoint undefined;
+        ASSERT_EQ(build_function_splines(*fn, knots, EndKind::periodic, set, undefined),
+                  SamplingFault::none);
         const splines::PiecewisePolynomial& s = set[CUBIC].spline;
         const std::size_t pieces = knots.pieces();
         for (std::size_t i = 1; i <= pieces; ++i) {

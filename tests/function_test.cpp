@@ -83,16 +83,17 @@ TEST(FunctionValues, match_the_closed_forms_and_their_derivatives) {
     };
     for (const ValueCase& k : cases) {
         const Function fn = parsed(k.text);
-        const Jet j = jet(fn, k.x);
+        UndefinedPoint undefined;
+        const Jet j = jet(fn, k.x, undefined);
         const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
         expect_close(k.v, j.v, what + ": f");
         expect_close(k.d1, j.d1, what + ": f'");
         expect_close(k.d2, j.d2, what + ": f''");
         // The single evaluations give the jet's figures exactly.
-        EXPECT_EQ(j.v, f(fn, k.x)) << what;
-        EXPECT_EQ(j.d1, df(fn, k.x)) << what;
-        EXPECT_EQ(j.d2, d2f(fn, k.x)) << what;
-        EXPECT_FALSE(fn.undefined.seen) << what;
+        EXPECT_EQ(j.v, f(fn, k.x, undefined)) << what;
+        EXPECT_EQ(j.d1, df(fn, k.x, undefined)) << what;
+        EXPECT_EQ(j.d2, d2f(fn, k.x, undefined)) << what;
+        EXPECT_FALSE(undefined.seen) << what;
         EXPECT_FALSE(fn.closed_sin);
         EXPECT_EQ(k.text, fn.text);
     }
@@ -112,8 +113,9 @@ TEST(FunctionValues, closed_sin_is_the_library_sine_and_records_nothing) {
         EXPECT_EQ(df(sine, x), j.d1);
         EXPECT_EQ(d2f(sine, x), j.d2);
     }
-    EXPECT_TRUE(std::isnan(f(sine, INF)));
-    EXPECT_FALSE(sine.undefined.seen);
+    UndefinedPoint undefined;
+    EXPECT_TRUE(std::isnan(f(sine, INF, undefined)));
+    EXPECT_FALSE(undefined.seen);
 
     // The typed sin(x) gives the same figures, down to the sign of f''(0).
     const Function typed = parsed("sin(x)");
@@ -176,15 +178,16 @@ TEST(FunctionValues, third_derivatives_match_the_closed_forms) {
     for (const ThirdCase& k : cases) {
         const Function fn = parsed(k.text);
         const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
-        const Jet3 j = jet3(fn, k.x);
+        UndefinedPoint undefined;
+        const Jet3 j = jet3(fn, k.x, undefined);
         EXPECT_NEAR(k.d3, j.d3, THIRD_ORDER_TOLERANCE * std::fmax(1.0, std::fabs(k.d3))) << what;
         // The lower orders are the second-order jet's, bit for bit.
         const Jet lower = jet(fn, k.x);
         EXPECT_EQ(lower.v, j.v) << what;
         EXPECT_EQ(lower.d1, j.d1) << what;
         EXPECT_EQ(lower.d2, j.d2) << what;
-        EXPECT_EQ(j.d3, d3f(fn, k.x)) << what;
-        EXPECT_FALSE(fn.undefined.seen) << what;
+        EXPECT_EQ(j.d3, d3f(fn, k.x, undefined)) << what;
+        EXPECT_FALSE(undefined.seen) << what;
     }
 
     // The built-in sin x: f''' = -cos x, as the typed sin(x) has it.
@@ -341,44 +344,46 @@ TEST(FunctionParse, numbers_read_to_the_nearest_double) {
 
 TEST(FunctionUndefined, records_the_smallest_x_and_then_the_lowest_order) {
     const Function fn = parsed("log(x)");
-    f(fn, 3.0);
-    EXPECT_FALSE(fn.undefined.seen);
-    f(fn, -1.0);
-    f(fn, -2.0);
-    f(fn, -1.5);
-    EXPECT_TRUE(fn.undefined.seen);
-    EXPECT_EQ(-2.0, fn.undefined.x);
-    EXPECT_EQ(0, fn.undefined.order);
-    d2f(fn, -3.0);
-    df(fn, -3.0);
-    EXPECT_EQ(-3.0, fn.undefined.x);
-    EXPECT_EQ(1, fn.undefined.order);
-    jet(fn, -3.0);
-    EXPECT_EQ(0, fn.undefined.order);
+    UndefinedPoint undefined;
+    f(fn, 3.0, undefined);
+    EXPECT_FALSE(undefined.seen);
+    f(fn, -1.0, undefined);
+    f(fn, -2.0, undefined);
+    f(fn, -1.5, undefined);
+    EXPECT_TRUE(undefined.seen);
+    EXPECT_EQ(-2.0, undefined.x);
+    EXPECT_EQ(0, undefined.order);
+    d2f(fn, -3.0, undefined);
+    df(fn, -3.0, undefined);
+    EXPECT_EQ(-3.0, undefined.x);
+    EXPECT_EQ(1, undefined.order);
+    jet(fn, -3.0, undefined);
+    EXPECT_EQ(0, undefined.order);
 
     // Only the order asked is judged: sqrt is finite at 0, its slope is not.
     const Function root = parsed("sqrt(x)");
-    f(root, 0.0);
-    EXPECT_FALSE(root.undefined.seen);
-    df(root, 0.0);
-    EXPECT_TRUE(root.undefined.seen);
-    EXPECT_EQ(1, root.undefined.order);
+    UndefinedPoint at_root;
+    f(root, 0.0, at_root);
+    EXPECT_FALSE(at_root.seen);
+    df(root, 0.0, at_root);
+    EXPECT_TRUE(at_root.seen);
+    EXPECT_EQ(1, at_root.order);
 }
 
 TEST(FunctionUndefined, merging_gives_the_same_record_in_any_order) {
     const Function fn = parsed("1/x");
-    Function a = fn, b = fn, c = fn, d = fn;
-    f(a, 0.0);    // +0, order 0
-    df(b, -0.0);  // -0 is the same point as +0: the lower order wins
-    d2f(c, 5.0);
-    f(d, -0.0);   // the same point and order: +0 is kept
+    UndefinedPoint a, b, c, d;
+    f(fn, 0.0, a);    // +0, order 0
+    df(fn, -0.0, b);  // -0 is the same point as +0: the lower order wins
+    d2f(fn, 5.0, c);
+    f(fn, -0.0, d);   // the same point and order: +0 is kept
     const UndefinedPoint none{false, 0.0, 0};
     UndefinedPoint forward = none, backward = none;
-    for (const Function* part : {&a, &b, &c, &d}) {
-        merge_undefined(forward, part->undefined);
+    for (const UndefinedPoint* part : {&a, &b, &c, &d}) {
+        merge_undefined(forward, *part);
     }
-    for (const Function* part : {&d, &c, &b, &a}) {
-        merge_undefined(backward, part->undefined);
+    for (const UndefinedPoint* part : {&d, &c, &b, &a}) {
+        merge_undefined(backward, *part);
     }
     merge_undefined(backward, none);
     for (const UndefinedPoint& merged : {forward, backward}) {
@@ -466,7 +471,8 @@ TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
     for (const PointCase& k : cases) {
         const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
         const Function fn = parsed(k.text);
-        const Jet j = jet(fn, k.x);
+        UndefinedPoint undefined;
+        const Jet j = jet(fn, k.x, undefined);
         const double figures[] = {j.v, j.d1, j.d2};
         const double expected[] = {k.v, k.d1, k.d2};
         for (int order = 0; order < 3; ++order) {
@@ -477,7 +483,9 @@ TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
             }
         }
         // The single evaluations agree, in finite figures and in the record.
-        const double singles[] = {f(fn, k.x), df(fn, k.x), d2f(fn, k.x)};
+        UndefinedPoint single_record;
+        const double singles[] = {f(fn, k.x, single_record), df(fn, k.x, single_record),
+                                  d2f(fn, k.x, single_record)};
         for (int order = 0; order < 3; ++order) {
             EXPECT_EQ(std::isfinite(figures[order]), std::isfinite(singles[order])) << what;
             if (order < k.order) {
@@ -485,12 +493,15 @@ TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
             }
         }
         if (k.order == DEFINED) {
-            EXPECT_FALSE(fn.undefined.seen) << what;
+            EXPECT_FALSE(undefined.seen) << what;
+            EXPECT_FALSE(single_record.seen) << what;
             continue;
         }
-        EXPECT_TRUE(fn.undefined.seen) << what;
-        EXPECT_EQ(k.x, fn.undefined.x) << what;
-        EXPECT_EQ(k.order, fn.undefined.order) << what;
+        for (const UndefinedPoint& record : {undefined, single_record}) {
+            EXPECT_TRUE(record.seen) << what;
+            EXPECT_EQ(k.x, record.x) << what;
+            EXPECT_EQ(k.order, record.order) << what;
+        }
         EXPECT_EQ(k.beyond, overflows_at(fn, k.x, k.order)) << what;
     }
 }
@@ -525,28 +536,30 @@ TEST(FunctionUndefined, third_derivative_at_branch_points) {
     for (const Case& k : cases) {
         const std::string what = std::string(k.text) + " at " + std::to_string(k.x);
         const Function fn = parsed(k.text);
-        const Jet lower = jet(fn, k.x);
+        UndefinedPoint undefined;
+        const Jet lower = jet(fn, k.x, undefined);
         EXPECT_TRUE(std::isfinite(lower.v) && std::isfinite(lower.d1) && std::isfinite(lower.d2))
             << what << ": a case for the third order alone";
-        EXPECT_FALSE(fn.undefined.seen) << what;
-        const Jet3 j = jet3(fn, k.x);
+        EXPECT_FALSE(undefined.seen) << what;
+        const Jet3 j = jet3(fn, k.x, undefined);
         EXPECT_EQ(lower.v, j.v) << what;
         EXPECT_EQ(lower.d1, j.d1) << what;
         EXPECT_EQ(lower.d2, j.d2) << what;
         if (std::isnan(k.d3)) {
             EXPECT_FALSE(std::isfinite(j.d3)) << what;
-            EXPECT_TRUE(fn.undefined.seen) << what;
-            EXPECT_EQ(3, fn.undefined.order) << what;
+            EXPECT_TRUE(undefined.seen) << what;
+            EXPECT_EQ(3, undefined.order) << what;
             EXPECT_EQ(k.beyond, overflows_at(fn, k.x, 3)) << what;
         } else {
             EXPECT_EQ(k.d3, j.d3) << what;
-            EXPECT_FALSE(fn.undefined.seen) << what;
+            EXPECT_FALSE(undefined.seen) << what;
         }
     }
     // Where a lower order is undefined, jet3 records that one.
     const Function root = parsed("sqrt(x)");
-    EXPECT_FALSE(std::isfinite(jet3(root, 0.0).d3));
-    EXPECT_EQ(1, root.undefined.order);
+    UndefinedPoint at_root;
+    EXPECT_FALSE(std::isfinite(jet3(root, 0.0, at_root).d3));
+    EXPECT_EQ(1, at_root.order);
     EXPECT_FALSE(overflows_at(root, 0.0, 3));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "built_splines.h"
+#include "command_line.h"
 #include "formed_grid.h"
 #include "grid_check.h"
 
@@ -193,7 +194,7 @@ TEST(GridChecks, each_fault_in_its_order_and_no_bound_on_the_step) {
         {{5, 0.0, std::nan("")}, GridFault::step},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(check_grid(k.grid), k.fault)
+        EXPECT_EQ(check_grid(k.grid, TABLE_CAPACITY), k.fault)
             << std::hexfloat << "N=" << k.grid.N << " x0=" << k.grid.x0 << " h=" << k.grid.h;
     }
 }
@@ -249,16 +250,19 @@ TEST(ScaleRule, extreme_grids_are_refused_or_print_finite_numbers) {
         if (unit(random) < 0.5) {
             grid.x0 = -grid.x0;
         }
-        if (check_grid(grid) != GridFault::none) {
+        if (check_grid(grid, TABLE_CAPACITY) != GridFault::none) {
             continue;
         }
         SCOPED_TRACE(::testing::Message() << std::hexfloat << "N=" << grid.N << " x0=" << grid.x0
                                           << " h=" << grid.h);
         const Knots knots = formed_knots(grid);
         bool near = false;
-        const bool fit = scales_fit_by_logarithms(sample_formed_grid(sine(), knots), grid.h, near);
+        UndefinedPoint undefined;
+        const bool fit =
+            scales_fit_by_logarithms(sample_formed_grid(sine(), knots, undefined), grid.h, near);
         SplineList list;
-        const SamplingFault fault = build_function_splines(sine(), knots, EndKind::second, list);
+        const SamplingFault fault =
+            build_function_splines(sine(), knots, EndKind::second, list, undefined);
         if (!near) {
             EXPECT_EQ(fault == SamplingFault::out_of_scale, !fit);
         }

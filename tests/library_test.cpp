@@ -155,6 +155,7 @@ TEST(Library, values_and_derivatives_are_those_of_the_coefficients_with_the_rule
     EXPECT_EQ(s.pieces(), 3u);
     EXPECT_EQ(s.coefficients(1), (std::vector<double>{3.0, 1.5, -3.0, 0.5}));
     EXPECT_EQ(s.coefficient(2, 3), -0.125);
+    EXPECT_EQ(std::vector<double>(s.piece_coefficients(1), s.piece_coefficients(1) + 4), s.coefficients(1));
     struct Case {
         double x;
         std::size_t piece;  // the piece that evaluates it
@@ -296,6 +297,7 @@ TEST(Library, bad_data_throws_invalid_argument_that_names_it) {
     }
     EXPECT_THROW(s.piece_value(3, 0.0), std::out_of_range);
     EXPECT_THROW(s.coefficients(3), std::out_of_range);
+    EXPECT_THROW(s.piece_coefficients(3), std::out_of_range);
 }
 
 TEST(Library, coefficients_beyond_the_doubles_throw_range_error) {

@@ -87,7 +87,9 @@ double horner(const splines::PiecewisePolynomial& s, std::size_t i, double t) {
 // here from the builders' coefficients.
 std::vector<double> own_largest_errors(const Knots& knots) {
     SplineList set;
-    EXPECT_EQ(build_function_splines(sine(), knots, EndKind::second, set), SamplingFault::none);
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(sine(), knots, EndKind::second, set, undefined),
+              SamplingFault::none);
     std::vector<double> E(SPLINE_COUNT, 0.0);
     for (std::size_t i = 0; i < knots.pieces(); ++i) {
         for (int j = 0; j <= 100; ++j) {
@@ -252,9 +254,8 @@ Function parsed(const std::string& text) {
 }
 
 // A refined grid that meets a point where the function is undefined, or
-// values beyond the doubles, gets its row saying so; the study evaluates
-// copies and leaves the run's own record of undefined points as it was.
-TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why_and_leave_the_function_alone) {
+// values beyond the doubles, gets its row saying so.
+TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why) {
     struct Case {
         const char* text;
         Grid grid;
@@ -277,7 +278,6 @@ TEST(OrderStudy, rows_that_cannot_be_evaluated_say_why_and_leave_the_function_al
         const int row_count = static_cast<int>(k.statuses.size());
         const std::vector<OrderRow> rows = study_orders(
             fn, &k.grid, grid_knots(k.grid), EndKind::second, row_count);
-        EXPECT_FALSE(fn.undefined.seen) << "the study wrote the run's record";
         for (int r = 0; r < row_count; ++r) {
             EXPECT_EQ(rows[r].status, k.statuses[r]) << "row " << r;
             EXPECT_EQ(rows[r].intervals, std::size_t(order_study_intervals(r)));

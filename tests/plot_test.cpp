@@ -28,6 +28,7 @@
 #include "function.h"
 #include "listed_samples.h"
 #include "orders.h"
+#include "plot_labels.h"
 #include "sampling.h"
 #include "svg_plot.h"
 
@@ -260,7 +261,7 @@ struct Drawn {
     SplineList set;
     Samples samples;
     std::vector<OrderRow> rows;
-    PlotTexts texts;
+    PlotTexts texts = plot_texts(Language::russian);
 
     PlotData data() {
         PlotData d{nodes == PlotNodes::data_file ? nullptr : &picture_fn, grid, &knots, &set, &samples,
@@ -347,11 +348,14 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
         }
         d->knots = node_set_knots(x);
     }
-    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set), SamplingFault::none);
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set, undefined),
+              SamplingFault::none);
     const Grid* walk = run.nodes == PlotNodes::grid ? &d->grid : nullptr;
     d->samples = sample_splines(&d->fn, d->knots, d->set, walk);
     EXPECT_TRUE(samples_finite(d->samples));
-    EXPECT_FALSE(d->fn.undefined.seen) << "the run itself would be refused";
+    merge_undefined(undefined, d->samples.undefined);
+    EXPECT_FALSE(undefined.seen) << "the run itself would be refused";
     if (run.study_rows > 0) {
         d->rows = study_orders(d->fn, walk, d->knots, EndKind::second, run.study_rows, 2);
     }
@@ -515,7 +519,7 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
 
 TEST(PictureLayout, every_text_comes_from_the_texts_given) {
     // Every text replaced by a Latin one: no Cyrillic byte may stay.
-    PlotTexts latin;
+    PlotTexts latin = plot_texts(Language::russian);
     const char* const FIXED = "Latin";
     for (const char** text : {&latin.title_grid, &latin.title_chebyshev, &latin.title_node_file,
                               &latin.title_node_input, &latin.title_data_file, &latin.title_data_input,
@@ -523,6 +527,9 @@ TEST(PictureLayout, every_text_comes_from_the_texts_given) {
                               &latin.legend_data, &latin.legend_samples, &latin.legend_crowded_nodes,
                               &latin.legend_crowded_data, &latin.values_title,
                               &latin.data_values_title, &latin.errors_title, &latin.differences_title,
+                              &latin.no_differences_title, &latin.legend_at_points,
+                              &latin.derivative_values_title, &latin.derivative_data_values_title,
+                              &latin.derivative_errors_title,
                               &latin.study_title, &latin.samples_note, &latin.walk_samples_note,
                               &latin.cut_note, &latin.gaps_note, &latin.band_note, &latin.zero_rows_note,
                               &latin.missing_rows_note}) {
@@ -680,8 +687,8 @@ TEST(Picture, a_pole_between_the_nodes_does_not_decide_the_range) {
     ASSERT_EQ(cuts.size(), 2u) << "the splines stay inside";
     EXPECT_NEAR(cuts[0], leaves, 0.02);
     EXPECT_NEAR(cuts[1], returns, 0.02);
-    EXPECT_NE(svg.find(PlotTexts{}.cut_note), std::string::npos);
-    EXPECT_EQ(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).cut_note), std::string::npos);
+    EXPECT_EQ(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
 TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
@@ -692,7 +699,7 @@ TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
     EXPECT_EQ(stretches(path_of(svg, "curve-F")).size(), 2u);
     EXPECT_EQ(stretches(path_of(svg, "error-S3")).size(), 2u);
     EXPECT_EQ(stretches(path_of(svg, "curve-S3")).size(), 1u) << "the splines are defined there";
-    EXPECT_NE(svg.find(PlotTexts{}.gaps_note), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
 TEST(Picture, nodes_and_data_points_at_their_places) {
@@ -701,7 +708,7 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
         const char* title;  // a part of it
         const char* note;   // the one under the printed points
     };
-    const PlotTexts texts;
+    const PlotTexts texts = plot_texts(Language::russian);
     const Case cases[] = {
         {{"walk without holes", nullptr, {5, 0.0, 0.5}, PlotNodes::grid, 0}, "N = 5, x0 = 0, h = 0.5",
          texts.samples_note},
@@ -770,7 +777,7 @@ TEST(Picture, a_crowded_table_has_ticks_only_for_its_crowded_points) {
     // The legend explains both marks.
     EXPECT_EQ(count_of(svg, "class=\"legend-node\""), 1u);
     EXPECT_EQ(count_of(svg, "class=\"legend-node-tick\""), 1u);
-    EXPECT_NE(svg.find(PlotTexts{}.legend_crowded_data), std::string::npos);
+    EXPECT_NE(svg.find(plot_texts(Language::russian).legend_crowded_data), std::string::npos);
 }
 
 TEST(Picture, a_file_name_is_shown_whatever_its_bytes) {
@@ -820,6 +827,121 @@ TEST(Picture, values_at_the_edge_of_the_doubles_leave_nothing_undefined) {
     EXPECT_GT(count_of(svg, "class=\"cut\""), 0u);
 }
 
+// ---- Points of the user's own, derivatives, a choice of splines --------------------
+
+// The run of `grid` on sin x with its splines `chosen`, sampled at `points`
+// and showing their derivative of `order`.
+std::unique_ptr<Drawn> draw_at(const Grid& grid, const std::vector<double>& points, int order,
+                               unsigned chosen = EVERY_SPLINE) {
+    auto d = std::make_unique<Drawn>();
+    d->grid = grid;
+    d->knots = formed_knots(grid);
+    UndefinedPoint undefined;
+    EXPECT_EQ(build_function_splines(d->fn, d->knots, EndKind::second, d->set, undefined, chosen),
+              SamplingFault::none);
+    d->samples = sample_splines_at(&d->fn, d->knots, d->set, SamplePlaces::given(d->knots, points), order);
+    return d;
+}
+
+// Each point of --at is marked on every curve at its value, points beyond
+// the nodes too: the span drawn widens to them, the end pieces' polynomials
+// carried out there.
+TEST(Picture, the_given_points_are_marked_on_every_curve_and_widen_the_span) {
+    const std::vector<double> points = {-0.5, 0.3, 0.77, 1.5, 2.6};
+    const std::unique_ptr<Drawn> d = draw_at({5, 0.0, 0.5}, points, 0);
+    const PlotGeometry g = plot_geometry(d->data());
+    EXPECT_EQ(g.x_first, -0.5);
+    EXPECT_EQ(g.x_first + g.x.hi, 2.6);
+    std::vector<std::pair<double, double>> expected;
+    for (const SamplePoint& p : listed_points(d->knots, d->set, d->samples)) {
+        for (const double v : {p.F, p.S[0], p.S[1], p.S[2]}) {
+            expected.emplace_back(to_pixel(g.x, p.x - g.x_first), to_pixel(g.values, v));
+        }
+    }
+    std::vector<std::pair<double, double>> marked;
+    for (const PlotBox& box : g.boxes) {
+        if (box.what == "at-point") {
+            marked.emplace_back((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        }
+    }
+    ASSERT_EQ(marked.size(), expected.size());
+    std::sort(expected.begin(), expected.end());
+    std::sort(marked.begin(), marked.end());
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+        EXPECT_NEAR(marked[k].first, expected[k].first, 1e-9);
+        EXPECT_NEAR(marked[k].second, expected[k].second, 1e-9);
+    }
+    const std::string svg = d->svg();
+    EXPECT_NE(svg.find(d->texts.legend_at_points), std::string::npos);
+    // The function's curve reaches both widened ends.
+    const auto drawn = stretches(path_of(svg, "curve-F"));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].front().first, to_pixel(g.x, 0.0), 0.01);
+    EXPECT_NEAR(drawn[0].back().first, to_pixel(g.x, g.x.hi), 0.01);
+    // A million points in no order make a few thousand marks.
+    std::vector<double> many;
+    for (int k = 0; k < 1000000; ++k) {
+        many.push_back(2.0 * std::fmod(0.618033988749895 * k, 1.0));
+    }
+    const std::string dense = draw_at({5, 0.0, 0.5}, many, 0)->svg();
+    EXPECT_LE(dense.size(), std::size_t{2} << 20);
+    EXPECT_LE(count_of(dense, "class=\"sample\""), static_cast<std::size_t>(CURVE_COLUMNS + 1));
+}
+
+// With a derivative the curves are that derivative's: F' of sin x is cos x,
+// and both panels' titles name it.
+TEST(Picture, a_derivative_is_drawn_and_titled_as_such) {
+    const std::unique_ptr<Drawn> d = draw_at({5, 0.0, 0.5}, {0.25, 1.0, 1.75}, 1);
+    const PlotGeometry g = plot_geometry(d->data());
+    const auto drawn = stretches(path_of(d->svg(), "curve-F"));
+    ASSERT_EQ(drawn.size(), 1u);
+    const double tolerance = 0.006 * (g.values.hi - g.values.lo) / std::fabs(g.values.pixel_hi - g.values.pixel_lo) +
+                             0.006 * g.x.hi / (g.x.pixel_hi - g.x.pixel_lo);
+    for (const auto& [px, py] : drawn[0]) {
+        const double x = g.x_first + from_pixel(g.x, px);
+        ASSERT_NEAR(from_pixel(g.values, py), std::cos(x), tolerance) << "at x = " << x;
+    }
+    std::set<std::string> texts;
+    for (const PlotBox& box : g.boxes) {
+        texts.insert(box.what);
+    }
+    EXPECT_EQ(texts.count("Производная порядка 1: функция и сплайны"), 1u);
+    EXPECT_EQ(texts.count("Абсолютная погрешность производной |F' − S'|, логарифмическая шкала (нули — на нижней границе)"), 1u);
+    EXPECT_EQ(texts.count("F'(x), S'(x)"), 1u);
+    EXPECT_EQ(texts.count(plot_texts(Language::russian).values_title), 0u);
+}
+
+// A spline left out has no curve, no legend and no mean; a table's lower
+// panel compares the splines there are with the first of them.
+TEST(Picture, a_spline_left_out_is_not_drawn) {
+    const std::unique_ptr<Drawn> d = draw_at({5, 0.0, 0.5}, {0.25, 1.0}, 0, 0b101);  // S3 and S2
+    const std::string svg = d->svg();
+    for (const char* id : {"curve-S3", "curve-S2", "error-S3", "error-S2"}) {
+        EXPECT_EQ(count_of(svg, std::string("id=\"") + id + "\""), 1u) << id;
+    }
+    EXPECT_EQ(svg.find("S3H"), std::string::npos);
+    EXPECT_NE(svg.find("Средняя погрешность: S3e = "), std::string::npos);
+    EXPECT_EQ(svg.find('{'), std::string::npos) << "a template's place left unfilled";
+
+    Drawn table;
+    table.nodes = PlotNodes::data_file;
+    const std::vector<double> x = {0, 1, 2, 3, 4};
+    table.y = {1, 3, 2, 5, 4};
+    table.knots = node_set_knots(x);
+    const SplineList all = table_splines(x, table.y, parabola_slopes(x, table.y));
+    for (const auto& [kept, title] : std::vector<std::pair<std::vector<std::size_t>, std::string>>{
+             {{0, 1, 2}, "Насколько расходятся сплайны: |S3H − S3| и |S2 − S3|,"},
+             {{1, 2}, "Насколько расходятся сплайны: |S2 − S3H|,"},
+             {{2}, "Насколько расходятся сплайны: сравнивать не с чем, сплайн один"}}) {
+        table.set.clear();
+        for (const std::size_t s : kept) {
+            table.set.push_back(all[s]);
+        }
+        table.samples = sample_splines(nullptr, table.knots, table.set, nullptr);
+        EXPECT_NE(table.svg().find(title), std::string::npos) << title;
+    }
+}
+
 TEST(Picture, a_million_nodes_make_a_small_picture) {
     const std::size_t n = 1000000;
     Drawn d;
@@ -829,7 +951,9 @@ TEST(Picture, a_million_nodes_make_a_small_picture) {
         x[i] = 10.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     }
     d.knots = node_set_knots(std::move(x));
-    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set), SamplingFault::none);
+    UndefinedPoint undefined;
+    ASSERT_EQ(build_function_splines(d.fn, d.knots, EndKind::second, d.set, undefined),
+              SamplingFault::none);
     d.samples = sample_splines(&d.fn, d.knots, d.set, nullptr);
     const std::string svg = d.svg();
     EXPECT_LE(svg.size(), std::size_t{2} << 20);

@@ -77,20 +77,20 @@ TEST(PolynomialExactness, cubics_by_both_cubic_splines_and_quadratics_by_all_thr
 
 TEST(UndefinedRecord, keeps_the_smallest_x_and_ignores_the_built_in_sine) {
     const Function fn = parsed("log(x) + 1/(x - 2)");
-    EXPECT_FALSE(fn.undefined.seen);
-    EXPECT_TRUE(std::isfinite(f(fn, 1.0)));
-    EXPECT_FALSE(fn.undefined.seen) << "a finite value recorded";
-    f(fn, 2.0);            // 1/0
-    EXPECT_TRUE(fn.undefined.seen);
-    EXPECT_EQ(fn.undefined.x, 2.0);
-    df(fn, 3.0);           // finite: no change
-    d2f(fn, -1.0);         // log of a negative number, f'' asked
-    EXPECT_EQ(fn.undefined.x, -1.0);
-    EXPECT_EQ(fn.undefined.order, 2);
-    f(fn, -1.0);           // the same x, a lower order wins
-    EXPECT_EQ(fn.undefined.order, 0);
-    f(fn, -0.5);           // a larger x changes nothing
-    EXPECT_EQ(fn.undefined.x, -1.0);
+    UndefinedPoint undefined;
+    EXPECT_TRUE(std::isfinite(f(fn, 1.0, undefined)));
+    EXPECT_FALSE(undefined.seen) << "a finite value recorded";
+    f(fn, 2.0, undefined);            // 1/0
+    EXPECT_TRUE(undefined.seen);
+    EXPECT_EQ(undefined.x, 2.0);
+    df(fn, 3.0, undefined);           // finite: no change
+    d2f(fn, -1.0, undefined);         // log of a negative number, f'' asked
+    EXPECT_EQ(undefined.x, -1.0);
+    EXPECT_EQ(undefined.order, 2);
+    f(fn, -1.0, undefined);           // the same x, a lower order wins
+    EXPECT_EQ(undefined.order, 0);
+    f(fn, -0.5, undefined);           // a larger x changes nothing
+    EXPECT_EQ(undefined.x, -1.0);
 
     UndefinedPoint merged{false, 0.0, 0};
     merge_undefined(merged, UndefinedPoint{true, 3.0, 1});
@@ -103,9 +103,10 @@ TEST(UndefinedRecord, keeps_the_smallest_x_and_ignores_the_built_in_sine) {
     // The built-in sine is NaN at infinity and records nothing even so.
     const Function sine = sine_function();
     const double infinity = std::numeric_limits<double>::infinity();
-    EXPECT_TRUE(std::isnan(f(sine, infinity)));
-    EXPECT_TRUE(std::isnan(jet(sine, infinity).d1));
-    EXPECT_FALSE(sine.undefined.seen);
+    UndefinedPoint of_sine;
+    EXPECT_TRUE(std::isnan(f(sine, infinity, of_sine)));
+    EXPECT_TRUE(std::isnan(jet(sine, infinity, of_sine).d1));
+    EXPECT_FALSE(of_sine.seen);
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ public:
     // a_ik without a copy. Throws std::out_of_range for i >= pieces() and
     // std::invalid_argument for k outside 0 to degree().
     double coefficient(std::size_t i, int k) const;
+    // a_i0 .. a_id of piece i in place, valid while the object lives: for a
+    // caller that reads pieces in no order and asks for them ahead.
+    // Throws std::out_of_range for i >= pieces().
+    const double* piece_coefficients(std::size_t i) const;
     // The piece that evaluates x: the last i with x_i <= x, kept to
     // 0 .. pieces() - 1.
     std::size_t piece_of(double x) const;

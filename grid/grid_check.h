@@ -1,19 +1,22 @@
-// The grids the program accepts: which the tables can hold and which the
-// half-step walk can cross. Whether the values and widths together keep the
-// splines' coefficients within the doubles is the builders' rule
-// (splines::scales_in_range), judged once the function is sampled.
+// The grids the program accepts: a node count within the limit the caller
+// gives (the typed grid's reader gives TABLE_CAPACITY, the order study's
+// refined grids have none), and a walk in half steps that can cross the
+// grid; and the intervals of a node set. Whether the values and widths
+// together keep the splines' coefficients within the doubles is the
+// builders' rule (splines::scales_in_range), judged once the function is
+// sampled.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "knots.h"
+#include "grid.h"
 
 // What is wrong with a grid, in the order the checks are made.
 enum class GridFault {
     none,
-    node_count,       // N outside 2..TABLE_CAPACITY (or the limit given)
+    node_count,       // N outside 2..the limit given
     start,            // x0 not a finite number
     step,             // h not a number greater than 0
     end_not_finite,   // x0 + N*h is not a finite double
@@ -23,8 +26,8 @@ enum class GridFault {
 // The node limit of check_grid for grids whose storage grows with them.
 constexpr int NO_NODE_LIMIT = 0x7FFFFFFF;
 
-// True when the tables hold N nodes: 2 <= N <= max_nodes.
-inline bool node_count_fits(int N, int max_nodes = TABLE_CAPACITY) {
+// True when 2 <= N <= max_nodes.
+inline bool node_count_fits(int N, int max_nodes) {
     return N >= 2 && N <= max_nodes;
 }
 
@@ -36,9 +39,8 @@ inline bool step_is_positive(double h) { return h > 0 && std::isfinite(h); }
 bool half_step_advances(const Grid& grid);
 
 // The first check that `grid` fails, in the order of GridFault, or
-// GridFault::none. The typed grid has the tables' limit of nodes; a refined
-// grid of the order study has none.
-GridFault check_grid(const Grid& grid, int max_nodes = TABLE_CAPACITY);
+// GridFault::none, with at most `max_nodes` nodes.
+GridFault check_grid(const Grid& grid, int max_nodes);
 
 // What is wrong with a node set's intervals.
 enum class NodeSetFault {

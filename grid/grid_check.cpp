@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "accuracy.h"
-
 namespace {
 
 // Distance from x up to the next larger double.
