@@ -615,28 +615,9 @@ Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s) {
     return Traces{of_r, f.beta > 0.0 ? (m - f.alpha * of_r) / f.beta : 0.0, true};
 }
 
-// L z = r from the first row down, then L^T v = D^-1 z from the last up.
-void solve(const Factor& f, std::vector<double>& v) {
-    const std::size_t n = v.size();
-    double z_1 = 0.0, z_2 = 0.0;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double z = v[i] - f.l1[i] * z_1 - f.l2[i] * z_2;
-        v[i] = z;
-        z_2 = z_1;
-        z_1 = z;
-    }
-    double v_1 = 0.0, v_2 = 0.0;  // v_{i+1}, v_{i+2}
-    double l1_1 = 0.0, l2_2 = 0.0;  // l1_{i+1}, l2_{i+2}
-    for (std::size_t i = n - 1; i-- > 1;) {
-        const double vi = v[i] / f.d[i] - l1_1 * v_1 - l2_2 * v_2;
-        v[i] = vi;
-        v_2 = v_1;
-        v_1 = vi;
-        l2_2 = i + 1 < n - 1 ? f.l2[i + 1] : 0.0;
-        l1_1 = f.l1[i];
-    }
-}
-
+// A step of refinement: L z = r from the first row down, then L^T c =
+// D^-1 z from the last up, each c_i taken from gamma_i as it comes, and
+// the jumps of the corrected gamma with it.
 double correct(const Problem& p, const Factor& f, std::vector<double>& r, Solve& s) {
     const std::size_t n = p.size();
     double z_1 = 0.0, z_2 = 0.0;

@@ -142,11 +142,6 @@ void factor(const Problem& p, Factor& f, Solve* s = nullptr);
 // singular in doubles. Requires n >= 3.
 void factor_orthogonal(const Problem& p, Factor& f, Solve* s = nullptr);
 
-// Solves B_s v = r in place: v holds r at the inner nodes on entry, the
-// solution there on return (v has n entries; v[0], v[n-1] are left as they
-// are).
-void solve(const Factor& f, std::vector<double>& v);
-
 // A step of refinement: solves B_s c = r (r overwritten by c), takes c
 // from s.gamma and returns the new jump sum, in one walk each way.
 double correct(const Problem& p, const Factor& f, std::vector<double>& r, Solve& s);
