@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <locale>
@@ -33,6 +34,8 @@ enum class OptionId {
     extrapolate,
     splines,
     decimal_comma,
+    smooth,
+    weights,
 };
 
 // Whether an option takes a value: none, one as the next argument or after
@@ -65,6 +68,8 @@ constexpr OptionSpec OPTIONS[] = {
     {"--extrapolate", nullptr, Value::none, OptionId::extrapolate},
     {"--splines", nullptr, Value::required, OptionId::splines},
     {"--decimal-comma", nullptr, Value::none, OptionId::decimal_comma},
+    {"--smooth", nullptr, Value::optional, OptionId::smooth},
+    {"--weights", nullptr, Value::required, OptionId::weights},
     {"--help", "-h", Value::none, OptionId::help},
     {"--version", nullptr, Value::none, OptionId::version},
     {"--lang", nullptr, Value::required, OptionId::lang},
@@ -288,6 +293,7 @@ constexpr SplineRow SPLINE_ROWS[] = {
     {"S3", SplineName::S3},
     {"S3H", SplineName::S3H},
     {"S2", SplineName::S2},
+    {"S3s", SplineName::S3s},
 };
 static_assert(std::size(SPLINE_ROWS) == static_cast<std::size_t>(SplineName::count),
               "a spline without its row in SPLINE_ROWS");
@@ -318,6 +324,24 @@ bool read_spline_list(const char* text, unsigned& bits, std::string& unknown) {
         begin = end + 1;
     }
     bits = chosen;
+    return true;
+}
+
+// The value of --smooth=VALUE: gcv, or lambda as a decimal number (with a
+// full stop or a decimal comma, as the grid's values), finite and >= 0;
+// -0 is kept as 0. False for anything else.
+bool read_smooth(const char* text, SmoothChoice& choice, double& lambda) {
+    if (std::strcmp(text, "gcv") == 0) {
+        choice = SmoothChoice::gcv;
+        return true;
+    }
+    double value = 0.0;
+    if (!read_whole(with_full_stop(text).c_str(), value) || !(value >= 0.0) ||
+        !std::isfinite(value)) {
+        return false;
+    }
+    choice = SmoothChoice::given;
+    lambda = value + 0.0;  // -0 + 0 = +0
     return true;
 }
 
@@ -426,6 +450,19 @@ CommandLine check_combinations(CommandLine line) {
     }
     if (line.extrapolate && line.at.kind == PointsKind::none && !line.integral_given) {
         return usage_error(line, UsageError::extrapolate_alone, nullptr);
+    }
+    if (line.smooth != SmoothChoice::none && line.data_file == nullptr) {
+        return usage_error(line, UsageError::smooth_without_data, nullptr);
+    }
+    if (line.weights != nullptr && line.smooth == SmoothChoice::none) {
+        return usage_error(line, UsageError::weights_without_smooth, nullptr);
+    }
+    const unsigned smoothing_spline = spline_bit(SplineName::S3s);
+    if (line.smooth == SmoothChoice::none && (line.splines & smoothing_spline) != 0) {
+        return usage_error(line, UsageError::smoothing_spline_not_made, nullptr);
+    }
+    if (line.smooth != SmoothChoice::none && !line.splines_given) {
+        line.splines |= smoothing_spline;
     }
     return line;
 }
@@ -602,8 +639,18 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!read_spline_list(value, line.splines, unknown)) {
                 return usage_error(line, UsageError::unknown_spline, value, unknown);
             }
+            line.splines_given = true;
             break;
         }
+        case OptionId::smooth:
+            line.smooth = SmoothChoice::gcv;
+            if (value != nullptr && !read_smooth(value, line.smooth, line.smooth_lambda)) {
+                return usage_error(line, UsageError::bad_smooth, value);
+            }
+            break;
+        case OptionId::weights:
+            line.weights = value;
+            break;
         }
     }
     return check_combinations(line);

@@ -67,9 +67,13 @@ enum class UsageError {
     bad_derivative,           // --derivative=K with K not 0, 1, 2 or 3
     bad_integral,             // --integral=A:B malformed, or A or B not a finite number
     extrapolate_alone,        // --extrapolate without --at or --integral
-    unknown_spline,           // a name in --splines that is not S3, S3H or S2
+    unknown_spline,           // a name in --splines that is not S3, S3H, S2 or S3s
     no_splines,               // --splines= with no name
     decimal_comma_without_csv,  // --decimal-comma and no --csv to write so
+    bad_smooth,               // --smooth=LAMBDA with LAMBDA not gcv nor a finite number >= 0
+    smooth_without_data,      // --smooth without --data
+    weights_without_smooth,   // --weights without --smooth
+    smoothing_spline_not_made,  // --splines names S3s without --smooth
 };
 
 // Where the points of --at come from.
@@ -88,13 +92,22 @@ struct PointsSource {
 };
 
 // The splines --splines chooses among, in the order the output keeps them;
-// each is one bit of CommandLine::splines.
-enum class SplineName { S3, S3H, S2, count };
+// each is one bit of CommandLine::splines. S3s, the smoothing spline, only
+// with --smooth.
+enum class SplineName { S3, S3H, S2, S3s, count };
 
 constexpr unsigned spline_bit(SplineName name) { return 1u << static_cast<unsigned>(name); }
 
+// The splines of a run without --splines; with --smooth S3s as well.
 constexpr unsigned ALL_SPLINES = spline_bit(SplineName::S3) | spline_bit(SplineName::S3H) |
                                  spline_bit(SplineName::S2);
+
+// How --smooth chooses the smoothing spline's lambda.
+enum class SmoothChoice {
+    none,   // no --smooth: no smoothing spline
+    gcv,    // --smooth, --smooth=gcv: by generalized cross-validation
+    given,  // --smooth=LAMBDA
+};
 
 struct CommandLine {
     Action action;
@@ -122,7 +135,12 @@ struct CommandLine {
     double integral_b;
     bool extrapolate;               // --extrapolate
     unsigned splines;               // --splines=LIST as spline_bit()s; ALL_SPLINES without it
+                                    // (and S3s with --smooth)
+    bool splines_given;
     bool decimal_comma;             // --decimal-comma: the CSV split by ';', ',' the point
+    SmoothChoice smooth;            // --smooth[=gcv|LAMBDA]; none without it
+    double smooth_lambda;           // --smooth=LAMBDA: a finite number >= 0 (never -0)
+    const char* weights;            // --weights COLUMN as typed, or nullptr
     UsageError error;
     const char* offending;     // the option or value a usage error names
     std::string offending_piece;  // the piece of a value it names (a point, a count, a name)

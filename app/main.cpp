@@ -33,6 +33,7 @@
 #include "progress_line.h"
 #include "report.h"
 #include "sampling.h"
+#include "smoothing_spline.h"
 #include "sources.h"
 #include "spline_list.h"
 #include "standard_streams.h"
@@ -92,6 +93,7 @@ struct RunResults {
     Samples samples;
     RunIntegrals integrals;  // with --integral
     std::vector<OrderRow> order_rows;
+    std::optional<Smoothing> smoothing;  // S3s's lambda and residuals, with --smooth
     std::string picture;  // the SVG, when --plot asked for one
     UndefinedPoint undefined;  // where the report's evaluations of the function were not finite
 };
@@ -434,6 +436,7 @@ RunRecord run_record(const CommandLine& line, const Table& table, const RunResul
     record.splines = &results.splines;
     record.samples = &results.samples;
     record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    record.smoothing = results.smoothing ? &*results.smoothing : nullptr;
     record.decimal_comma = line.decimal_comma;
     record.derivative_given = line.derivative_given;
     record.integral = line.integral_given ? &results.integrals : nullptr;
@@ -464,6 +467,32 @@ bool write_data_file(const OutputFile& file, const RunRecord& record) {
         return false;
     }
     return true;
+}
+
+// The smoothing spline S3s of the table, as --smooth asks: into `spline`
+// and `smoothing`; false when a refusal was written.
+bool smooth_table(const CommandLine& line, const Knots& knots, Table& table,
+                  std::optional<splines::PiecewisePolynomial>& spline,
+                  std::optional<Smoothing>& smoothing) {
+    Smoothing made;
+    const LambdaChoice choice =
+        line.smooth == SmoothChoice::gcv ? LambdaChoice::gcv : LambdaChoice::given;
+    const SmoothingFault fault =
+        build_smoothing_spline(knots, table.y, table.w, choice, line.smooth_lambda, spline, made);
+    std::vector<double>().swap(table.w);  // S3s alone needs them
+    switch (fault) {
+    case SmoothingFault::none:
+        smoothing = std::move(made);
+        return true;
+    case SmoothingFault::too_few_rows:
+        print_error(Message::SMOOTHING_TOO_FEW_ROWS,
+                    {input_file_argument(line.data_file), plain(std::to_string(table.y.size()))});
+        return false;
+    case SmoothingFault::out_of_range:
+        break;
+    }
+    print_error(Message::SMOOTHING_OUT_OF_RANGE);
+    return false;
 }
 
 int run_program(const CommandLine& line) {
@@ -510,12 +539,24 @@ int run_program(const CommandLine& line) {
     // Everything is computed before the first line of the run; with the grid
     // as arguments, before the title, so that a refusal writes nothing.
     if (data) {
+        // The smoothing spline first: its search's storage is given back
+        // before the other splines take theirs.
+        // Left out by --splines, it is not made at all.
+        std::optional<splines::PiecewisePolynomial> smoothed;
+        if (line.smooth != SmoothChoice::none && (line.splines & spline_bit(SplineName::S3s)) != 0 &&
+            !smooth_table(line, results->knots, table, smoothed, results->smoothing)) {
+            return finish(EXIT_REFUSED);
+        }
         const SamplingFault fault =
             build_data_splines(results->knots, table.y, table.has_slopes ? &table.dy : nullptr,
                                line.ends, line.slopes, results->splines, line.splines);
         if (fault != SamplingFault::none) {
             return refuse(fault == SamplingFault::out_of_scale ? Message::OUT_OF_SCALE
                                                                : Message::DATA_OUT_OF_RANGE);
+        }
+        if (smoothed) {
+            results->splines.push_back(
+                {"S3s", Message::SMOOTHING_HEADER, std::move(*smoothed)});
         }
         if (!take_at_points(line, *results)) {
             return finish(EXIT_REFUSED);
@@ -557,12 +598,13 @@ int run_program(const CommandLine& line) {
             const ProgressLine line_of_report(Message::PROGRESS_REPORT,
                                               is_terminal(stderr) && !is_terminal(stdout));
             // Points of the user's own, or a derivative, make the table.
+            const Smoothing* smoothing = results->smoothing ? &*results->smoothing : nullptr;
             if (line.at.kind != PointsKind::none || line.derivative_given) {
                 print_run_table(results->knots, results->splines, results->samples,
-                                line_of_report.progress());
+                                line_of_report.progress(), smoothing);
             } else {
                 print_run(results->knots, results->splines, results->samples,
-                          line_of_report.progress());
+                          line_of_report.progress(), smoothing);
             }
         }
         if (line.integral_given) {
@@ -695,6 +737,11 @@ constexpr UsageRow USAGE_ROWS[] = {
     {UsageError::unknown_spline, Message::UNKNOWN_SPLINE, UsageArgument::offending_piece},
     {UsageError::no_splines, Message::NO_SPLINES, UsageArgument::none},
     {UsageError::decimal_comma_without_csv, Message::DECIMAL_COMMA_WITHOUT_CSV, UsageArgument::none},
+    {UsageError::bad_smooth, Message::BAD_SMOOTH, UsageArgument::offending},
+    {UsageError::smooth_without_data, Message::SMOOTH_WITHOUT_DATA, UsageArgument::none},
+    {UsageError::weights_without_smooth, Message::WEIGHTS_WITHOUT_SMOOTH, UsageArgument::none},
+    {UsageError::smoothing_spline_not_made, Message::SMOOTHING_SPLINE_NOT_MADE,
+     UsageArgument::none},
 };
 
 // Writes the message of the command line's usage error; status 2. The

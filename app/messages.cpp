@@ -56,6 +56,25 @@ constexpr MessageRow MESSAGES[] = {
      "Table {1}: x in column {2}, y in column {3}; S3 ends: {4}; S3H and S2 slopes from "
      "column {5}\n"},
 
+    {Message::SMOOTHING_HEADER, "Сглаживающий сплайн (матрица коэффициентов)\n",
+     "Smoothing spline (coefficient matrix)\n"},
+    {Message::SMOOTHING_BY_GCV,
+     "S3s: lambda = {1}, выбрано обобщённой перекрёстной проверкой; V(lambda) = {2}, "
+     "эффективное число степеней свободы tr A(lambda) = {3}, взвешенный среднеквадратичный "
+     "остаток = {4}\n",
+     "S3s: lambda = {1}, chosen by generalized cross-validation; V(lambda) = {2}, effective "
+     "degrees of freedom tr A(lambda) = {3}, weighted residual RMS = {4}\n"},
+    {Message::SMOOTHING_GIVEN,
+     "S3s: lambda = {1}, задано; V(lambda) = {2}, эффективное число степеней свободы "
+     "tr A(lambda) = {3}, взвешенный среднеквадратичный остаток = {4}\n",
+     "S3s: lambda = {1}, as given; V(lambda) = {2}, effective degrees of freedom tr A(lambda) = "
+     "{3}, weighted residual RMS = {4}\n"},
+    {Message::SMOOTHING_GIVEN_TWO_ROWS,
+     "S3s: lambda = {1}, задано; две строки дают свою прямую при любом lambda: tr A(lambda) = "
+     "2, остатки равны 0, V(lambda) не определено\n",
+     "S3s: lambda = {1}, as given; two rows give their line at every lambda: tr A(lambda) = 2, "
+     "the residuals are 0 and V(lambda) is undefined\n"},
+
     {Message::BAD_NODE_COUNT, "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n",
      "Error: the number of nodes must be a whole number from 2 to 50\n"},
     {Message::BAD_START, "Ошибка: начальное значение должно быть числом в пределах double\n",
@@ -259,19 +278,44 @@ constexpr MessageRow MESSAGES[] = {
      "Error: --extrapolate applies to the points of --at and the ends of --integral and goes "
      "with them only; see splines --help\n"},
     {Message::UNKNOWN_SPLINE,
-     "Ошибка: у --splines бывают S3, S3H и S2 через запятую, а дано {1}; справка: splines "
-     "--help\n",
-     "Error: --splines takes S3, S3H and S2 separated by commas, but {1} was given; see "
-     "splines --help\n"},
+     "Ошибка: у --splines бывают S3, S3H, S2 и S3s (с --smooth) через запятую, а дано {1}; "
+     "справка: splines --help\n",
+     "Error: --splines takes S3, S3H, S2 and S3s (with --smooth) separated by commas, but {1} "
+     "was given; see splines --help\n"},
     {Message::NO_SPLINES,
-     "Ошибка: --splines не называет ни одного сплайна (бывают S3, S3H и S2); справка: splines "
-     "--help\n",
-     "Error: --splines names no spline (there are S3, S3H and S2); see splines --help\n"},
+     "Ошибка: --splines не называет ни одного сплайна (бывают S3, S3H, S2 и S3s); справка: "
+     "splines --help\n",
+     "Error: --splines names no spline (there are S3, S3H, S2 and S3s); see splines --help\n"},
     {Message::DECIMAL_COMMA_WITHOUT_CSV,
      "Ошибка: --decimal-comma меняет только файл --csv и бывает только с ним; справка: splines "
      "--help\n",
      "Error: --decimal-comma changes only the --csv file and works only with --csv; see "
      "splines --help\n"},
+    {Message::BAD_SMOOTH,
+     "Ошибка: --smooth=LAMBDA ждёт gcv или конечное число не меньше 0, а дано {1}; справка: "
+     "splines --help\n",
+     "Error: --smooth=LAMBDA takes gcv or a finite number not below 0, but {1} was given; see "
+     "splines --help\n"},
+    {Message::SMOOTH_WITHOUT_DATA,
+     "Ошибка: --smooth сглаживает таблицу измерений и бывает только с --data; справка: splines "
+     "--help\n",
+     "Error: --smooth smooths a table of measurements and works only with --data; see splines "
+     "--help\n"},
+    {Message::WEIGHTS_WITHOUT_SMOOTH,
+     "Ошибка: --weights задаёт веса сглаживающего сплайна и бывает только с --smooth; справка: "
+     "splines --help\n",
+     "Error: --weights gives the weights of the smoothing spline and works only with --smooth; "
+     "see splines --help\n"},
+    {Message::SMOOTHING_SPLINE_NOT_MADE,
+     "Ошибка: --splines называет S3s, сглаживающий сплайн, а его строит только --smooth; "
+     "справка: splines --help\n",
+     "Error: --splines names S3s, the smoothing spline, which only --smooth makes; see splines "
+     "--help\n"},
+    {Message::BAD_WEIGHTS,
+     "Ошибка: --weights ждёт один столбец: номер с 1 или имя из заголовка, а дано {1}; "
+     "справка: splines --help\n",
+     "Error: --weights takes one column, a number counted from 1 or a name from the header, but "
+     "{1} was given; see splines --help\n"},
     {Message::SHORTENED_LENGTH, " (всего байт: {1})", " ({1} bytes in all)"},
 
     {Message::EXPECTED_OPERAND,
@@ -352,6 +396,20 @@ constexpr MessageRow MESSAGES[] = {
      "splines' coefficients of the powers of x - x_i cannot be held in doubles (for values of "
      "order 1 the widths must lie between about 1e-102 and 1e102)\n"},
 
+    {Message::SMOOTHING_TOO_FEW_ROWS,
+     "Ошибка: в таблице {1} строк {2}, а выбору lambda обобщённой перекрёстной проверкой нужно "
+     "не меньше 3 (через две точки при любом lambda проходит их прямая); задайте lambda: "
+     "--smooth=LAMBDA\n",
+     "Error: the table {1} has {2} rows, but choosing lambda by generalized cross-validation "
+     "needs at least 3 (two rows give their line at every lambda); give lambda instead: "
+     "--smooth=LAMBDA\n"},
+    {Message::SMOOTHING_OUT_OF_RANGE,
+     "Ошибка: сглаживающий сплайн этой таблицы не умещается в double: ширины интервалов или веса "
+     "слишком различны по величине, или его коэффициенты или остатки выходят за пределы "
+     "double\n",
+     "Error: the smoothing spline of this table cannot be held in doubles: the interval widths "
+     "or the weights differ too much in size, or its coefficients or residuals overflow a "
+     "double\n"},
     {Message::INPUT_NOT_READ,
      "Ошибка: не удалось прочитать файл {1}: {2}\n",
      "Error: the file {1} could not be read: {2}\n"},
@@ -435,6 +493,9 @@ constexpr MessageRow MESSAGES[] = {
      "Ошибка: таблица {1} - не текстовый файл: в строке {2} нулевой байт\n",
      "Error: table {1} is not a text file: line {2} holds a zero byte\n"},
 
+    {Message::TABLE_WEIGHT_NOT_POSITIVE,
+     "Ошибка: таблица {1}, строка {2}: вес {3} в столбце {4} не больше 0\n",
+     "Error: table {1}, line {2}: the weight {3} in column {4} is not greater than 0\n"},
     {Message::OUTPUT_LOST, "Ошибка: не удалось записать стандартный вывод\n",
      "Error: standard output could not be written\n"},
     {Message::PLOT_NOT_CREATED, "Ошибка: не удалось создать файл картинки {1}\n",
@@ -711,13 +772,28 @@ constexpr MessageRow MESSAGES[] = {
      "               точку --at или конец --integral вне узлов вычислять по\n"
      "               многочлену крайнего куска, а не отвергать\n"
      "  --splines=СПИСОК\n"
-     "               только сплайны из СПИСКА: S3, S3H и S2 через запятую в любом\n"
-     "               порядке (вывод сохраняет свой); без него все три\n"
+     "               только сплайны из СПИСКА: S3, S3H, S2 и S3s (с --smooth) через\n"
+     "               запятую в любом порядке (вывод сохраняет свой); без него все\n"
      "               пример: splines --splines=S3,S2 5 0 0.5\n"
      "  --decimal-comma\n"
      "               файл --csv для электронной таблицы с десятичной запятой:\n"
      "               поля через точку с запятой, в числах запятая вместо точки\n"
      "               пример: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
+     "  --smooth[=gcv|LAMBDA]\n"
+     "               с --data ещё и кубический сглаживающий сплайн S3s: функция g,\n"
+     "               при которой сумма w_i (y_i - g(x_i))^2 + LAMBDA * интеграл\n"
+     "               g''^2 наименьшая, - естественный кубический сплайн с узлами\n"
+     "               в x таблицы; LAMBDA >= 0 как задано (0 - интерполяционный\n"
+     "               сплайн) или выбирается обобщённой перекрёстной проверкой (gcv,\n"
+     "               так и без =); его матрица идёт после остальных, за ней строка\n"
+     "               с lambda, V(lambda), tr A(lambda) и взвешенным\n"
+     "               среднеквадратичным остатком\n"
+     "               пример: splines --data airmiles.csv --smooth\n"
+     "  --weights=СТОЛБЕЦ, --weights СТОЛБЕЦ\n"
+     "               веса w_i для --smooth из столбца таблицы --data (номер с 1\n"
+     "               или имя из заголовка), каждый больше 0; без --weights все\n"
+     "               веса равны 1\n"
+     "               пример: splines --data t.csv --smooth=0.5 --weights=w\n"
      "  --lang=ЯЗЫК, --lang ЯЗЫК\n"
      "               язык текстов и картинки: en (английский) или ru (русский,\n"
      "               он и без --lang); --lang важнее SPLINES_LANG\n"
@@ -861,13 +937,28 @@ constexpr MessageRow MESSAGES[] = {
      "               nodes on the polynomial of the end piece instead of refusing\n"
      "               it\n"
      "  --splines=LIST\n"
-     "               only the splines of LIST: a comma list of S3, S3H and S2 in\n"
-     "               any order (the output keeps its own); all three without it\n"
+     "               only the splines of LIST: a comma list of S3, S3H, S2 and S3s\n"
+     "               (with --smooth) in any order (the output keeps its own); all\n"
+     "               of them without it\n"
      "               example: splines --splines=S3,S2 5 0 0.5\n"
      "  --decimal-comma\n"
      "               the --csv file for a spreadsheet that takes a decimal comma:\n"
      "               fields split by semicolons, a comma for the decimal point\n"
      "               example: splines --csv samples.csv --decimal-comma 5 0 0.5\n"
+     "  --smooth[=gcv|LAMBDA]\n"
+     "               with --data the cubic smoothing spline S3s too: the g that\n"
+     "               minimises sum w_i (y_i - g(x_i))^2 + LAMBDA * integral g''^2,\n"
+     "               the natural cubic spline with knots at the table's x; LAMBDA\n"
+     "               >= 0 as given (0: the interpolating spline) or chosen by\n"
+     "               generalized cross-validation (gcv, also without =); its\n"
+     "               matrix follows the others, then a line with lambda,\n"
+     "               V(lambda), tr A(lambda) and the weighted residual RMS\n"
+     "               example: splines --data airmiles.csv --smooth\n"
+     "  --weights=COLUMN, --weights COLUMN\n"
+     "               the weights w_i of --smooth from a column of the --data\n"
+     "               table (a number from 1 or a name from the header), each\n"
+     "               above 0; every weight 1 without --weights\n"
+     "               example: splines --data t.csv --smooth=0.5 --weights=w\n"
      "  --lang=LANG, --lang LANG\n"
      "               the language of the texts and the picture: en (English) or\n"
      "               ru (Russian, also without --lang); --lang takes precedence\n"

@@ -39,6 +39,13 @@ enum class Message {
     // column.
     DATA_SOURCE_ESTIMATED,
     DATA_SOURCE_GIVEN,
+    // The smoothing spline S3s of --smooth: the header above its matrix, and
+    // the line after it. {1}: lambda; {2}: V(lambda); {3}: tr A(lambda);
+    // {4}: the weighted residual root mean square. For two rows, {1} alone.
+    SMOOTHING_HEADER,
+    SMOOTHING_BY_GCV,
+    SMOOTHING_GIVEN,
+    SMOOTHING_GIVEN_TWO_ROWS,
 
     // Refusals of a grid the program cannot sample.
     BAD_NODE_COUNT,
@@ -101,6 +108,11 @@ enum class Message {
     UNKNOWN_SPLINE,  // {1}: the name as typed
     NO_SPLINES,
     DECIMAL_COMMA_WITHOUT_CSV,
+    BAD_SMOOTH,  // {1}: the value of --smooth
+    SMOOTH_WITHOUT_DATA,
+    WEIGHTS_WITHOUT_SMOOTH,
+    SMOOTHING_SPLINE_NOT_MADE,  // --splines names S3s without --smooth
+    BAD_WEIGHTS,  // {1}: the value of --weights
     // What follows a value shown shortened: {1} its whole length in bytes.
     SHORTENED_LENGTH,
 
@@ -127,6 +139,10 @@ enum class Message {
     DATA_OUT_OF_RANGE,
     // Values and widths whose coefficients cannot be held in doubles.
     OUT_OF_SCALE,
+    // The smoothing spline of a table: too few rows to choose lambda ({1}:
+    // the file; {2}: its rows), or beyond the doubles.
+    SMOOTHING_TOO_FEW_ROWS,
+    SMOOTHING_OUT_OF_RANGE,
 
     // Files of nodes and tables of data. {1}: the file; {2}: a FILE_REASON_
     // for INPUT_NOT_READ, else the line; then the piece, field or count named.
@@ -156,6 +172,7 @@ enum class Message {
     TABLE_NOT_PERIODIC,  // {2}, {3}: the first and the last y
     NODES_NOT_TEXT,      // {2}: the line of the first zero byte
     TABLE_NOT_TEXT,      // {2}: the line of the first zero byte
+    TABLE_WEIGHT_NOT_POSITIVE,  // {3}: the field; {4}: its column
 
     // Output that could not be written. {1}: the file; {2}: a FILE_REASON_.
     OUTPUT_LOST,

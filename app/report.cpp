@@ -172,10 +172,32 @@ private:
     GeneralNumbers numbers_;
 };
 
-// Each spline's matrix under its header, in the list's order, then an
-// empty line; every piece counts one of `total` rows, from `done` on.
+// A number of the report as the stream writes it.
+MessageArgument general(double x) {
+    char text[REPORT_NUMBER_MOST];
+    return plain(std::string(text, write_general(text, x)));
+}
+
+// The line after the smoothing spline's matrix: lambda, how it was chosen,
+// V, tr A and the weighted residual root mean square.
+void print_smoothing(const Smoothing& smoothing) {
+    if (smoothing.chosen_by == LambdaChoice::gcv) {
+        print_message(Message::SMOOTHING_BY_GCV, {general(smoothing.lambda), general(smoothing.gcv),
+                                                  general(smoothing.dof), general(smoothing.rms)});
+    } else if (smoothing.residuals.size() < GCV_LEAST_ROWS) {
+        print_message(Message::SMOOTHING_GIVEN_TWO_ROWS, {general(smoothing.lambda)});
+    } else {
+        print_message(Message::SMOOTHING_GIVEN, {general(smoothing.lambda), general(smoothing.gcv),
+                                                 general(smoothing.dof), general(smoothing.rms)});
+    }
+}
+
+// Each spline's matrix under its header, in the list's order, the line of
+// `smoothing` where given (after S3s, the last), then an empty line; every
+// piece counts one of `total` rows, from `done` on.
 void print_matrices(ReportText& out, const Knots& knots, const SplineList& splines,
-                    const Progress& progress, std::size_t& done, std::size_t total) {
+                    const Progress& progress, std::size_t& done, std::size_t total,
+                    const Smoothing* smoothing) {
     const std::size_t pieces = knots.pieces();
     for (const NamedSpline& named : splines) {
         out.message(named.header);
@@ -185,6 +207,10 @@ void print_matrices(ReportText& out, const Knots& knots, const SplineList& splin
             }
             out.done(coeff_row(out.room(COEFF_ROW_MOST), named.spline, i));
         }
+    }
+    if (smoothing != nullptr) {
+        out.flush();
+        print_smoothing(*smoothing);
     }
     out.text("\n");
 }
@@ -300,13 +326,13 @@ void print_coeff_table(const splines::PiecewisePolynomial& s) {
 }
 
 void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
-               const Progress& progress) {
+               const Progress& progress, const Smoothing* smoothing) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
     const std::size_t total = splines.size() * pieces + points;
     std::size_t done = 0;
-    print_matrices(out, knots, splines, progress, done, total);
+    print_matrices(out, knots, splines, progress, done, total, smoothing);
 
     SampleReader reader(knots, splines, sweep);
     SampleBlocks blocks(splines, sweep.has_function);
@@ -323,13 +349,13 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
 }
 
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& sweep,
-                     const Progress& progress) {
+                     const Progress& progress, const Smoothing* smoothing) {
     ReportText out;
     const std::size_t pieces = knots.pieces();
     const std::size_t points = sweep.places.size();
     const std::size_t total = splines.size() * pieces + points;
     std::size_t done = 0;
-    print_matrices(out, knots, splines, progress, done, total);
+    print_matrices(out, knots, splines, progress, done, total, smoothing);
     SampleReader reader(knots, splines, sweep);
     TableRows rows(splines, sweep);
     rows.header(out);

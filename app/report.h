@@ -13,6 +13,7 @@
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
+#include "smoothing_spline.h"
 #include "spline_list.h"
 
 // Writes every piece of `s` to standard output, one line per piece: "(",
@@ -20,12 +21,13 @@
 void print_coeff_table(const splines::PiecewisePolynomial& s);
 
 // Each spline's matrix under its header, in the list's order (cubic,
-// Hermite, parabolic), an empty line, then per sample point a value block
-// and, with a function, an error block, and with a function the mean block.
-// The splines and samples are those made on `knots`. `progress` is told of
-// the lines written: every piece and every sample point counts one.
+// Hermite, parabolic, and the smoothing spline, followed by the line of
+// `smoothing` where given), an empty line, then per sample point a value
+// block and, with a function, an error block, and with a function the mean
+// block. The splines and samples are those made on `knots`. `progress` is
+// told of the lines written: every piece and every sample point counts one.
 void print_run(const Knots& knots, const SplineList& splines, const Samples& samples,
-               const Progress& progress = {});
+               const Progress& progress = {}, const Smoothing* smoothing = nullptr);
 
 // The same run with the sample points as one table: each spline's matrix
 // under its header, an empty line, a header line naming the columns (x,
@@ -35,9 +37,9 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& sam
 // in TABLE_FIELD characters or its column's name's where that is longer (a
 // longer number widens its field), a point beyond the nodes marked at the
 // row's end; then an empty line and, with a function, the mean block as
-// print_run writes it.
+// print_run writes it; the line of `smoothing` after S3s's matrix as there.
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& samples,
-                     const Progress& progress = {});
+                     const Progress& progress = {}, const Smoothing* smoothing = nullptr);
 
 // The width of a field of print_run_table's rows: "-1.23457e-05".
 constexpr std::size_t TABLE_FIELD = 12;

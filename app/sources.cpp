@@ -11,13 +11,12 @@
 #include "point_file.h"
 #include "report.h"
 
-namespace {
-
-// A file named in a message: standard input by its name, any other whole.
-MessageArgument file_argument(const char* file) {
+MessageArgument input_file_argument(const char* file) {
     return std::string(file) == "-" ? message_argument(Message::STANDARD_INPUT_NAME)
                                     : as_file_name(file);
 }
+
+namespace {
 
 // A field as the table wrote it, without the quotes around a quoted one: the
 // message puts it in quotes of its own.
@@ -57,13 +56,13 @@ Message input_fault_reason(InputFault fault) {
 // Writes the refusal of `file` that could not be opened or read, for `fault`.
 void refuse_input(const char* file, InputFault fault) {
     print_error(Message::INPUT_NOT_READ,
-                {file_argument(file), message_argument(input_fault_reason(fault))});
+                {input_file_argument(file), message_argument(input_fault_reason(fault))});
 }
 
 MessageArgument count(std::size_t n) { return plain(std::to_string(n)); }
 
 void refuse_nodes(const char* file, const NodesError& err) {
-    const MessageArgument name = file_argument(file);
+    const MessageArgument name = input_file_argument(file);
     switch (err.fault) {
     case NodesFault::none:
         return;
@@ -90,7 +89,7 @@ void refuse_nodes(const char* file, const NodesError& err) {
 }
 
 void refuse_points(const char* file, const PointsError& err) {
-    const MessageArgument name = file_argument(file);
+    const MessageArgument name = input_file_argument(file);
     const MessageArgument piece = as_typed(err.piece.c_str());
     switch (err.fault) {
     case PointsFault::none:
@@ -125,7 +124,7 @@ MessageArgument column_argument(const TableColumn& column) {
 }
 
 void refuse_table(const char* file, const TableError& err) {
-    const MessageArgument name = file_argument(file);
+    const MessageArgument name = input_file_argument(file);
     const MessageArgument line = count(err.line);
     const MessageArgument column = count(err.column);
     // A name asked for is shown as it is; a field without the quotes it has.
@@ -170,6 +169,9 @@ void refuse_table(const char* file, const TableError& err) {
         return;
     case TableFault::not_text:
         print_error(Message::TABLE_NOT_TEXT, {name, line});
+        return;
+    case TableFault::not_positive:
+        print_error(Message::TABLE_WEIGHT_NOT_POSITIVE, {name, line, field, column});
         return;
     }
 }
@@ -243,6 +245,12 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
         status = EXIT_USAGE;
         return false;
     }
+    if (line.weights != nullptr && !parse_column(line.weights, choice.weights)) {
+        print_error(Message::BAD_WEIGHTS, {as_typed(line.weights)});
+        status = EXIT_USAGE;
+        return false;
+    }
+    choice.has_weights = line.weights != nullptr;
     const InputFile input(line.data_file);
     if (input.fault() != InputFault::none) {
         refuse_input(line.data_file, input.fault());
@@ -266,7 +274,7 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
     }
     if (line.ends == EndKind::periodic && table.y.front() != table.y.back()) {
         print_error(Message::TABLE_NOT_PERIODIC,
-                    {file_argument(line.data_file), plain(exact_text(table.y.front())),
+                    {input_file_argument(line.data_file), plain(exact_text(table.y.front())),
                      plain(exact_text(table.y.back()))});
         return false;
     }

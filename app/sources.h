@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "command_line.h"
+#include "console.h"
 #include "data_table.h"
+
+// A file that is read, as its refusals name it: standard input by its
+// name, any other whole.
+MessageArgument input_file_argument(const char* file);
 
 // Checks the nodes a run would use: strictly increasing, every interval
 // within the steps the arithmetic allows. On a fault writes its refusal,
@@ -23,8 +28,8 @@ bool read_node_file(const char* file, std::vector<double>& x);
 // writes its refusal, which names the line, and returns false.
 bool read_point_file(const char* file, std::vector<double>& points);
 
-// Reads the table of --data with the columns of --columns into `table`,
-// and checks what the end condition asks of it (clamped: a slope column;
+// Reads the table of --data with the columns of --columns (and the weights
+// of --weights) into `table`, and checks what the end condition asks of it (clamped: a slope column;
 // periodic: equal first and last values). On a fault writes its refusal,
 // sets `status` and returns false.
 bool read_data_file(const CommandLine& line, Table& table, int& status);

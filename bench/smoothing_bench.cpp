@@ -22,12 +22,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "smoothing.h"
+#include <splines/smoothing.h>
 
 namespace {
 
@@ -113,19 +114,16 @@ int main(int argc, char** argv) {
     }
     const double memory_before = peak_megabytes();
     const auto start = std::chrono::steady_clock::now();
-    splines::SmoothingFit fit;
-    const char* how = "given";
+    const char* how = lambda >= 0.0 ? "given" : "gcv";
+    std::unique_ptr<splines::SmoothingFit> made;
     try {
-        if (lambda >= 0.0) {
-            fit = splines::smoothing_fit(x, y, w, lambda);
-        } else {
-            fit = splines::smoothing_gcv(x, y, w).fit;
-            how = "gcv";
-        }
+        made.reset(new splines::SmoothingFit(lambda >= 0.0 ? splines::smoothing_fit(x, y, w, lambda)
+                                                           : splines::smoothing_gcv(x, y, w)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "smoothing_bench: %s\n", e.what());
         return 1;
     }
+    const splines::SmoothingFit& fit = *made;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double n = static_cast<double>(x.size());
@@ -144,8 +142,8 @@ int main(int argc, char** argv) {
         if (out == nullptr) {
             return 1;
         }
-        for (const double g : fit.values) {
-            std::fprintf(out, "%.17g\n", g);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            std::fprintf(out, "%.17g\n", y[i] - fit.residuals[i]);
         }
         std::fclose(out);
     }

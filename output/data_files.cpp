@@ -249,6 +249,35 @@ void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCou
     out.text(samples.places.size() == 0 ? "]" : "\n  ]");
 }
 
+// The residuals of S3s, ten to a line as the nodes are.
+void json_residuals(ChunkedText& out, const std::vector<double>& residuals, int workers,
+                    RowCount& rows) {
+    out.text(",\n  \"residuals\": [");
+    write_rows(out, residuals.size(), FIELD_MOST, workers, rows, [&] {
+        return [&](auto& text, std::size_t i) {
+            text.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
+            text.number(residuals[i]);
+        };
+    });
+    out.text("\n  ]");
+}
+
+// What judges S3s: its lambda, how it was chosen, V, tr A and the weighted
+// residual root mean square.
+void json_smoothing(ChunkedText& out, const Smoothing& smoothing) {
+    out.text(",\n  \"smoothing\": {\"lambda\": ");
+    json_number(out, smoothing.lambda);
+    out.text(", \"chosen_by\": ");
+    json_string(out, smoothing.chosen_by == LambdaChoice::gcv ? "gcv" : "given");
+    out.text(", \"gcv\": ");
+    json_number(out, smoothing.gcv);
+    out.text(", \"dof\": ");
+    json_number(out, smoothing.dof);
+    out.text(", \"rms\": ");
+    json_number(out, smoothing.rms);
+    out.text("}", 1);
+}
+
 // One row of the study as the report prints it: E for an evaluated row, p
 // where the report gives an order.
 void json_order_row(ChunkedText& out, const SplineList& list, const std::vector<OrderRow>& rows,
@@ -369,10 +398,16 @@ bool write_json(const ChunkSink& sink, const RunRecord& record, const Progress& 
     // The rows: every node, every spline's pieces, every sample point.
     const Knots& knots = *record.knots;
     const SplineList& list = *record.splines;
-    RowCount rows{progress, knots.x().size() + list.size() * knots.pieces() + samples.places.size()};
+    const std::size_t residuals = record.smoothing != nullptr ? record.smoothing->residuals.size() : 0;
+    RowCount rows{progress, knots.x().size() + list.size() * knots.pieces() + samples.places.size() +
+                                residuals};
     json_nodes(out, knots, workers, rows);
     json_splines(out, knots, *record.splines, workers, rows);
     json_samples(out, record, workers, rows);
+    if (record.smoothing != nullptr) {
+        json_residuals(out, record.smoothing->residuals, workers, rows);
+        json_smoothing(out, *record.smoothing);
+    }
     if (samples.has_function) {
         bool has_means[MOST_SPLINES] = {};
         for (std::size_t s = 0; s < list.size(); ++s) {

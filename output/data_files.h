@@ -12,6 +12,7 @@
 #include "knots.h"
 #include "orders.h"
 #include "progress.h"
+#include "smoothing_spline.h"
 #include "spline_list.h"
 
 // What the files tell of one run. Texts are zero-terminated; the pointers
@@ -30,6 +31,7 @@ struct RunRecord {
     bool decimal_comma = false;  // the CSV: ';' between fields and ',' for the point
     bool derivative_given = false;         // --derivative: the JSON names the samples' order
     const RunIntegrals* integral = nullptr;  // null without --integral
+    const Smoothing* smoothing = nullptr;  // S3s's lambda and residuals; null without --smooth
 };
 
 // Threads that make the files' long sections by default: one per core the
@@ -43,7 +45,7 @@ int data_file_threads();
 // run's order, fields split by commas, lines ended by LF; for the splines
 // S3, S3H, S2 of the run's list:
 //     x,F,S3,S3H,S2,E_S3,E_S3H,E_S2   with a function (E = |F - S|),
-//     x,S3,S3H,S2                     with data;
+//     x,S3,S3H,S2                     with data (x,S3,S3H,S2,S3s with --smooth);
 // for samples of a derivative of order K >= 1 every name but x gets dK_
 // before it: x,d1_F,d1_S3,...,E_d1_S3,...
 // With record.decimal_comma, for a spreadsheet that reads a decimal comma,
@@ -57,7 +59,9 @@ bool write_csv(const ChunkSink& sink, const RunRecord& record, const Progress& p
 // function, data, ends, slopes, derivative (only with --derivative: the
 // order K of every sampled value), nodes, splines (per spline the
 // coefficients of every piece, a0 first), samples (a point beyond the nodes
-// with "extrapolated": true), means (absent with data), integral (only with
+// with "extrapolated": true), with --smooth residuals (y_i - S3s(x_i), one
+// per row) and smoothing (lambda, chosen_by "gcv" or "given", gcv V(lambda)
+// or null, dof, rms), means (absent with data), integral (only with
 // --integral: a, b, F, F_error, F_reached, then each spline's; the three of
 // F null without a function, F and F_error null where the quadrature gave
 // no value), orders (only when the study ran; null for what the report

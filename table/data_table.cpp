@@ -324,11 +324,16 @@ bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, Kin
     const auto text_in = [&](std::size_t number) {
         return number >= 1 && number <= fields.size() && text(fields[number - 1]);
     };
-    if (!choice.given) {
+    const ColumnRef* const weights = choice.has_weights ? &choice.weights : nullptr;
+    if (!choice.given && weights == nullptr) {
         return text_in(1) || text_in(2);  // x and y; no other column is read unasked
     }
+    const ColumnRef first{1, {}};
+    const ColumnRef second{2, {}};
+    const ColumnRef* const x = choice.given ? &choice.x : &first;
+    const ColumnRef* const y = choice.given ? &choice.y : &second;
     bool named = false;
-    for (const ColumnRef* ref : {&choice.x, &choice.y, choice.has_dy ? &choice.dy : nullptr}) {
+    for (const ColumnRef* ref : {x, y, choice.has_dy ? &choice.dy : nullptr, weights}) {
         if (ref == nullptr) {
             continue;
         }
@@ -348,63 +353,78 @@ bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, Kin
 
 }  // namespace
 
+namespace {
+
+// Reads the item of a comma list that starts at `at` (blanks before it
+// passed over) into `ref`, and leaves `at` at the comma after it or the
+// end: a name in double quotes, as CSV writes one (it may hold commas, and
+// a doubled quote stands for one), a 1-based number (digits only), or a
+// name (blanks after it dropped). False for an empty item or name, an
+// unclosed quote, column 0 or a number beyond the fields any line can hold.
+bool read_column_ref(std::string_view text, std::size_t& at, ColumnRef& ref) {
+    if (at < text.size() && text[at] == '"') {
+        for (++at;; ++at) {
+            if (at >= text.size()) {
+                return false;
+            }
+            if (text[at] == '"' && !(at + 1 < text.size() && text[at + 1] == '"')) {
+                break;
+            }
+            at += text[at] == '"' ? 1 : 0;
+            ref.name += text[at];
+        }
+        ++at;
+        while (at < text.size() && is_blank(text[at])) {
+            ++at;
+        }
+        return !ref.name.empty() && !(at < text.size() && text[at] != ',');
+    }
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    std::string_view item = text.substr(at, comma - at);
+    while (!item.empty() && is_blank(item.back())) {
+        item.remove_suffix(1);
+    }
+    if (item.empty()) {
+        return false;
+    }
+    const bool digits =
+        std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        for (const char c : item) {
+            const std::size_t digit = static_cast<std::size_t>(c - '0');
+            if (ref.number > (MOST_FIELDS - digit) / 10) {
+                return false;
+            }
+            ref.number = ref.number * 10 + digit;
+        }
+        if (ref.number == 0) {
+            return false;
+        }
+    } else {
+        ref.name.assign(item);
+    }
+    at = comma;
+    return true;
+}
+
+void skip_blanks(std::string_view text, std::size_t& at) {
+    while (at < text.size() && is_blank(text[at])) {
+        ++at;
+    }
+}
+
+}  // namespace
+
 bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
     ColumnRef refs[3];
     std::size_t count = 0;
     for (std::size_t at = 0;;) {
-        while (at < text.size() && is_blank(text[at])) {
-            ++at;
-        }
+        skip_blanks(text, at);
         if (count == 3) {
             return false;
         }
-        ColumnRef& ref = refs[count++];
-        if (at < text.size() && text[at] == '"') {
-            // A name in double quotes, as CSV writes one: it may hold commas,
-            // and a doubled quote stands for one.
-            for (++at;; ++at) {
-                if (at >= text.size()) {
-                    return false;
-                }
-                if (text[at] == '"' && !(at + 1 < text.size() && text[at + 1] == '"')) {
-                    break;
-                }
-                at += text[at] == '"' ? 1 : 0;
-                ref.name += text[at];
-            }
-            ++at;
-            while (at < text.size() && is_blank(text[at])) {
-                ++at;
-            }
-            if (ref.name.empty() || (at < text.size() && text[at] != ',')) {
-                return false;
-            }
-        } else {
-            const std::size_t comma = std::min(text.find(',', at), text.size());
-            std::string_view item = text.substr(at, comma - at);
-            while (!item.empty() && is_blank(item.back())) {
-                item.remove_suffix(1);
-            }
-            if (item.empty()) {
-                return false;
-            }
-            const bool digits =
-                std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (digits) {
-                for (const char c : item) {
-                    const std::size_t digit = static_cast<std::size_t>(c - '0');
-                    if (ref.number > (MOST_FIELDS - digit) / 10) {
-                        return false;
-                    }
-                    ref.number = ref.number * 10 + digit;
-                }
-                if (ref.number == 0) {
-                    return false;
-                }
-            } else {
-                ref.name.assign(item);
-            }
-            at = comma;
+        if (!read_column_ref(text, at, refs[count++])) {
+            return false;
         }
         if (at >= text.size()) {
             break;
@@ -419,6 +439,17 @@ bool parse_column_choice(std::string_view text, ColumnChoice& choice) {
     choice.y = refs[1];
     choice.has_dy = count == 3;
     choice.dy = choice.has_dy ? refs[2] : ColumnRef{};
+    return true;
+}
+
+bool parse_column(std::string_view text, ColumnRef& ref) {
+    std::size_t at = 0;
+    skip_blanks(text, at);
+    ColumnRef read;
+    if (!read_column_ref(text, at, read) || at < text.size()) {
+        return false;
+    }
+    ref = read;
     return true;
 }
 
@@ -450,9 +481,12 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
             names.push_back(text_of(field));
         }
     }
-    const ColumnRef* const asked[] = {&choice.x, &choice.y, choice.has_dy ? &choice.dy : nullptr};
+    const ColumnRef* const asked[] = {choice.given ? &choice.x : nullptr,
+                                      choice.given ? &choice.y : nullptr,
+                                      choice.given && choice.has_dy ? &choice.dy : nullptr,
+                                      choice.has_weights ? &choice.weights : nullptr};
     for (const ColumnRef* ref : asked) {
-        if (choice.given && ref != nullptr && ref->number == 0 &&
+        if (ref != nullptr && ref->number == 0 &&
             std::find(names.begin(), names.end(), ref->name) == names.end()) {
             err.field = ref->name;
             return fail(err, TableFault::unknown_column, header_line);
@@ -472,8 +506,8 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
     // The columns, by the first data row.
     const std::size_t row_fields = fields.size();
     const std::size_t shift = out.has_header && names.size() + 1 == row_fields ? 1 : 0;
-    TableColumn* const read[] = {&out.x_column, &out.y_column, &out.dy_column};
-    ColumnRef refs[3] = {{1, {}}, {2, {}}, {3, {}}};
+    TableColumn* const read[] = {&out.x_column, &out.y_column, &out.dy_column, &out.w_column};
+    ColumnRef refs[4] = {{1, {}}, {2, {}}, {3, {}}, choice.weights};
     bool has_dy = false;  // slopes only from a column that --columns names
     if (choice.given) {
         refs[0] = choice.x;
@@ -482,7 +516,10 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         has_dy = choice.has_dy;
     }
     std::size_t needed = 0;
-    for (std::size_t k = 0; k < (has_dy ? 3u : 2u); ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        if ((k == 2 && !has_dy) || (k == 3 && !choice.has_weights)) {
+            continue;
+        }
         const std::size_t number = column_number(refs[k], names, shift);
         if (refs[k].number > row_fields) {
             err.column = number;
@@ -496,6 +533,7 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         needed = std::max(needed, number);
     }
     out.has_slopes = has_dy;
+    out.has_weights = choice.has_weights;
 
     // The rows.
     std::size_t previous_line = 0;
@@ -508,10 +546,17 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         double x = 0.0;
         double y = 0.0;
         double dy = 0.0;
+        double w = 0.0;
         if (!read_field(fields, out.x_column.number, kind, x, err) ||
             !read_field(fields, out.y_column.number, kind, y, err) ||
-            (has_dy && !read_field(fields, out.dy_column.number, kind, dy, err))) {
+            (has_dy && !read_field(fields, out.dy_column.number, kind, dy, err)) ||
+            (out.has_weights && !read_field(fields, out.w_column.number, kind, w, err))) {
             return false;
+        }
+        if (out.has_weights && !(w > 0.0)) {
+            err.column = out.w_column.number;
+            err.field.assign(fields[out.w_column.number - 1].raw);
+            return fail(err, TableFault::not_positive, row_line);
         }
         if (!out.x.empty() && !(x > out.x.back())) {
             err.previous_line = previous_line;
@@ -523,6 +568,9 @@ bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, Table
         out.y.push_back(y);
         if (has_dy) {
             out.dy.push_back(dy);
+        }
+        if (out.has_weights) {
+            out.w.push_back(w);
         }
         previous_line = row_line;
 

@@ -25,13 +25,16 @@ struct ColumnRef {
 
 // The columns to read. Not given (the default): x from column 1, y from
 // column 2, and no slopes, however many columns the rows have: slopes come
-// only from a third column named.
+// only from a third column named. Weights come only from a column named
+// apart, whether the others are given or not.
 struct ColumnChoice {
     bool given = false;
     ColumnRef x;
     ColumnRef y;
     ColumnRef dy;
     bool has_dy = false;
+    ColumnRef weights;
+    bool has_weights = false;
 };
 
 // Reads "X,Y" or "X,Y,DY", each a 1-based column number (digits only) or a
@@ -40,6 +43,12 @@ struct ColumnChoice {
 // with `choice` unchanged, for another count, an empty item or name, an
 // unclosed quote, column 0 or a number beyond the fields any line can hold.
 bool parse_column_choice(std::string_view text, ColumnChoice& choice);
+
+// Reads one column, a number or a name as parse_column_choice reads an
+// item, into `ref`. False, with `ref` unchanged, for an empty one, an
+// unclosed quote, a comma outside quotes, column 0 or a number beyond the
+// fields any line can hold.
+bool parse_column(std::string_view text, ColumnRef& ref);
 
 // A column as read: its 1-based number in the rows and the header's name for
 // it (empty without a header).
@@ -53,9 +62,12 @@ struct Table {
     std::vector<double> y;
     std::vector<double> dy;  // empty without slopes
     bool has_slopes = false;
+    std::vector<double> w;   // each above 0; empty without weights
+    bool has_weights = false;
     TableColumn x_column;
     TableColumn y_column;
     TableColumn dy_column;  // number 0 without slopes
+    TableColumn w_column;   // number 0 without weights
     bool has_header = false;
     char separator = ' ';  // ',', ';', '\t', or ' ' for runs of blanks
 };
@@ -73,6 +85,7 @@ enum class TableFault {
     line_too_long,      // a line longer than LONGEST_LINE_BYTES
     unclosed_quote,     // a quoted field still open at the end of the text
     not_text,           // a zero byte: no text at all (line: the first one's)
+    not_positive,       // a weight that is not above 0
 };
 
 // The first fault of a table, as far as it names one.
@@ -90,7 +103,7 @@ class LineReader;
 
 // Reads the chosen columns of a table, record by record from `lines`, into
 // `out`: at least 2 rows, every value read finite, x strictly increasing,
-// in time linear in the size. False with the first fault, in the order of
+// every weight above 0, in time linear in the size. False with the first fault, in the order of
 // the lines, in err; what follows the record of the fault is not read. A
 // read that failed (lines.fault()) ends the table where it failed.
 bool read_table(LineReader& lines, const ColumnChoice& choice, Table& out, TableError& err);

@@ -2,6 +2,7 @@
 // derivative, the integral and the splines of a run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,31 @@ TEST(CommandLineFields, derivative_integral_extrapolate_and_splines) {
     EXPECT_EQ(line.derivative, 0);
 }
 
+// --smooth adds S3s to the run's splines unless --splines chooses them;
+// --smooth=LAMBDA keeps lambda, -0 as 0, a decimal comma as the grid's.
+TEST(CommandLineFields, smooth_chooses_lambda_and_adds_the_smoothing_spline) {
+    CommandLine line = parsed({"--data=t.csv", "--smooth"});
+    ASSERT_EQ(line.action, Action::data_from_file);
+    EXPECT_EQ(line.smooth, SmoothChoice::gcv);
+    EXPECT_EQ(chosen_splines(line.splines), (std::vector<SplineName>{SplineName::S3, SplineName::S3H,
+                                                                     SplineName::S2, SplineName::S3s}));
+    EXPECT_EQ(parsed({"--data=t.csv", "--smooth=gcv"}).smooth, SmoothChoice::gcv);
+
+    line = parsed({"--data=t.csv", "--smooth=-0", "--weights", "w"});
+    ASSERT_EQ(line.action, Action::data_from_file);
+    EXPECT_EQ(line.smooth, SmoothChoice::given);
+    EXPECT_EQ(line.smooth_lambda, 0.0);
+    EXPECT_FALSE(std::signbit(line.smooth_lambda));
+    EXPECT_STREQ(line.weights, "w");
+    EXPECT_EQ(parsed({"--data=t.csv", "--smooth=2,5e-3"}).smooth_lambda, 2.5e-3);
+
+    line = parsed({"--data=t.csv", "--smooth", "--splines=S3s,S2"});
+    EXPECT_EQ(chosen_splines(line.splines), (std::vector<SplineName>{SplineName::S2, SplineName::S3s}));
+    line = parsed({"--data=t.csv", "--smooth", "--splines=S3"});
+    EXPECT_EQ(chosen_splines(line.splines), (std::vector<SplineName>{SplineName::S3}));
+    EXPECT_STREQ(spline_label(SplineName::S3s), "S3s");
+}
+
 TEST(CommandLineFields, each_refusal_is_its_own_usage_error) {
     struct Case {
         std::vector<std::string> arguments;
@@ -100,8 +126,12 @@ TEST(CommandLineFields, each_refusal_is_its_own_usage_error) {
         {{"--derivative=4"}, UsageError::bad_derivative, ""},
         {{"--integral=1"}, UsageError::bad_integral, ""},
         {{"--extrapolate", "5", "0", "0.5"}, UsageError::extrapolate_alone, ""},
-        {{"--splines=S3,S3s"}, UsageError::unknown_spline, "S3s"},
+        {{"--splines=S3,S3x"}, UsageError::unknown_spline, "S3x"},
         {{"--splines="}, UsageError::no_splines, ""},
+        {{"--splines=S3,S3s", "5", "0", "0.5"}, UsageError::smoothing_spline_not_made, ""},
+        {{"--smooth=-1", "--data=t.csv"}, UsageError::bad_smooth, ""},
+        {{"--smooth", "5", "0", "0.5"}, UsageError::smooth_without_data, ""},
+        {{"--weights=w", "--data=t.csv"}, UsageError::weights_without_smooth, ""},
     };
     for (const Case& k : cases) {
         const CommandLine line = parsed(k.arguments);

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "smoothing.h"
+#include <splines/smoothing.h>
 
 namespace {
 
-using splines::GcvFit;
 using splines::InfluenceTrace;
 using splines::SmoothingFit;
 using Vector = std::vector<double>;
@@ -238,9 +238,31 @@ double dense_score(const RealMatrix& K, const Vector& y, const Vector& w_given, 
     return static_cast<double>(static_cast<Real>(n) * rss / (complement * complement));
 }
 
+// Coefficient k of piece i.
+double coefficient(const SmoothingFit& fit, std::size_t i, int k) {
+    return fit.spline.coefficient(i, k);
+}
+
+// The coefficients of piece i, a0 first.
+Vector fit_coefficients(const SmoothingFit& fit, std::size_t i) { return fit.spline.coefficients(i); }
+
+// g(x_i) = y_i - e_i, as the fit has them.
+Vector values_of(const SmoothingFit& fit, const Vector& y) {
+    Vector g(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        g[i] = y[i] - fit.residuals[i];
+    }
+    return g;
+}
+
+// g''(x_i) at an inner node or the first: twice the piece's quadratic
+// coefficient (exact, a power of two).
+double second_at_node(const SmoothingFit& fit, std::size_t i) { return 2.0 * coefficient(fit, i, 2); }
+
 // The spline's value, slope, second and third derivative on piece i at t.
 double piece_derivative(const SmoothingFit& fit, std::size_t i, double t, int k) {
-    const double* a = fit.coefficients.data() + 4 * i;
+    const double a[4] = {coefficient(fit, i, 0), coefficient(fit, i, 1), coefficient(fit, i, 2),
+                         coefficient(fit, i, 3)};
     switch (k) {
     case 0: return a[0] + t * (a[1] + t * (a[2] + t * a[3]));
     case 1: return a[1] + t * (2.0 * a[2] + t * 3.0 * a[3]);
@@ -268,7 +290,7 @@ TEST(SmoothingSpline, zero_lambda_gives_the_natural_interpolating_spline) {
         const Vector x = uneven_nodes(random, n, 20.0);
         const Vector y = noisy_values(random, x, 0.3);
         const SmoothingFit fit = splines::smoothing_fit(x, y, random_weights(random, n), 0.0);
-        EXPECT_EQ(fit.values, y);
+        EXPECT_EQ(values_of(fit, y), y);
         const RealVector m = natural_slopes(x, real(y));
         double slope_scale = 0.0, curvature_scale = 0.0;
         Vector second(n);
@@ -280,12 +302,15 @@ TEST(SmoothingSpline, zero_lambda_gives_the_natural_interpolating_spline) {
             curvature_scale = std::max(curvature_scale, std::fabs(second[i]));
         }
         for (std::size_t i = 0; i + 1 < n; ++i) {
-            EXPECT_NEAR(fit.coefficients[4 * i + 1], static_cast<double>(m[i]), DENSE_TOLERANCE * slope_scale)
+            EXPECT_NEAR(coefficient(fit, i, 1), static_cast<double>(m[i]), DENSE_TOLERANCE * slope_scale)
                 << "piece " << i;
-            EXPECT_NEAR(fit.second[i], second[i], DENSE_TOLERANCE * curvature_scale) << "node " << i;
+            EXPECT_NEAR(second_at_node(fit, i), second[i], DENSE_TOLERANCE * curvature_scale) << "node " << i;
         }
-        EXPECT_EQ(fit.second.front(), 0.0);
-        EXPECT_EQ(fit.second.back(), 0.0);
+        // Natural: g'' = 0 at both ends, the last from the last piece's
+        // quadratic and cubic coefficients (2 a2 + 6 a3 h, to their rounding).
+        EXPECT_EQ(second_at_node(fit, 0), 0.0);
+        const double h_last = x[n - 1] - x[n - 2];
+        EXPECT_NEAR(piece_derivative(fit, n - 2, h_last, 2), 0.0, 1e-15 * curvature_scale);
         EXPECT_EQ(fit.influence.trace, static_cast<double>(n));
         EXPECT_EQ(fit.influence.complement, 0.0);
         EXPECT_EQ(fit.weighted_rss, 0.0);
@@ -319,11 +344,14 @@ TEST(SmoothingSpline, a_very_large_lambda_gives_the_weighted_least_squares_line)
     for (const double factor : {1e16, 1e300}) {
         SCOPED_TRACE(::testing::Message() << "lambda " << factor << " w h^3");
         const SmoothingFit fit = splines::smoothing_fit(x, y, w, factor * natural_lambda(x));
+        const Vector g = values_of(fit, y);
+        double largest_second = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_NEAR(fit.values[i], ym + slope * (x[i] - xm), 1e-12) << "row " << i;
+            EXPECT_NEAR(g[i], ym + slope * (x[i] - xm), 1e-12) << "row " << i;
+            largest_second = std::max(largest_second, std::fabs(fit.spline.derivative(x[i], 2)));
         }
         EXPECT_NEAR(fit.influence.trace, 2.0, 1e-10);
-        EXPECT_NEAR(largest_magnitude(fit.second), 0.0, 1e-12);
+        EXPECT_NEAR(largest_second, 0.0, 1e-12);
     }
 }
 
@@ -339,9 +367,10 @@ TEST(SmoothingSpline, data_on_a_line_is_reproduced_at_any_lambda) {
     for (const double lambda : {0.0, 1e-9, 1e-3, 1.0, 1e3, 1e9, 1e30, 1e300}) {
         SCOPED_TRACE(::testing::Message() << "lambda " << lambda);
         const SmoothingFit fit = splines::smoothing_fit(x, y, w, lambda);
+        const Vector g = values_of(fit, y);
         for (std::size_t i = 0; i < x.size(); ++i) {
-            EXPECT_NEAR(fit.values[i], y[i], LINE_TOLERANCE * scale) << "row " << i;
-            EXPECT_NEAR(fit.coefficients[4 * (i < x.size() - 1 ? i : i - 1) + 1], -2.0, LINE_TOLERANCE * scale);
+            EXPECT_NEAR(g[i], y[i], LINE_TOLERANCE * scale) << "row " << i;
+            EXPECT_NEAR(coefficient(fit, i < x.size() - 1 ? i : i - 1, 1), -2.0, LINE_TOLERANCE * scale);
         }
     }
 }
@@ -380,11 +409,12 @@ TEST(SmoothingSpline, values_at_a_fixed_lambda_agree_with_a_dense_minimisation) 
             const RealMatrix K = penalty_matrix(x);
             const RealVector expected = dense_values(K, y, w, lambda);
             const SmoothingFit fit = splines::smoothing_fit(x, y, w, lambda);
+            const Vector g = values_of(fit, y);
             const double scale = largest_magnitude(y);
             double rss = 0.0;
             for (std::size_t i = 0; i < n; ++i) {
                 const double residual = static_cast<double>(y[i] - expected[i]);
-                EXPECT_NEAR(fit.values[i], static_cast<double>(expected[i]), DENSE_TOLERANCE * scale)
+                EXPECT_NEAR(g[i], static_cast<double>(expected[i]), DENSE_TOLERANCE * scale)
                     << "row " << i;
                 EXPECT_NEAR(fit.residuals[i], residual, DENSE_TOLERANCE * scale) << "row " << i;
                 rss += w[i] * residual * residual;
@@ -392,9 +422,9 @@ TEST(SmoothingSpline, values_at_a_fixed_lambda_agree_with_a_dense_minimisation) 
             expect_relative(fit.weighted_rss, rss, DENSE_TOLERANCE, "weighted residual sum");
             expect_relative(fit.gcv, dense_score(K, y, w, lambda), DENSE_TOLERANCE, "V");
             // The pieces make the natural spline through the values.
-            const RealVector m = natural_slopes(x, real(fit.values));
+            const RealVector m = natural_slopes(x, real(g));
             for (std::size_t i = 0; i + 1 < n; ++i) {
-                EXPECT_NEAR(fit.coefficients[4 * i + 1], static_cast<double>(m[i]),
+                EXPECT_NEAR(coefficient(fit, i, 1), static_cast<double>(m[i]),
                             DENSE_TOLERANCE * scale) << "slope at node " << i;
             }
         }
@@ -425,14 +455,14 @@ TEST(SmoothingSpline, very_uneven_widths_keep_the_conditions_of_the_minimum) {
             // The slope's terms are chords (g_{i+1} - g_i)/h: their rounding
             // is that of the values over the width.
             const double slope_scale = 4 * std::numeric_limits<double>::epsilon() *
-                                       largest_magnitude(fit.values) / std::min(h, x[i + 1] - x[i]);
+                                       largest_magnitude(values_of(fit, y)) / std::min(h, x[i + 1] - x[i]);
             EXPECT_NEAR(slope_left, slope_right, 64 * slope_scale) << "node " << i;
         }
         for (std::size_t i = 0; i < n; ++i) {
             const double jump = (i + 1 < n ? piece_derivative(fit, i, 0.0, 3) : 0.0) -
                                 (i > 0 ? piece_derivative(fit, i - 1, 0.0, 3) : 0.0);
             const double third_scale = 4 * std::numeric_limits<double>::epsilon() *
-                                       largest_magnitude(fit.values) * 1e24;
+                                       largest_magnitude(values_of(fit, y)) * 1e24;
             EXPECT_NEAR(w[i] * fit.residuals[i], lambda * jump, lambda * third_scale + 1e-12)
                 << "node " << i;
         }
@@ -499,16 +529,21 @@ TEST(SmoothingSpline, gcv_finds_the_least_score_of_a_dense_scan) {
         const Vector y = noisy_values(random, x, c.noise);
         const Vector w = c.weighted ? random_weights(random, n) : Vector{};
         const RealMatrix K = penalty_matrix(x);
-        const GcvFit chosen = splines::smoothing_gcv(x, y, w);
-        EXPECT_EQ(chosen.lambda, chosen.fit.lambda);
-        EXPECT_EQ(chosen.score, chosen.fit.gcv);
-        EXPECT_EQ(chosen.trace, chosen.fit.influence.trace);
+        const SmoothingFit chosen = splines::smoothing_gcv(x, y, w);
+        // The fit at the chosen lambda, bit for bit.
+        const SmoothingFit again = splines::smoothing_fit(x, y, w, chosen.lambda);
+        EXPECT_EQ(chosen.gcv, again.gcv);
+        EXPECT_EQ(chosen.influence.trace, again.influence.trace);
+        EXPECT_EQ(chosen.residuals, again.residuals);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ(fit_coefficients(chosen, i), fit_coefficients(again, i)) << "piece " << i;
+        }
         if (c.inside) {
-            expect_relative(chosen.score, dense_score(K, y, w, chosen.lambda), DENSE_TOLERANCE, "V");
+            expect_relative(chosen.gcv, dense_score(K, y, w, chosen.lambda), DENSE_TOLERANCE, "V");
         } else if (c.noise < 1.0) {
-            EXPECT_GT(chosen.trace, static_cast<double>(n) - 1e-3);
+            EXPECT_GT(chosen.influence.trace, static_cast<double>(n) - 1e-3);
         } else {
-            EXPECT_LT(chosen.trace, 2.0 + 1e-3);
+            EXPECT_LT(chosen.influence.trace, 2.0 + 1e-3);
         }
 
         const double unit = natural_lambda(x);
@@ -523,7 +558,7 @@ TEST(SmoothingSpline, gcv_finds_the_least_score_of_a_dense_scan) {
                 best_lambda = lambda;
             }
         }
-        EXPECT_LE(chosen.score, best_score * (1 + DENSE_TOLERANCE));
+        EXPECT_LE(chosen.gcv, best_score * (1 + DENSE_TOLERANCE));
         if (c.inside) {
             EXPECT_NEAR(std::log10(chosen.lambda), std::log10(best_lambda), decades / (points - 1));
         }
@@ -555,7 +590,8 @@ TEST(SmoothingSpline, bad_data_is_refused_naming_the_index) {
         {"w NaN", [&] { splines::smoothing_fit(x, y, {1, 1, 1, nan}, 1); }, "w[3] is not a positive finite number"},
         {"lambda negative", [&] { splines::smoothing_fit(x, y, {}, -1e-300); }, "lambda is not a finite number >= 0"},
         {"lambda NaN", [&] { splines::trace_influence(x, {}, nan); }, "lambda is not a finite number >= 0"},
-        {"lambda infinite", [&] { splines::smoothing_fit(x, y, {}, inf); }, "lambda is not a finite number >= 0"},
+        {"lambda infinite", [&] { splines::smoothing(x, y, {}, inf); }, "lambda is not a finite number >= 0"},
+        {"no nodes", [&] { splines::smoothing_gcv_on_nodes(nullptr, y, {}); }, "no nodes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -564,8 +600,31 @@ TEST(SmoothingSpline, bad_data_is_refused_naming_the_index) {
             ADD_FAILURE() << "not refused";
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("splines::", 0), 0u) << e.what();
         }
     }
+}
+
+// smoothing() is smoothing_fit's spline, and the entry on shared nodes
+// builds it on the caller's nodes, not a copy.
+TEST(SmoothingSpline, the_spline_alone_and_on_shared_nodes_is_the_fit_s) {
+    std::mt19937_64 random(38);
+    const Vector x = uneven_nodes(random, 12, 10.0);
+    const Vector y = noisy_values(random, x, 0.2);
+    const Vector w = random_weights(random, x.size());
+    const double lambda = natural_lambda(x);
+    const SmoothingFit fit = splines::smoothing_fit(x, y, w, lambda);
+    const splines::PiecewisePolynomial alone = splines::smoothing(x, y, w, lambda);
+    const auto nodes = std::make_shared<const Vector>(x);
+    const SmoothingFit shared = splines::smoothing_fit_on_nodes(nodes, y, w, lambda);
+    EXPECT_EQ(&shared.spline.nodes(), nodes.get());
+    EXPECT_EQ(alone.nodes(), x);
+    EXPECT_EQ(alone.degree(), 3);
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        EXPECT_EQ(alone.coefficients(i), fit_coefficients(fit, i)) << "piece " << i;
+        EXPECT_EQ(shared.spline.coefficients(i), fit_coefficients(fit, i)) << "piece " << i;
+    }
+    EXPECT_EQ(shared.residuals, fit.residuals);
 }
 
 }  // namespace

@@ -39,29 +39,36 @@ int middle_exponent(double smallest, double largest) {
 
 }  // namespace
 
-Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
-    : x_(x.data()), n_(x.size()) {
+void bad_data(const Problem& p, const std::string& what) {
+    throw std::invalid_argument(std::string("splines::") + p.call() + ": " + what);
+}
+
+void beyond_doubles(const Problem& p, const std::string& what) {
+    throw std::range_error(std::string("splines::") + p.call() + ": " + what);
+}
+
+Problem::Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w)
+    : call_(call), x_(x.data()), n_(x.size()) {
     if (n_ < 2) {
-        throw std::invalid_argument("a smoothing spline needs at least 2 rows, got " +
-                                    std::to_string(n_));
+        bad_data(*this, "a smoothing spline needs at least 2 rows, got " + std::to_string(n_));
     }
     if (!w.empty() && w.size() != n_) {
-        throw std::invalid_argument("w has " + std::to_string(w.size()) + " entries for " +
-                                    std::to_string(n_) + " rows");
+        bad_data(*this, "w has " + std::to_string(w.size()) + " entries for " +
+                            std::to_string(n_) + " rows");
     }
     for (std::size_t i = 0; i < n_; ++i) {
         if (!std::isfinite(x[i])) {
-            throw std::invalid_argument(at("x", i) + " is not finite");
+            bad_data(*this, at("x", i) + " is not finite");
         }
         if (i > 0 && !(x[i] > x[i - 1])) {
-            throw std::invalid_argument(at("x", i) + " is not greater than " + at("x", i - 1));
+            bad_data(*this, at("x", i) + " is not greater than " + at("x", i - 1));
         }
     }
     double h_min = HUGE_VAL, h_max = 0.0;
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         const double h = x[j + 1] - x[j];
         if (!std::isfinite(h)) {
-            throw std::range_error(at("x", j + 1) + " - " + at("x", j) + " overflows");
+            beyond_doubles(*this, at("x", j + 1) + " - " + at("x", j) + " overflows");
         }
         h_min = std::min(h_min, h);
         h_max = std::max(h_max, h);
@@ -72,7 +79,7 @@ Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
         w_max = 0.0;
         for (std::size_t i = 0; i < n_; ++i) {
             if (!(w[i] > 0.0) || !std::isfinite(w[i])) {
-                throw std::invalid_argument(at("w", i) + " is not a positive finite number");
+                bad_data(*this, at("w", i) + " is not a positive finite number");
             }
             w_min = std::min(w_min, w[i]);
             w_max = std::max(w_max, w[i]);
@@ -87,16 +94,20 @@ Problem::Problem(const std::vector<double>& x, const std::vector<double>& w)
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         inv_h_[j] = 1.0 / width(j);
         if (!std::isfinite(inv_h_[j])) {
-            throw std::range_error("the widths from " + at("x", j) +
-                                   " differ too much in size to be held in doubles");
+            beyond_doubles(*this, "the widths from " + at("x", j) +
+                                      " differ too much in size to be held in doubles");
         }
+    }
+    inv_w_unit_ = 1.0 / weight_unit;
+    if (w.empty()) {
+        return;
     }
     inv_w_.resize(n_);
     for (std::size_t i = 0; i < n_; ++i) {
-        inv_w_[i] = 1.0 / (w.empty() ? weight_unit : w[i] * weight_unit);
+        inv_w_[i] = 1.0 / (w[i] * weight_unit);
         if (!std::isfinite(inv_w_[i])) {
-            throw std::range_error("the weights from " + at("w", i) +
-                                   " differ too much in size to be held in doubles");
+            beyond_doubles(*this, "the weights from " + at("w", i) +
+                                      " differ too much in size to be held in doubles");
         }
     }
 }
@@ -108,7 +119,7 @@ double Problem::scaled_lambda(double lambda) const {
 double Problem::unscaled_lambda(double scaled) const {
     const double lambda = std::ldexp(scaled, 3 * k_ + e_);
     if (!std::isfinite(lambda)) {
-        throw std::range_error("the smoothing parameter of this table overflows the doubles");
+        beyond_doubles(*this, "the smoothing parameter of this table overflows the doubles");
     }
     return lambda;
 }
@@ -151,7 +162,7 @@ void set_lambda(Factor& f, double scaled_lambda) {
 // so with t_i = B_{i-1,i} - B_{i-2,i} l1_{i-1} (= l1_i d_{i-1})
 //     l2_i = B_{i-2,i}/d_{i-2},  l1_i = t_i/d_{i-1},
 //     d_i  = B_ii - l1_i t_i - l2_i B_{i-2,i}.
-void factor(const Problem& p, Factor& f) {
+void factor(const Problem& p, Factor& f, Solve* s) {
     const std::size_t n = p.size();
     f.l1.resize(n);
     f.l2.resize(n);
@@ -161,6 +172,7 @@ void factor(const Problem& p, Factor& f) {
     double l1_1 = 0.0;                // l1_{i-1}
     double b_1 = 0.0;                 // B_{i-1,i}
     double b_2 = 0.0, b_2next = 0.0;  // B_{i-2,i}, B_{i-1,i+1}
+    double z_1 = 0.0, z_2 = 0.0;      // z_{i-1}, z_{i-2} of L z = Q^T y
     for (std::size_t i = 1; i + 1 < n; ++i) {
         const Row e = row(p, i);
         const double l2 = i >= 3 ? b_2 / d_2 : 0.0;
@@ -176,6 +188,12 @@ void factor(const Problem& p, Factor& f) {
         f.l1[i] = l1;
         f.l2[i] = l2;
         f.d[i] = d;
+        if (s != nullptr) {
+            const double z = s->qty[i] - l1 * z_1 - l2 * z_2;
+            s->gamma[i] = z;
+            z_2 = z_1;
+            z_1 = z;
+        }
         d_2 = d_1;
         d_1 = d;
         l1_1 = l1;
@@ -287,53 +305,188 @@ void q_row(const Problem& p, std::size_t j, std::size_t c, int step, double scal
 
 }  // namespace
 
-// The rows of C: for inner node i the row of sqrt(alpha) X, X^T X = R,
-// and for every node j the row of sqrt(beta/w'_j) Q (columns j-1, j, j+1
-// among the inner nodes). With R = Lbar D_R Lbar^T (Lbar unit lower
-// bidiagonal; R is well conditioned),
+namespace {
+
+// D_R and Lbar of R = Lbar D_R Lbar^T (Lbar unit lower bidiagonal; R is
+// well conditioned), made once for a table, for they do not depend on
+// lambda:
 //     D_R,i = R_ii - lbar_i R_{i-1,i},  lbar_{i+1} = R_{i,i+1} / D_R,i,
-// row i of X is sqrt(D_R,i) (1, lbar_{i+1}) in columns i, i+1. Each row
-// spans three columns at most, so the rows absorbed so far reduce to a
-// triangle over the columns i, i+1, i+2; sorted by their first column,
-// each is rotated into it until nothing is left of it. Once column i has
-// no more rows, the triangle's first row is row i of U: d_i = d0,
-// l1_{i+1} = u01, l2_{i+2} = u02; and the triangle moves one column on.
-void factor_orthogonal(const Problem& p, Factor& f) {
+// lbar_next[i] = lbar_{i+1} (0 after the last inner node).
+void make_r_factor(const Problem& p, Factor& f) {
     const std::size_t n = p.size();
     const std::size_t last = n - 2;
-    f.l1.assign(n, 0.0);
-    f.l2.assign(n, 0.0);
-    f.d.resize(n);
-    f.above.resize(3 * n);
     f.r_diagonal.resize(n);
-    f.least_pivot_ratio = 1.0;  // not measured: no pivot comes from B_s's band
-    Triangle t;
+    f.r_lbar_next.resize(n);
     double lbar = 0.0;  // lbar_i
-    double q[3];
     for (std::size_t i = 1; i <= last; ++i) {
-        f.above[3 * i] = t.d0;
-        f.above[3 * i + 1] = t.u01;
-        f.above[3 * i + 2] = t.d1;
         const double h = p.width(i);
         const double r_before = i >= 2 ? p.width(i - 1) * ONE_SIXTH : 0.0;  // R_{i-1,i}
-        const double d_r = (p.width(i - 1) + h) * ONE_THIRD - lbar * r_before;
-        f.r_diagonal[i] = d_r;
-        lbar = i < last ? h * ONE_SIXTH / d_r : 0.0;
-        t.absorb(f.alpha * d_r, 1.0, lbar, 0.0);
+        f.r_diagonal[i] = (p.width(i - 1) + h) * ONE_THIRD - lbar * r_before;
+        lbar = i < last ? h * ONE_SIXTH / f.r_diagonal[i] : 0.0;
+        f.r_lbar_next[i] = lbar;
+    }
+}
+
+// A stored triangle (d0, u01, d1) of `at`'s column i.
+void keep(std::vector<double>& at, std::size_t i, const Triangle& t) {
+    at[3 * i] = t.d0;
+    at[3 * i + 1] = t.u01;
+    at[3 * i + 2] = t.d1;
+}
+
+// Neumaier's compensated sum: the rounding of each addition is kept and
+// added back at the end, so that a sum of a million terms keeps its last
+// digits whatever their order.
+class CompensatedSum {
+public:
+    [[gnu::always_inline]] void add(double v) {
+        const double t = sum_ + v;
+        if (std::fabs(sum_) >= std::fabs(v)) {
+            compensation_ += (sum_ - t) + v;
+        } else {
+            compensation_ += (v - t) + sum_;
+        }
+        sum_ = t;
+    }
+    double total() const { return sum_ + compensation_; }
+
+private:
+    double sum_ = 0.0;
+    double compensation_ = 0.0;
+};
+
+// The jumps (Q gamma)_j = delta_j - delta_{j-1}, delta_j = (gamma_{j+1} -
+// gamma_j)/h_j (delta_-1 = delta_{n-1} = 0), added up as sum_j
+// (Q gamma)_j^2 / w'_j from the last node to the first as the gammas come.
+class JumpSum {
+public:
+    explicit JumpSum(const Problem& p) : p_(p) {}
+
+    // gamma_i of an inner node, after gamma_{i+1} (gamma_next).
+    [[gnu::always_inline]] void row(std::size_t i, double gamma_i, double gamma_next) {
+        const double delta = (gamma_next - gamma_i) / p_.width(i);
+        add(i + 1, delta_after_ - delta);
+        delta_after_ = delta;
+    }
+
+    // After row 1: the first node's two jumps; the sum.
+    double finish(double gamma_1, double gamma_0) {
+        const double delta = (gamma_1 - gamma_0) / p_.width(0);
+        add(1, delta_after_ - delta);
+        add(0, delta - 0.0);
+        return sum_.total();
+    }
+
+private:
+    void add(std::size_t j, double jump) { sum_.add(jump * jump * p_.inverse_weight(j)); }
+
+    const Problem& p_;
+    double delta_after_ = 0.0;  // delta_{i+1}
+    CompensatedSum sum_;
+};
+
+// The second half of a Solve, row by row from the last inner node up:
+// L^T gamma = D^-1 z (z in s.gamma) and the jumps. Does nothing without a
+// Solve.
+class BackSubstitution {
+public:
+    BackSubstitution(const Problem& p, const Factor& f, Solve* s) : p_(p), f_(f), s_(s), jumps_(p) {
+        if (s_ != nullptr) {
+            s_->gamma[p.size() - 1] = 0.0;
+        }
+    }
+
+    // Row i, after row i + 1.
+    [[gnu::always_inline]] void row(std::size_t i) {
+        if (s_ == nullptr) {
+            return;
+        }
+        double* gamma = s_->gamma;
+        const double gi = gamma[i] / f_.d[i] - l1_1_ * gamma_1_ - l2_2_ * gamma_2_;
+        gamma[i] = gi;
+        jumps_.row(i, gi, gamma_1_);
+        gamma_2_ = gamma_1_;
+        gamma_1_ = gi;
+        l2_2_ = i + 1 < p_.size() - 1 ? f_.l2[i + 1] : 0.0;
+        l1_1_ = f_.l1[i];
+    }
+
+    // After row 1.
+    void finish() {
+        if (s_ == nullptr) {
+            return;
+        }
+        s_->gamma[0] = 0.0;
+        s_->jump_sum = jumps_.finish(s_->gamma[1], s_->gamma[0]);
+    }
+
+private:
+    const Problem& p_;
+    const Factor& f_;
+    Solve* s_;
+    double gamma_1_ = 0.0, gamma_2_ = 0.0;  // gamma_{i+1}, gamma_{i+2}
+    double l1_1_ = 0.0, l2_2_ = 0.0;        // l1_{i+1}, l2_{i+2}
+    JumpSum jumps_;
+};
+
+}  // namespace
+
+// The rows of C: for inner node i the row of sqrt(alpha) X, X^T X = R,
+// and for every node j the row of sqrt(beta/w'_j) Q (columns j-1, j, j+1
+// among the inner nodes). Row i of X is sqrt(D_R,i) (1, lbar_{i+1}) in
+// columns i, i+1. Each row spans three columns at most, so the rows
+// absorbed so far reduce to a triangle over the columns i, i+1, i+2;
+// sorted by their first column, each is rotated into it until nothing is
+// left of it. Once column i has no more rows, the triangle's first row is
+// row i of U: d_i = d0, l1_{i+1} = u01, l2_{i+2} = u02; and the triangle
+// moves one column on.
+//
+// The backward sweep of traces_orthogonal is the same from the last column
+// down: the triangle over the columns c, c-1, c-2 of the rows whose last
+// column is after c. It needs nothing of the forward one, so the two go
+// side by side in one loop, column k forward and column last + 1 - k
+// backward: each is a chain of rotations whose every step waits for the
+// one before, and the processor works on both chains at once.
+void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
+    const std::size_t n = p.size();
+    const std::size_t last = n - 2;
+    f.l1.resize(n);
+    f.l2.resize(n);
+    f.l1[1] = 0.0;
+    f.l2[1] = 0.0;
+    f.l2[2] = 0.0;
+    f.d.resize(n);
+    f.above.resize(3 * n);
+    f.below.resize(3 * n);
+    if (f.r_diagonal.size() != n) {
+        make_r_factor(p, f);
+    }
+    f.least_pivot_ratio = 1.0;  // not measured: no pivot comes from B_s's band
+    const std::vector<double>& d_r = f.r_diagonal;
+    const std::vector<double>& lbar_next = f.r_lbar_next;
+    const auto weight = [&](std::size_t j) { return f.beta * p.inverse_weight(j); };
+    Triangle t;                   // forward
+    Triangle g;                   // backward
+    double z_1 = 0.0, z_2 = 0.0;  // z_{i-1}, z_{i-2} of L z = Q^T y
+    double q[3];
+    for (std::size_t i = 1; i <= last; ++i) {
+        // Forward, column i.
+        keep(f.above, i, t);
+        t.absorb(f.alpha * d_r[i], 1.0, lbar_next[i], 0.0);
         if (i >= 2 && i + 2 <= last) {
             // Node i+1: 1/h_i, -(1/h_i + 1/h_{i+1}), 1/h_{i+1} in columns i, i+1, i+2.
             const double a = p.inverse_width(i);
             const double c = p.inverse_width(i + 1);
-            t.absorb(f.beta * p.inverse_weight(i + 1), a, -(a + c), c);
+            t.absorb(weight(i + 1), a, -(a + c), c);
         } else {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= i + 1; ++j) {
                 q_row(p, j, i, 1, 1.0, q);
-                t.absorb(f.beta * p.inverse_weight(j), q[0], q[1], q[2]);
+                t.absorb(weight(j), q[0], q[1], q[2]);
             }
         }
         if (!(t.d0 > 0.0) || !std::isfinite(t.d0)) {
-            throw std::range_error("the smoothing system is singular in doubles at row " +
-                                   std::to_string(i));
+            beyond_doubles(p, "the smoothing system is singular in doubles at row " +
+                                  std::to_string(i));
         }
         f.d[i] = t.d0;
         if (i + 1 <= last) {
@@ -343,6 +496,38 @@ void factor_orthogonal(const Problem& p, Factor& f) {
             f.l2[i + 2] = t.u02;
         }
         t.shift();
+        if (s != nullptr) {
+            const double z = s->qty[i] - f.l1[i] * z_1 - f.l2[i] * z_2;
+            s->gamma[i] = z;
+            z_2 = z_1;
+            z_1 = z;
+        }
+
+        // Backward, column c: the triangle as it reaches c is kept for the
+        // block before it; then the rows whose last column is c: row c-1
+        // of X (and row last), node c-1 (and nodes last, last+1).
+        const std::size_t c = last + 1 - i;
+        if (c < 2) {
+            continue;
+        }
+        keep(f.below, c, g);
+        g.absorb(f.alpha * d_r[c - 1], lbar_next[c - 1], 1.0, 0.0);
+        if (c == last) {
+            g.absorb(f.alpha * d_r[c], 1.0, 0.0, 0.0);
+        }
+        if (c < last && c >= 3) {
+            // Node c-1: 1/h_{c-1}, -(1/h_{c-2} + 1/h_{c-1}), 1/h_{c-2} in
+            // columns c, c-1, c-2.
+            const double a = p.inverse_width(c - 2);
+            const double b = p.inverse_width(c - 1);
+            g.absorb(weight(c - 1), b, -(a + b), a);
+        } else {
+            for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
+                q_row(p, j, c, -1, 1.0, q);
+                g.absorb(weight(j), q[0], q[1], q[2]);
+            }
+        }
+        g.shift();
     }
 }
 
@@ -355,22 +540,20 @@ void factor_orthogonal(const Problem& p, Factor& f) {
 // the rows after leave on J once the columns outside J are rotated away,
 //     S_JJ^-1 = F^T F + G^T G + sum_{rows c within J} c c^T,
 // F the triangle of the forward sweep as it reaches column i (the rows
-// that have a column before i), G that of the same sweep run from the last
-// column down as it reaches column i+1 (the rows that have a column after
-// i+1). Rotated together into one triangle U_J, S_JJ = (U_J^T U_J)^-1 and
+// that have a column before i), G that of the backward sweep as it reaches
+// column i+1 (the rows that have a column after i+1), both kept by
+// factor_orthogonal. Rotated together into one triangle U_J, S_JJ =
+// (U_J^T U_J)^-1 and
 //     H_cc = |U_J^-T c|^2,
 // a sum of squares from rotations: no step cancels, and each block stands
 // alone, so no error is carried from one to the next. Then
 // t_M = (n - 2) - t_R, which does not cancel where B_s needs this: there
 // some mode is penalised far beyond its rows' weight, adding nearly 1 to
 // n - tr A.
-Traces traces_orthogonal(const Problem& p, const Factor& f) {
+Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s) {
     const std::size_t last = p.size() - 2;
-    const auto d_r = [&](std::size_t i) { return f.r_diagonal[i]; };
-    // lbar_{i+1} = R_{i,i+1} / D_R,i.
-    const auto lbar_next = [&](std::size_t i) {
-        return i < last ? p.width(i) * ONE_SIXTH / f.r_diagonal[i] : 0.0;
-    };
+    const std::vector<double>& d_r = f.r_diagonal;
+    const std::vector<double>& lbar_next = f.r_lbar_next;
     const auto weight = [&](std::size_t j) { return f.beta * p.inverse_weight(j); };
     // Node j's row lies within the columns from..to.
     const auto within = [&](std::size_t j, std::size_t from, std::size_t to) {
@@ -392,9 +575,9 @@ Traces traces_orthogonal(const Problem& p, const Factor& f) {
         u.d1 = f.above[3 * i + 2];
         u.absorb(g.d0, g.u01, 1.0, 0.0);
         u.absorb(g.d1, 1.0, 0.0, 0.0);
-        u.absorb(f.alpha * d_r(i), 1.0, lbar, 0.0);
+        u.absorb(f.alpha * d_r[i], 1.0, lbar, 0.0);
         if (with_last) {
-            u.absorb(f.alpha * d_r(last), 0.0, 1.0, 0.0);
+            u.absorb(f.alpha * d_r[last], 0.0, 1.0, 0.0);
         }
         if (i == 1 || i + 1 >= last) {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= last + 1 && j <= i + 2; ++j) {
@@ -405,43 +588,29 @@ Traces traces_orthogonal(const Problem& p, const Factor& f) {
             }
         }
         if (!(u.d0 > 0.0) || (size > 1 && !(u.d1 > 0.0))) {
-            throw std::range_error("the smoothing system is singular in doubles at row " +
-                                   std::to_string(i));
+            beyond_doubles(p, "the smoothing system is singular in doubles at row " +
+                                  std::to_string(i));
         }
-        of_r += d_r(i) * u.leverage(1.0, lbar, 0.0, size);
+        of_r += d_r[i] * u.leverage(1.0, lbar, 0.0, size);
         if (with_last) {
-            of_r += d_r(last) * u.leverage(0.0, 1.0, 0.0, size);
+            of_r += d_r[last] * u.leverage(0.0, 1.0, 0.0, size);
         }
     };
-    // The sweep from the last column down: the triangle over the columns
-    // c, c-1, c-2 of the rows whose last column is after c; at c = i + 1 it
-    // is G of block i. The rows whose last column is c: row c-1 of X (and
-    // row last), node c-1 (and nodes last, last+1).
-    Triangle g;
-    for (std::size_t c = last; c >= 2; --c) {
-        const double lbar = lbar_next(c - 1);
-        block(c - 1, lbar, g);
-        g.absorb(f.alpha * d_r(c - 1), lbar, 1.0, 0.0);
-        if (c == last) {
-            g.absorb(f.alpha * d_r(c), 1.0, 0.0, 0.0);
+    BackSubstitution back(p, f, s);
+    for (std::size_t i = last; i >= 1; --i) {
+        back.row(i);
+        if (i + 1 <= last) {
+            Triangle g;
+            g.d0 = f.below[3 * (i + 1)];
+            g.u01 = f.below[3 * (i + 1) + 1];
+            g.d1 = f.below[3 * (i + 1) + 2];
+            block(i, lbar_next[i], g);
         }
-        if (c < last && c >= 3) {
-            // Node c-1: 1/h_{c-1}, -(1/h_{c-2} + 1/h_{c-1}), 1/h_{c-2} in
-            // columns c, c-1, c-2.
-            const double a = p.inverse_width(c - 2);
-            const double b = p.inverse_width(c - 1);
-            g.absorb(weight(c - 1), b, -(a + b), a);
-        } else {
-            for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
-                q_row(p, j, c, -1, 1.0, q);
-                g.absorb(weight(j), q[0], q[1], q[2]);
-            }
-        }
-        g.shift();
     }
     if (last == 1) {
         block(1, 0.0, Triangle{});
     }
+    back.finish();
     const double m = static_cast<double>(last);
     return Traces{of_r, f.beta > 0.0 ? (m - f.alpha * of_r) / f.beta : 0.0, true};
 }
@@ -468,6 +637,32 @@ void solve(const Factor& f, std::vector<double>& v) {
     }
 }
 
+double correct(const Problem& p, const Factor& f, std::vector<double>& r, Solve& s) {
+    const std::size_t n = p.size();
+    double z_1 = 0.0, z_2 = 0.0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double z = r[i] - f.l1[i] * z_1 - f.l2[i] * z_2;
+        r[i] = z;
+        z_2 = z_1;
+        z_1 = z;
+    }
+    double* gamma = s.gamma;
+    JumpSum jumps(p);
+    double c_1 = 0.0, c_2 = 0.0;    // c_{i+1}, c_{i+2}
+    double l1_1 = 0.0, l2_2 = 0.0;  // l1_{i+1}, l2_{i+2}
+    for (std::size_t i = n - 1; i-- > 1;) {
+        const double ci = r[i] / f.d[i] - l1_1 * c_1 - l2_2 * c_2;
+        r[i] = ci;
+        c_2 = c_1;
+        c_1 = ci;
+        l2_2 = i + 1 < n - 1 ? f.l2[i + 1] : 0.0;
+        l1_1 = f.l1[i];
+        gamma[i] -= ci;
+        jumps.row(i, gamma[i], gamma[i + 1]);
+    }
+    return jumps.finish(gamma[1], gamma[0]);
+}
+
 namespace {
 
 // out_j = delta_j - delta_{j-1}, delta_j = (v_{j+1} - v_j)/h_j for
@@ -491,8 +686,12 @@ void second_differences(const Problem& p, const std::vector<double>& v, std::vec
     out[p.size() - 1] = 0.0;
 }
 
-void jumps(const Problem& p, const std::vector<double>& gamma, std::vector<double>& out) {
-    differences(p, gamma, out);
+void residuals(const Problem& p, const Factor& f, const std::vector<double>& gamma,
+               std::vector<double>& e) {
+    differences(p, gamma, e);
+    for (std::size_t j = 0; j < e.size(); ++j) {
+        e[j] = f.beta * (e[j] * p.inverse_weight(j));
+    }
 }
 
 // From the last row up, with p = l1_{i+1}, q = l2_{i+2} (0 beyond the last
@@ -502,12 +701,14 @@ void jumps(const Problem& p, const std::vector<double>& gamma, std::vector<doubl
 //     S_ii      = 1/d_i - p S_{i,i+1} - q S_{i,i+2};
 // then tr(S R) = sum S_ii R_ii + 2 S_{i,i+1} R_{i,i+1}, and likewise for M
 // with its second band.
-Traces traces(const Problem& p, const Factor& f) {
+Traces traces(const Problem& p, const Factor& f, Solve* s) {
     const std::size_t n = p.size();
     double s11 = 0.0, s12 = 0.0, s22 = 0.0;  // S_{i+1,i+1}, S_{i+1,i+2}, S_{i+2,i+2}
     double l1_1 = 0.0, l2_2 = 0.0;           // l1_{i+1}, l2_{i+2}
     Traces t{0.0, 0.0};
+    BackSubstitution back(p, f, s);
     for (std::size_t i = n - 1; i-- > 1;) {
+        back.row(i);
         const double s02 = -l1_1 * s12 - l2_2 * s22;
         const double s01 = -l1_1 * s11 - l2_2 * s12;
         const double s00 = 1.0 / f.d[i] - l1_1 * s01 - l2_2 * s02;
@@ -520,22 +721,26 @@ Traces traces(const Problem& p, const Factor& f) {
         l2_2 = i + 1 < n - 1 ? f.l2[i + 1] : 0.0;
         l1_1 = f.l1[i];
     }
+    back.finish();
     return t;
 }
 
-Traces factor_sound(const Problem& p, Factor& f, double consistency, bool try_plain) {
+// A plain factor that stopped at a pivot holds rows of another lambda
+// beyond it: its traces are not looked at.
+Traces factor_sound(const Problem& p, Factor& f, Solve* s, double consistency, bool try_plain) {
     if (try_plain) {
-        factor(p, f);
-    }
-    if (try_plain && (consistency > CONSISTENCY || f.least_pivot_ratio >= PIVOT_RATIO)) {
-        const Traces t = traces(p, f);
-        const double m = static_cast<double>(p.size() - 2);
-        if (std::fabs(f.alpha * t.of_r + f.beta * t.of_m - m) <= consistency * m) {
-            return t;
+        factor(p, f, s);
+        const bool factored = f.least_pivot_ratio > 0.0;
+        if (factored && (consistency > CONSISTENCY || f.least_pivot_ratio >= PIVOT_RATIO)) {
+            const Traces t = traces(p, f, s);
+            const double m = static_cast<double>(p.size() - 2);
+            if (std::fabs(f.alpha * t.of_r + f.beta * t.of_m - m) <= consistency * m) {
+                return t;
+            }
         }
     }
-    factor_orthogonal(p, f);
-    return traces_orthogonal(p, f);
+    factor_orthogonal(p, f, s);
+    return traces_orthogonal(p, f, s);
 }
 
 Influence influence(const Problem& p, const Factor& f, const Traces& t) {

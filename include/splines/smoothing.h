@@ -30,52 +30,57 @@
 //
 // The data, for every call: x strictly increasing and finite, y finite, w
 // empty (every weight 1) or one weight per row, each > 0 and finite. Bad
-// data throws std::invalid_argument naming the index; data whose spline
+// data throws std::invalid_argument naming the call and the index
+// ("splines::smoothing: x[2] is not greater than x[1]"); data whose spline
 // cannot be held in doubles (a width that overflows, coefficients that
 // overflow) throws std::range_error.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "splines/piecewise.h"
+
 namespace splines {
+
+// The smoothing spline of (x, y) with weights w at the given lambda >= 0
+// (finite): the natural cubic with knots at x, one piece per pair of
+// neighbours. Needs at least 2 rows; 2 rows give their line at every
+// lambda.
+PiecewisePolynomial smoothing(const std::vector<double>& x, const std::vector<double>& y,
+                              const std::vector<double>& w, double lambda);
 
 // The trace of the influence matrix A(lambda), g = A(lambda) y at the nodes,
 // and its complement n - tr A. Neither is the difference of two nearly
 // equal numbers: near interpolation n - tr A = lambda tr(B^-1 Q^T W^-1 Q),
-// near the line tr A = 2 + tr(B^-1 R) (B, Q, R as in reinsch.h), and the
+// near the line tr A = 2 + tr(B^-1 R) (Reinsch's B, Q and R), and the
 // other is taken from n.
 struct InfluenceTrace {
     double trace;       // tr A(lambda): from 2 (the line) to n (interpolation)
     double complement;  // n - tr A(lambda): the residual degrees of freedom
 };
 
-// The smoothing spline of a table at one lambda.
+// The smoothing spline of a table at one lambda, with what judges it.
 struct SmoothingFit {
-    double lambda = 0.0;
-    std::vector<double> values;        // g(x_i), one per row
-    std::vector<double> second;        // g''(x_i), one per row, 0 at both ends
-    std::vector<double> coefficients;  // 4 per piece: a[4i + k] the factor of (x - x_i)^k
-    std::vector<double> residuals;     // y_i - g(x_i), one per row
-    InfluenceTrace influence{};        // tr A(lambda) and n - tr A(lambda)
-    double weighted_rss = 0.0;         // sum_i w_i (y_i - g(x_i))^2
+    PiecewisePolynomial spline;     // as smoothing() returns it
+    double lambda;                  // in the table's own units
+    InfluenceTrace influence;       // tr A(lambda), the effective degrees of freedom
+    double weighted_rss;            // sum_i w_i (y_i - g(x_i))^2
     // V(lambda) = n * weighted_rss / (n - tr A)^2; at lambda = 0, where both
     // vanish, their limit. NaN for 2 rows, where n - tr A is 0 at every lambda.
-    double gcv = 0.0;
+    double gcv;
+    // y_i - g(x_i), one per row, as the solve gives them (not y_i less the
+    // rounded value of the spline).
+    std::vector<double> residuals;
 };
 
 // The smoothing spline of (x, y) with weights w at the given lambda >= 0
-// (finite). Needs at least 2 rows; 2 rows give their line at every lambda.
-// The second derivatives solve Reinsch's banded system, refined until the
-// spline's first derivative is continuous to the rounding of its values.
+// (finite), and its tr A, residuals and score. The second derivatives
+// solve Reinsch's banded system, refined until the spline's first
+// derivative is continuous to the rounding of its values.
 SmoothingFit smoothing_fit(const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& w, double lambda);
-
-// tr A(lambda) and n - tr A(lambda) of the nodes x with weights w (A does
-// not depend on y), in O(n) from the band of the inverse of Reinsch's matrix.
-// Needs at least 2 rows and a finite lambda >= 0.
-InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<double>& w,
-                               double lambda);
 
 // The smoothing spline whose lambda minimises the generalized
 // cross-validation score V(lambda) = n sum_i w_i (y_i - g(x_i))^2 /
@@ -83,14 +88,24 @@ InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<d
 // in log lambda from where tr A = n - 1e-3 to where it is 2 + 1e-3 (cut
 // short where no larger lambda can do better, carried on beyond an end
 // where V still falls there), then Brent's search about the least. Needs at
-// least 3 rows.
-struct GcvFit {
-    SmoothingFit fit;
-    double lambda;  // the chosen lambda (also fit.lambda)
-    double score;   // V at that lambda (also fit.gcv)
-    double trace;   // tr A at that lambda (also fit.influence.trace)
-};
-GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
-                     const std::vector<double>& w);
+// least 3 rows. The result is smoothing_fit at the chosen lambda, bit for
+// bit.
+SmoothingFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<double>& w);
+
+// tr A(lambda) and n - tr A(lambda) of the nodes x with weights w (A does
+// not depend on y), in O(n) from the band of the inverse of Reinsch's matrix.
+// Needs at least 2 rows and a finite lambda >= 0.
+InfluenceTrace trace_influence(const std::vector<double>& x, const std::vector<double>& w,
+                               double lambda);
+
+// Advanced: the same on nodes that the spline shares with the caller's
+// other splines (SharedNodes of pieces.h), so that a large table's nodes
+// are held once. Throws as above, and std::invalid_argument for null nodes.
+SmoothingFit smoothing_fit_on_nodes(const std::shared_ptr<const std::vector<double>>& x,
+                                    const std::vector<double>& y, const std::vector<double>& w,
+                                    double lambda);
+SmoothingFit smoothing_gcv_on_nodes(const std::shared_ptr<const std::vector<double>>& x,
+                                    const std::vector<double>& y, const std::vector<double>& w);
 
 }  // namespace splines

@@ -1,6 +1,6 @@
 // Reinsch's system for the cubic smoothing spline, in scaled units (see
-// smoothing.h): the banded matrices, their LDL^T factorisation, the solve and
-// the traces of the inverse. Internal to the smoothing room.
+// splines/smoothing.h): the banded matrices, their LDL^T factorisation, the
+// solve and the traces of the inverse. Internal to the library.
 //
 // With n nodes, widths h_j = x_{j+1} - x_j and the second derivatives
 // gamma_i = g''(x_i) at the inner nodes i = 1 .. n-2 (gamma_0 = gamma_{n-1} =
@@ -29,9 +29,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "smoothing.h"
+#include "splines/smoothing.h"
 
 namespace splines::reinsch {
 
@@ -39,31 +41,35 @@ namespace splines::reinsch {
 // 2^-e (exact, powers of two). Holds the caller's x, which must outlive it.
 class Problem {
 public:
-    // Checks x and w (throws std::invalid_argument naming the index, or
-    // std::range_error for a width that overflows) and forms 1/h' and 1/w'.
-    // `w` empty: every weight 1. Requires x.size() >= 2.
-    Problem(const std::vector<double>& x, const std::vector<double>& w);
+    // Checks x and w for the library's `call` (throws std::invalid_argument
+    // naming the call and the index, or std::range_error for a width that
+    // overflows) and forms 1/h' and 1/w'. `w` empty: every weight 1.
+    Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w);
 
     std::size_t size() const { return n_; }
     const double* nodes() const { return x_; }
     // h'_j = (x_{j+1} - x_j) 2^-k.
     double width(std::size_t j) const { return (x_[j + 1] - x_[j]) * width_unit_; }
     double inverse_width(std::size_t j) const { return inv_h_[j]; }
-    double inverse_weight(std::size_t j) const { return inv_w_[j]; }
+    double inverse_weight(std::size_t j) const { return inv_w_.empty() ? inv_w_unit_ : inv_w_[j]; }
     int width_exponent() const { return k_; }
     int weight_exponent() const { return e_; }
     // lambda' = lambda 2^-(3k + e); and back (range_error if it overflows).
     double scaled_lambda(double lambda) const;
     double unscaled_lambda(double scaled) const;
+    // The call that the messages of its faults name.
+    const char* call() const { return call_; }
 
 private:
+    const char* call_;
     const double* x_;
     std::size_t n_;
     int k_ = 0;
     int e_ = 0;
     double width_unit_ = 1.0;  // 2^-k
     std::vector<double> inv_h_;
-    std::vector<double> inv_w_;
+    std::vector<double> inv_w_;  // empty without weights: every 1/w' is inv_w_unit_
+    double inv_w_unit_ = 1.0;
 };
 
 // The entries of row i (an inner node) of R and M right of and on the
@@ -80,15 +86,19 @@ Row row(const Problem& p, std::size_t i);
 
 // B_s = alpha R + beta M = L D L^T, L unit lower triangular with two bands,
 // indexed by node: l1[i] = L_{i,i-1}, l2[i] = L_{i,i-2}, d[i] for the inner
-// nodes i = 1 .. n-2 (the entries of the other rows are unused).
+// nodes i = 1 .. n-2 (the entries of the other rows are unused). Kept from
+// one lambda to the next, so that a search reuses its storage.
 struct Factor {
     double alpha = 1.0;
     double beta = 0.0;
     std::vector<double> l1, l2, d;
     // Kept by the orthogonal factorisation for its traces: per column i the
-    // triangle (d0, u01, d1) of the rows before column i as the sweep
-    // reaches it (3 per column), and the pivots D_R of R = Lbar D_R Lbar^T.
-    std::vector<double> above, r_diagonal;
+    // triangle (d0, u01, d1) of the rows before column i as the forward
+    // sweep reaches it, and of the rows after it as the backward sweep
+    // does (3 per column each); and the pivots D_R and the factor Lbar of
+    // R = Lbar D_R Lbar^T (r_lbar_next[i] = lbar_{i+1}), which do not
+    // depend on lambda and are made once.
+    std::vector<double> above, below, r_diagonal, r_lbar_next;
     // The least d_i / (B_s)_ii: below 1, the part of the band's own
     // rounding that the pivot keeps. 0 where the plain factorisation met a
     // pivot that is not positive.
@@ -99,38 +109,51 @@ struct Factor {
 // (1/lambda, 1); infinity gives (0, 1), B_s = M, the line.
 void set_lambda(Factor& f, double scaled_lambda);
 
+// The solve B_s gamma_s = Q^T y that rides along with a factorisation: the
+// sweeps that make the factor also take L z = Q^T y, and those that make
+// the traces, from the last row up, L^T gamma_s = D^-1 z and the jumps
+// (Q gamma_s)_j, so that one evaluation of V walks the rows twice, once
+// each way. Null where only the traces are wanted.
+struct Solve {
+    const double* qty = nullptr;  // (Q^T y)_i at the inner nodes (n entries)
+    double* gamma = nullptr;      // z, then gamma_s (n entries; 0 at both ends)
+    // sum_j (Q gamma_s)_j^2 / w'_j, by Neumaier's compensated sum.
+    double jump_sum = 0.0;
+};
+
 // The plain factorisation: B_s's band formed and factored row by row.
 // Fast, and exact to a few roundings where B_s is well conditioned; but it
 // squares the conditioning of the problem (M = Q^T W^-1 Q), so it loses
 // digits where widths differ by many orders beside each other and, with
 // hundreds of thousands of rows, towards the line (the condition of M grows
 // as n^4). Stops with least_pivot_ratio = 0 at a pivot that is not
-// positive. Requires n >= 3.
-void factor(const Problem& p, Factor& f);
+// positive. With `s`, z of L z = Q^T y into s->gamma. Requires n >= 3.
+void factor(const Problem& p, Factor& f, Solve* s = nullptr);
 
 // The same factor by rotations, without forming M: with X^T X = R (from
 // R's own L D L^T, R being well conditioned),
 //     B_s = C^T C,   C = [ sqrt(alpha) X ; sqrt(beta) W'^-1/2 Q ],
 // and Givens rotations (square-root free) take C, two rows per column, to
 // U = D^1/2 L^T, upper triangular with two bands, U^T U = B_s. Its
-// rounding is that of C, whose condition is the square root of B_s's.
-// Throws std::range_error if U is singular in doubles. Requires n >= 3.
-void factor_orthogonal(const Problem& p, Factor& f);
+// rounding is that of C, whose condition is the square root of B_s's. The
+// same rows are also swept from the last column down, for the traces (see
+// traces_orthogonal); the two sweeps are independent and go side by side.
+// With `s`, z as factor() gives it. Throws std::range_error if U is
+// singular in doubles. Requires n >= 3.
+void factor_orthogonal(const Problem& p, Factor& f, Solve* s = nullptr);
 
 // Solves B_s v = r in place: v holds r at the inner nodes on entry, the
 // solution there on return (v has n entries; v[0], v[n-1] are left as they
 // are).
 void solve(const Factor& f, std::vector<double>& v);
 
+// A step of refinement: solves B_s c = r (r overwritten by c), takes c
+// from s.gamma and returns the new jump sum, in one walk each way.
+double correct(const Problem& p, const Factor& f, std::vector<double>& r, Solve& s);
+
 // (Q^T v)_i = (v_{i+1} - v_i)/h_i - (v_i - v_{i-1})/h_{i-1} at the inner
 // nodes, into out (n entries; out[0] = out[n-1] = 0).
 void second_differences(const Problem& p, const std::vector<double>& v, std::vector<double>& out);
-
-// (Q gamma)_j at every node j, gamma with gamma[0] = gamma[n-1] = 0: the
-// same differences, the end nodes taking their one chord,
-// (Q gamma)_0 = (gamma_1 - gamma_0)/h_0 and
-// (Q gamma)_{n-1} = -(gamma_{n-1} - gamma_{n-2})/h_{n-2}.
-void jumps(const Problem& p, const std::vector<double>& gamma, std::vector<double>& out);
 
 // tr(B_s^-1 R) and tr(B_s^-1 M) from the factor: by Hutchinson and de Hoog,
 // S = B_s^-1 = L^-T D^-1 L^-1 satisfies L^T S = D^-1 L^-1, whose right side
@@ -138,22 +161,23 @@ void jumps(const Problem& p, const std::vector<double>& gamma, std::vector<doubl
 //     S_ij = [i = j]/d_i - l1_{i+1} S_{i+1,j} - l2_{i+2} S_{i+2,j},
 // which from the last row up gives the band S_ii, S_{i,i+1}, S_{i,i+2}, each
 // from the three entries of the rows below it; the traces need no more
-// (R and M have no entries outside that band).
+// (R and M have no entries outside that band). With `s`, the solve's
+// second half on the same walk.
 struct Traces {
     double of_r;  // tr(B_s^-1 R)
     double of_m;  // tr(B_s^-1 M)
     // From leverages (traces_orthogonal): of_m then from the identity.
     bool leverages = false;
 };
-Traces traces(const Problem& p, const Factor& f);
+Traces traces(const Problem& p, const Factor& f, Solve* s = nullptr);
 
 // The same traces from leverages, for the orthogonal factor (see
 // reinsch.cpp): where B_s is ill conditioned the recursion above carries
 // the rounding of each row into the next, multiplied by l1 and l2, which
 // then reach 1e8; these sums carry nothing from one block to the next.
 // tr(B_s^-1 M) comes from the identity alpha tr(B_s^-1 R) + beta
-// tr(B_s^-1 M) = n - 2.
-Traces traces_orthogonal(const Problem& p, const Factor& f);
+// tr(B_s^-1 M) = n - 2. With `s`, the solve's second half on the same walk.
+Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s = nullptr);
 
 // The factor of B_s at the factor's alpha and beta, and its traces: the
 // plain one where it keeps its digits (the two traces consistent,
@@ -162,9 +186,10 @@ Traces traces_orthogonal(const Problem& p, const Factor& f);
 // else the orthogonal one; without `try_plain` the orthogonal one at once
 // (a caller that knows the plain one fails here). With CONSISTENCY the
 // traces and the solve keep 10 digits; the scan of lambda asks for fewer.
+// With `s`, the solve with that factor.
 constexpr double CONSISTENCY = 1e-10;
-Traces factor_sound(const Problem& p, Factor& f, double consistency = CONSISTENCY,
-                    bool try_plain = true);
+Traces factor_sound(const Problem& p, Factor& f, Solve* s = nullptr,
+                    double consistency = CONSISTENCY, bool try_plain = true);
 
 // tr A and n - tr A: from g = A y and y - g = lambda W^-1 Q B^-1 Q^T y,
 //     n - tr A = lambda tr(W^-1 Q B^-1 Q^T) = lambda tr(B^-1 M),
@@ -199,24 +224,26 @@ namespace splines::reinsch {
 // the index of a value that is not finite).
 void check_values(const Problem& p, const std::vector<double>& y);
 
-// gamma_s of B_s gamma_s = Q^T y in scaled units (n entries, 0 at both
-// ends), and what follows from it.
-struct Solution {
-    std::vector<double> gamma;
-    std::vector<double> residuals;  // y - g = beta W'^-1 Q gamma_s
-    double jump_sum = 0.0;          // sum_j (Q gamma_s)_j^2 / w'_j
-    Influence influence{};
-};
+// Refines the solution of `s` (made with the factor f) until the spline's
+// first derivative is continuous to the rounding of its values (see
+// smoothing_fit.cpp); `r` is the refinement's storage (n entries). Returns
+// how uncertain the jump sum is, relative to itself, where that cannot be
+// reached (0 where it is).
+double refine(const Problem& p, const Factor& f, Solve& s, std::vector<double>& r);
 
-// Solves B_s gamma_s = Q^T y with the factor f and refines the solution
-// (see smoothing_fit.cpp); `traces` are f's.
-Solution solve_refined(const Problem& p, const std::vector<double>& y, const Factor& f,
-                       const Traces& traces);
+// y - g = beta W'^-1 Q gamma_s at every node, into e (n entries).
+void residuals(const Problem& p, const Factor& f, const std::vector<double>& gamma,
+               std::vector<double>& e);
 
 // The smoothing spline of y at `lambda` (in the table's own units) on the
-// problem's nodes and weights w (empty: every weight 1), as smoothing_fit
-// returns it. Requires n >= 2 and y checked.
-SmoothingFit fit(const Problem& p, const std::vector<double>& y, const std::vector<double>& w,
-                 double lambda);
+// problem's nodes, held by `nodes`, and weights w (empty: every weight 1),
+// as smoothing_fit returns it. Requires n >= 2 and y checked.
+SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<double>>& nodes,
+                 const std::vector<double>& y, const std::vector<double>& w, double lambda);
+
+// Throws std::invalid_argument "splines::<call>: <what>".
+[[noreturn]] void bad_data(const Problem& p, const std::string& what);
+// Throws std::range_error "splines::<call>: <what>".
+[[noreturn]] void beyond_doubles(const Problem& p, const std::string& what);
 
 }  // namespace splines::reinsch

@@ -2,13 +2,20 @@
 // cross-validation score: the ends of the range of lambda, a scan across it
 // in log lambda (beyond an end where V falls there), Brent's search about
 // the least point of the scan.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <queue>
+#include <utility>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "reinsch.h"
-#include "smoothing.h"
+#include "splines/smoothing.h"
 
 namespace splines {
 
@@ -31,6 +38,27 @@ constexpr int MOST_END_STEPS = 100;
 constexpr int SCAN_POINTS = 100;
 constexpr double SCAN_CONSISTENCY = 1e-6;
 
+// The scan evaluates every SCAN_STRIDE-th point first. Between two of them,
+// lambda_a < lambda_b, sum w (y - g)^2 grows with lambda and n - tr A too,
+// so every lambda there has
+//     V(lambda) >= n sum w (y - g_a)^2 / (n - tr A(lambda_b))^2;
+// an interval whose bound exceeds the least V so far by PRUNE_MARGIN holds
+// no point of the scan that could do better, and is not evaluated. The
+// others are halved, the one of least bound first, until each point is
+// evaluated or its interval left out: the scan's least point is that of
+// every point evaluated, far from it the bounds leave out most of the
+// range (V near interpolation is a hundred times its least for noisy data).
+constexpr int SCAN_STRIDE = 4;
+
+// A point of the scan: V, sum w (y - g)^2 and n - tr A (known: B_s could be
+// factored there).
+struct ScanPoint {
+    double score;
+    double rss;
+    double complement;
+    bool known;
+};
+
 // The scan goes up from the interpolation end and stops where no larger
 // lambda can beat the least V so far: sum w (y - g)^2 grows with lambda and
 // n - tr A is below n - 2, so for every lambda beyond lambda_k
@@ -38,7 +66,8 @@ constexpr double SCAN_CONSISTENCY = 1e-6;
 // and once that exceeds the least V by PRUNE_MARGIN (well beyond the
 // scan's rounding of V) the rest of the range is skipped. For noisy data
 // this is soon after the least; it spares the evaluations near the line,
-// which need the orthogonal factor.
+// which need the orthogonal factor. The same bound between two points of
+// the scan leaves out the points between them (see SCAN_STRIDE).
 constexpr double PRUNE_MARGIN = 1e-4;
 
 // Where V is least at an end of the scan, it may fall further towards
@@ -57,24 +86,26 @@ constexpr double BRENT_TOLERANCE = 1e-7;
 constexpr int MOST_BRENT_STEPS = 200;
 
 // One table's evaluations of V and of the traces, sharing Q^T y and the
-// storage of the factor and the solve.
+// storage of the factor, the solve and the refinement from one lambda to
+// the next.
 class Search {
 public:
     Search(const Problem& p, const std::vector<double>& y)
-        : p_(p), y_(y), qty_(p.size()), gamma_(p.size()) {
+        : p_(p), qty_(p.size()), gamma_(p.size()) {
         reinsch::second_differences(p, y, qty_);
     }
 
     // The traces of B_s at a scaled lambda (infinity: B_s = M), with the
     // factor's alpha and beta; the plain factor kept where the traces agree
-    // to `consistency`.
+    // to `consistency`. With `s`, the solve too.
     // The plain factor is not tried again at lambdas beyond the least where
     // it failed to the same consistency (it fails the more, the larger
     // lambda).
-    Traces traces_at(double scaled_lambda, double consistency = reinsch::CONSISTENCY) {
+    Traces traces_at(double scaled_lambda, double consistency = reinsch::CONSISTENCY,
+                     reinsch::Solve* s = nullptr) {
         reinsch::set_lambda(f_, scaled_lambda);
         double& failed = consistency < reinsch::CONSISTENCY * 2 ? plain_fails_precise_ : plain_fails_scan_;
-        const Traces t = reinsch::factor_sound(p_, f_, consistency, scaled_lambda < failed);
+        const Traces t = reinsch::factor_sound(p_, f_, s, consistency, scaled_lambda < failed);
         if (t.leverages) {
             failed = std::fmin(failed, scaled_lambda);
         }
@@ -83,62 +114,50 @@ public:
     const Factor& factor() const { return f_; }
 
     // V at lambda' = exp(log_lambda), the search's own parameter, from the
-    // factor kept to `consistency`; +infinity where B_s cannot be factored
-    // in doubles.
-    double score(double log_lambda, double consistency = reinsch::CONSISTENCY) {
+    // factor kept to `consistency`, and with `refined` from the refined
+    // solution, as the fit reports it (Brent's search minimises the very
+    // score it returns); +infinity where B_s cannot be factored in doubles.
+    double score(double log_lambda, double consistency = reinsch::CONSISTENCY,
+                 bool refined = false) {
+        reinsch::Solve s{qty_.data(), gamma_.data()};
         Traces t{};
         try {
-            t = traces_at(std::exp(log_lambda), consistency);
+            t = traces_at(std::exp(log_lambda), consistency, &s);
         } catch (const std::range_error&) {
             return HUGE_VAL;
         }
-        gamma_ = qty_;
-        reinsch::solve(f_, gamma_);
-        const std::size_t n = p_.size();
-        gamma_[0] = 0.0;
-        gamma_[n - 1] = 0.0;
-        // sum_j (Q gamma)_j^2 / w'_j, (Q gamma)_j = delta_j - delta_{j-1}.
-        double jump_sum = 0.0;
-        double delta_before = 0.0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double delta = j + 1 < n ? (gamma_[j + 1] - gamma_[j]) / p_.width(j) : 0.0;
-            const double jump = delta - delta_before;
-            jump_sum += jump * jump * p_.inverse_weight(j);
-            delta_before = delta;
+        last_uncertainty_ = 0.0;
+        if (refined) {
+            last_uncertainty_ = reinsch::refine(p_, f_, s, r_);
         }
         const reinsch::Influence influence = reinsch::influence(p_, f_, t);
         last_ = influence.trace;
-        const double score = reinsch::score(p_, jump_sum, influence);
+        const double score = reinsch::score(p_, s.jump_sum, influence);
         // sum w (y - g)^2 = V (n - tr A)^2 / n.
-        last_rss_ = score * last_.complement / static_cast<double>(n) * last_.complement;
+        last_rss_ = score * last_.complement / static_cast<double>(p_.size()) * last_.complement;
         return score;
     }
 
-    // V as the fit reports it, from the refined solution: Brent's search
-    // minimises the very score it returns.
     double refined_score(double log_lambda) {
-        Traces t{};
-        try {
-            t = traces_at(std::exp(log_lambda));
-        } catch (const std::range_error&) {
-            return HUGE_VAL;
-        }
-        const reinsch::Solution s = reinsch::solve_refined(p_, y_, f_, t);
-        return reinsch::score(p_, s.jump_sum, s.influence);
+        return score(log_lambda, reinsch::CONSISTENCY, true);
     }
 
-    // tr A and n - tr A, and sum w (y - g)^2, at the last lambda scored.
+    // tr A and n - tr A, and sum w (y - g)^2, at the last lambda scored;
+    // and how uncertain its refined V was, relative to itself (see
+    // reinsch::refine).
     const InfluenceTrace& last_influence() const { return last_; }
     double last_rss() const { return last_rss_; }
+    double last_uncertainty() const { return last_uncertainty_; }
 
 private:
     const Problem& p_;
-    const std::vector<double>& y_;
     std::vector<double> qty_;
     std::vector<double> gamma_;
+    std::vector<double> r_;  // the refinement's
     Factor f_;
     InfluenceTrace last_{};
     double last_rss_ = 0.0;
+    double last_uncertainty_ = 0.0;
     double plain_fails_precise_ = HUGE_VAL;
     double plain_fails_scan_ = HUGE_VAL;
 };
@@ -186,18 +205,26 @@ double line_end(Search& search, double start) {
 // Brent's minimisation (golden sections and parabolas through the three
 // best points) of f on [a, b], from the point x inside it with f(x) = fx
 // and the two points w, v beside it with their values (the scan's), so
-// that the first step may be a parabola's. Returns the least point found;
-// `fx` is set to its value.
-template <class F>
-double brent_minimum(F f, double a, double b, double x, double& fx, double w, double fw, double v,
-                     double fv) {
+// that the first step may be a parabola's. `uncertainty()` tells how
+// uncertain the value just made was, relative to itself (ex for x's, 0
+// for the scan's). Besides at BRENT_TOLERANCE, it stops once the three
+// points it keeps score alike within twice their values' uncertainty:
+// there no step can tell a lower point from a higher one. Returns the
+// least point found; `fx` is set to its value.
+template <class F, class U>
+double brent_minimum(F f, U uncertainty, double a, double b, double x, double& fx, double ex,
+                     double w, double fw, double v, double fv) {
     const double golden = 0.5 * (3.0 - std::sqrt(5.0));
     double d = 0.0, e = b - a;
+    double ew = 0.0, ev = 0.0;
     for (int step = 0; step < MOST_BRENT_STEPS; ++step) {
         const double middle = 0.5 * (a + b);
         const double tol = BRENT_TOLERANCE;
         const double tol2 = 2.0 * tol;
         if (std::fabs(x - middle) <= tol2 - 0.5 * (b - a)) {
+            break;
+        }
+        if (std::fmax(fw, fv) - fx <= 2.0 * std::fmax(ex, std::fmax(ew, ev)) * fx) {
             break;
         }
         double p = 0.0, q = 0.0, r = 0.0;
@@ -226,24 +253,31 @@ double brent_minimum(F f, double a, double b, double x, double& fx, double w, do
         }
         const double u = x + (std::fabs(d) >= tol ? d : (d > 0.0 ? tol : -tol));
         const double fu = f(u);
+        const double eu = uncertainty();
         if (fu <= fx) {
             (u < x ? b : a) = x;
             v = w;
             fv = fw;
+            ev = ew;
             w = x;
             fw = fx;
+            ew = ex;
             x = u;
             fx = fu;
+            ex = eu;
         } else {
             (u < x ? a : b) = u;
             if (fu <= fw || w == x) {
                 v = w;
                 fv = fw;
+                ev = ew;
                 w = u;
                 fw = fu;
+                ew = eu;
             } else if (fu <= fv || v == x || v == w) {
                 v = u;
                 fv = fu;
+                ev = eu;
             }
         }
     }
@@ -252,13 +286,19 @@ double brent_minimum(F f, double a, double b, double x, double& fx, double w, do
 
 }  // namespace
 
-GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
-                     const std::vector<double>& w) {
-    const Problem p(x, w);
+namespace {
+
+// The search for `call` on nodes that `nodes` holds.
+SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<double>>& nodes,
+                    const std::vector<double>& y, const std::vector<double>& w) {
+    if (nodes == nullptr) {
+        throw std::invalid_argument(std::string("splines::") + call + ": no nodes");
+    }
+    const Problem p(call, *nodes, w);
     reinsch::check_values(p, y);
     if (p.size() < 3) {
-        throw std::invalid_argument("generalized cross-validation needs at least 3 rows, got " +
-                                    std::to_string(p.size()));
+        reinsch::bad_data(p, "generalized cross-validation needs at least 3 rows, got " +
+                                 std::to_string(p.size()));
     }
     double best_log_lambda = 0.0;
     {
@@ -273,18 +313,61 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         };
         int best = 0;
         double best_score = HUGE_VAL;
-        int scanned = SCAN_POINTS;
-        std::map<int, double> scores;  // the scan's, by k
-        for (int k = 0; k < SCAN_POINTS; ++k) {
+        std::map<int, ScanPoint> points;  // the scan's, by k
+        const auto evaluate = [&](int k) {
+            const auto found = points.find(k);
+            if (found != points.end()) {
+                return found->second;
+            }
             const double score = search.score(at(k), SCAN_CONSISTENCY);
-            scores[k] = score;
+            const ScanPoint point{score, search.last_rss(), search.last_influence().complement,
+                                  score < HUGE_VAL};
             if (score < best_score) {
                 best_score = score;
                 best = k;
             }
-            if (score < HUGE_VAL && beyond_reach(best_score)) {
+            points.emplace(k, point);
+            return point;
+        };
+        // Every SCAN_STRIDE-th point and the last, up to where no larger
+        // lambda can beat the least V so far.
+        int scanned = SCAN_POINTS;
+        for (int k = 0;; k = std::min(k + SCAN_STRIDE, SCAN_POINTS - 1)) {
+            const ScanPoint point = evaluate(k);
+            if (point.known && beyond_reach(best_score)) {
                 scanned = k + 1;
                 break;
+            }
+            if (k == SCAN_POINTS - 1) {
+                break;
+            }
+        }
+        // Between them, the points of intervals that may hold a lower V,
+        // the most promising first, halved until none is left.
+        const auto bound = [&](int a, int b) {
+            const ScanPoint& left_end = points.at(a);
+            const ScanPoint& right_end = points.at(b);
+            if (!left_end.known || !right_end.known || !(right_end.complement > 0.0)) {
+                return -HUGE_VAL;
+            }
+            return n * left_end.rss / right_end.complement / right_end.complement;
+        };
+        using Interval = std::pair<double, std::pair<int, int>>;  // its bound, its ends
+        std::priority_queue<Interval, std::vector<Interval>, std::greater<Interval>> open;
+        for (auto a = points.begin(), b = std::next(a); b != points.end(); ++a, ++b) {
+            if (b->first - a->first >= 2) {
+                open.push({bound(a->first, b->first), {a->first, b->first}});
+            }
+        }
+        while (!open.empty() && !(open.top().first > best_score * (1.0 + PRUNE_MARGIN))) {
+            const auto [a, b] = open.top().second;
+            open.pop();
+            const int middle = a + (b - a) / 2;
+            evaluate(middle);
+            for (const auto& [from, to] : {std::pair<int, int>{a, middle}, std::pair<int, int>{middle, b}}) {
+                if (to - from >= 2) {
+                    open.push({bound(from, to), {from, to}});
+                }
             }
         }
         // Beyond an end: towards interpolation (down) or the line (up).
@@ -293,15 +376,13 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
             const int direction = best == 0 ? -1 : 1;
             for (int steps = 0; steps < MOST_TAIL_STEPS; ++steps) {
                 const int k = best + direction;
-                const double score = search.score(at(k), SCAN_CONSISTENCY);
-                scores[k] = score;
+                const double before = best_score;
+                const double score = evaluate(k).score;
                 const InfluenceTrace& t = search.last_influence();
                 (direction < 0 ? lowest : highest) = k;
-                if (!(score < best_score) || (direction > 0 && beyond_reach(best_score))) {
+                if (!(score < before) || (direction > 0 && beyond_reach(best_score))) {
                     break;
                 }
-                best = k;
-                best_score = score;
                 const double gap = direction < 0 ? t.complement : t.trace - 2.0;
                 if (gap <= TAIL_GAP) {
                     break;
@@ -310,19 +391,28 @@ GcvFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
         }
         const int left = best > lowest ? best - 1 : best;
         const int right = best < highest ? best + 1 : best;
+        const double left_score = left < best ? evaluate(left).score : best_score;
+        const double right_score = right > best ? evaluate(right).score : best_score;
         best_score = search.refined_score(at(best));
-        const double left_score = left < best ? scores[left] : best_score;
-        const double right_score = right > best ? scores[right] : best_score;
-        best_log_lambda = brent_minimum([&](double log_lambda) { return search.refined_score(log_lambda); },
-                                        at(left), at(right), at(best), best_score, at(left),
-                                        left_score, at(right), right_score);
+        const double best_uncertainty = search.last_uncertainty();
+        best_log_lambda = brent_minimum(
+            [&](double log_lambda) { return search.refined_score(log_lambda); },
+            [&] { return search.last_uncertainty(); }, at(left), at(right), at(best), best_score,
+            best_uncertainty, at(left), left_score, at(right), right_score);
     }
-    GcvFit result;
-    result.fit = reinsch::fit(p, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
-    result.lambda = result.fit.lambda;
-    result.score = result.fit.gcv;
-    result.trace = result.fit.influence.trace;
-    return result;
+    return reinsch::fit(p, nodes, y, w, p.unscaled_lambda(std::exp(best_log_lambda)));
+}
+
+}  // namespace
+
+SmoothingFit smoothing_gcv(const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<double>& w) {
+    return gcv_on("smoothing_gcv", std::make_shared<const std::vector<double>>(x), y, w);
+}
+
+SmoothingFit smoothing_gcv_on_nodes(const std::shared_ptr<const std::vector<double>>& x,
+                                    const std::vector<double>& y, const std::vector<double>& w) {
+    return gcv_on("smoothing_gcv_on_nodes", x, y, w);
 }
 
 }  // namespace splines
