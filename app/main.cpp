@@ -187,6 +187,9 @@ void compute_options(const CommandLine& line, const NodeSource& source, const Ta
             data.nodes = PlotNodes::data_file;
             data.file_name = line.data_file;
             data.node_values = table.y.data();
+            if (results.smoothing) {
+                data.residuals = results.smoothing->residuals.data();
+            }
         } else if (line.action == Action::nodes_from_file) {
             data.nodes = PlotNodes::node_file;
             data.file_name = line.nodes_file;

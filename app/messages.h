@@ -249,12 +249,14 @@ enum class Message {
     PICTURE_MEANS,
     PICTURE_NO_MEANS,
     PICTURE_DATA_SUBTITLE,
+    PICTURE_RESIDUALS_SUBTITLE,  // a table with its smoothing spline
     PICTURE_LIST_AND,  // between the last two items of a list
     // The legend: the function, each spline by its label, the marks.
     PICTURE_LEGEND_FUNCTION,
     PICTURE_LEGEND_S3,
     PICTURE_LEGEND_S3H,
     PICTURE_LEGEND_S2,
+    PICTURE_LEGEND_S3S,
     PICTURE_LEGEND_NODES,
     PICTURE_LEGEND_DATA,
     PICTURE_LEGEND_SAMPLES,
@@ -273,6 +275,9 @@ enum class Message {
     PICTURE_DIFFERENCES_TITLE,
     PICTURE_NO_DIFFERENCES_TITLE,
     PICTURE_DIFFERENCES_AXIS,
+    PICTURE_RESIDUALS_TITLE,  // the lower panel of a table with its smoothing spline
+    PICTURE_RESIDUALS_NOTE,   // under it, for more residuals than stems
+    PICTURE_RESIDUALS_AXIS,
     // The panels of a derivative (--derivative).
     PICTURE_DERIVATIVE_VALUES_TITLE,
     PICTURE_DERIVATIVE_VALUES_AXIS,

@@ -14,11 +14,13 @@ PlotTexts plot_texts(Language language) {
     t.means = text(Message::PICTURE_MEANS);
     t.no_means = text(Message::PICTURE_NO_MEANS);
     t.data_subtitle = text(Message::PICTURE_DATA_SUBTITLE);
+    t.residuals_subtitle = text(Message::PICTURE_RESIDUALS_SUBTITLE);
     t.list_and = text(Message::PICTURE_LIST_AND);
     t.legend_function = text(Message::PICTURE_LEGEND_FUNCTION);
     t.legend_splines = {{"S3", text(Message::PICTURE_LEGEND_S3)},
                         {"S3H", text(Message::PICTURE_LEGEND_S3H)},
-                        {"S2", text(Message::PICTURE_LEGEND_S2)}};
+                        {"S2", text(Message::PICTURE_LEGEND_S2)},
+                        {"S3s", text(Message::PICTURE_LEGEND_S3S)}};
     t.legend_nodes = text(Message::PICTURE_LEGEND_NODES);
     t.legend_data = text(Message::PICTURE_LEGEND_DATA);
     t.legend_samples = text(Message::PICTURE_LEGEND_SAMPLES);
@@ -34,6 +36,9 @@ PlotTexts plot_texts(Language language) {
     t.errors_axis = text(Message::PICTURE_ERRORS_AXIS);
     t.differences_title = text(Message::PICTURE_DIFFERENCES_TITLE);
     t.no_differences_title = text(Message::PICTURE_NO_DIFFERENCES_TITLE);
+    t.residuals_title = text(Message::PICTURE_RESIDUALS_TITLE);
+    t.residuals_axis = text(Message::PICTURE_RESIDUALS_AXIS);
+    t.residuals_note = text(Message::PICTURE_RESIDUALS_NOTE);
     t.differences_axis = text(Message::PICTURE_DIFFERENCES_AXIS);
     t.derivative_values_title = text(Message::PICTURE_DERIVATIVE_VALUES_TITLE);
     t.derivative_values_axis = text(Message::PICTURE_DERIVATIVE_VALUES_AXIS);

@@ -71,7 +71,7 @@ void put_subtitle(Scene& scene, const PlotData& data) {
     const PlotTexts& texts = data.texts;
     const SplineList& list = *data.splines;
     const Samples& samples = *data.samples;
-    std::string subtitle = texts.data_subtitle;
+    std::string subtitle = data.residuals != nullptr ? texts.residuals_subtitle : texts.data_subtitle;
     if (data.fn != nullptr) {
         // Each spline's mean after its label: "S3e = 0.001, S3He = ...".
         std::string means;

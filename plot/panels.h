@@ -68,6 +68,15 @@ PanelPlace put_values_panel(Scene& scene, const Page& page, Gathered& g, const Y
 PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, const YAxis& axis,
                             double top);
 
+// The residuals' range: symmetric about 0, a little beyond the farthest.
+AxisMap residual_range(const PlotData& data);
+
+// The residuals y_i - S3s(x_i) of a table's smoothing spline on `axis`
+// (its map's pixels unset), the frame's top at `top`, about a line at 0:
+// each one as a stem with a dot on a short table, on a long one a stroke
+// per pixel column from the least to the largest there.
+PanelPlace put_residuals_panel(Scene& scene, const Page& page, const YAxis& axis, double top);
+
 // ---- The order study ----
 
 struct StudyAxes {

@@ -14,6 +14,7 @@ const CurveStyle SPLINE_STYLES[] = {
     {"S3", "#0072B2", "10 5", 1.8, Marker::circle},
     {"S3H", "#D55E00", "2 4", 2.0, Marker::square},
     {"S2", "#009E73", "14 4 3 4", 1.8, Marker::diamond},
+    {"S3s", "#CC79A7", "none", 2.2, Marker::circle},
 };
 
 // The styles of the curves of `list`: the function's, then each spline's

@@ -28,15 +28,19 @@ struct Composed {
 };
 
 // The picture from the top down: the heading, the panel of values, the
-// panel of errors, the order study's panel when it ran; then the document
-// around them, with the clip paths of the panels' areas.
+// panel of errors (or of the smoothing spline's residuals), the order
+// study's panel when it ran; then the document around them, with the clip
+// paths of the panels' areas.
 Composed compose(const PlotData& data) {
     const bool study = data.order_row_count > 0;
     Gathered g = gather(data);
 
     // The axes' labels decide how far right the panels start.
     const YAxis v_axis = value_axis(g.value_range);
-    const YAxis e_axis = decade_axis({g.floor_decade, g.top_decade, 0, 0});
+    // A table's smoothing spline has its residuals in the lower panel.
+    const bool residuals = data.residuals != nullptr;
+    const YAxis e_axis = residuals ? value_axis(residual_range(data))
+                                   : decade_axis({g.floor_decade, g.top_decade, 0, 0});
     const StudyAxes s_axes =
         study ? study_axes(data.order_rows, data.order_row_count, data.splines->size()) : StudyAxes{};
     const YAxis s_axis = study ? decade_axis(s_axes.errors) : YAxis{};
@@ -55,8 +59,9 @@ Composed compose(const PlotData& data) {
 
     const PanelPlace values =
         put_values_panel(scene, page, g, v_axis, marks, legend_end + PANEL_TITLE_AFTER + PANEL_TITLE_RISE);
-    const PanelPlace errors =
-        put_errors_panel(scene, page, g, e_axis, values.last_line + PANEL_TITLE_AFTER + PANEL_TITLE_RISE);
+    const double lower_top = values.last_line + PANEL_TITLE_AFTER + PANEL_TITLE_RISE;
+    const PanelPlace errors = residuals ? put_residuals_panel(scene, page, e_axis, lower_top)
+                                        : put_errors_panel(scene, page, g, e_axis, lower_top);
     c.values = values.map;
     c.errors = errors.map;
     double y = errors.last_line;

@@ -37,6 +37,7 @@ struct PlotTexts {
     const char* means;  // {list}: "S3e = 0.001, S3He = ..."
     const char* no_means;
     const char* data_subtitle;
+    const char* residuals_subtitle;  // a table with its smoothing spline's residuals
     const char* list_and;  // between the last two of a list: " и ", " and "
 
     const char* legend_function;
@@ -60,6 +61,10 @@ struct PlotTexts {
     const char* differences_title;     // {list}: "|S3H − S3| and |S2 − S3|"
     const char* no_differences_title;  // a table with one spline: nothing to compare
     const char* differences_axis;      // {p}, {first}
+    // The lower panel of a table's smoothing spline: its residuals.
+    const char* residuals_title;
+    const char* residuals_axis;
+    const char* residuals_note;  // too many for a stem each: a stroke per pixel column
     // The panels of the K-th derivative (--derivative): {K}, {p}.
     const char* derivative_values_title;
     const char* derivative_values_axis;
@@ -119,6 +124,9 @@ struct PlotData {
     PlotNodes nodes = PlotNodes::grid;
     const char* file_name = nullptr;      // as the user gave it; "-" for standard input
     const double* node_values = nullptr;  // a table's y, one per node
+    // With a table's smoothing spline: y_i - S3s(x_i), one per node, which
+    // the lower panel shows in place of how far the splines part.
+    const double* residuals = nullptr;
     PlotTexts texts{};
 };
 
@@ -138,7 +146,8 @@ struct PlotSegment {
 };
 
 // The maps take offsets from x_first along x, values in the upper panel
-// and decimal logarithms in the lower one (errors.lo is its floor).
+// and decimal logarithms in the lower one (errors.lo is its floor), or the
+// residuals where the lower panel is theirs.
 struct PlotGeometry {
     double width;
     double height;

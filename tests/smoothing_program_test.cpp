@@ -141,6 +141,31 @@ TEST_F(SmoothingRun, gcv_chooses_the_lambda_of_least_score_of_the_exact_dense_fi
     expect_relative(smoothing.at("rms").get<double>(), 0.04638642214693528, SEARCH_TOLERANCE, "rms");
 }
 
+// The picture of a smoothed table: the data, S3s among the splines in the
+// legend, and a lower panel of the residuals, one stem and dot per row.
+TEST_F(SmoothingRun, the_picture_shows_the_residuals_in_its_lower_panel) {
+    const std::string table = write("weighted.csv", WEIGHTED_TABLE);
+    const std::string picture = folder + "/smoothed.svg";
+    const RunResult result = run({"--data", table, "--smooth", "--weights=w", "--plot", picture});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::string svg = read_file(picture);
+    EXPECT_NE(svg.find("S3s — сглаживающий"), std::string::npos);
+    EXPECT_NE(svg.find("нижняя панель показывает остатки сглаживающего сплайна S3s"), std::string::npos);
+    EXPECT_EQ(svg.find("id=\"errors-panel\""), std::string::npos);
+    const std::size_t panel = svg.find("<g id=\"residuals-panel\">");
+    ASSERT_NE(panel, std::string::npos);
+    const std::string lower = svg.substr(panel, svg.find("</g>\n</g>", panel) - panel);
+    std::size_t dots = 0;
+    for (std::size_t at = lower.find("<circle"); at != std::string::npos; at = lower.find("<circle", at + 1)) {
+        ++dots;
+    }
+    EXPECT_EQ(dots, 10u);
+    // Without --smooth the lower panel is how far the splines part, as before.
+    const RunResult plain = run({"--data", table, "--plot", picture});
+    ASSERT_EQ(plain.exit_status, 0) << plain.err;
+    EXPECT_EQ(read_file(picture).find("residuals-panel"), std::string::npos);
+}
+
 // Every refusal before any output: status 2 for the command line, 1 with
 // the file's line for a table the smoothing spline cannot use.
 TEST_F(SmoothingRun, what_smooth_and_weights_refuse) {
