@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
     const std::size_t last = nodes.size() - 2;  // the last piece
     std::size_t lo = hint < last ? hint : last;

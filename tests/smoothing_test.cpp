@@ -16,6 +16,8 @@
 
 #include <splines/smoothing.h>
 
+#include "dense_solve.h"
+
 namespace {
 
 using splines::InfluenceTrace;
@@ -28,37 +30,6 @@ using Vector = std::vector<double>;
 using Real = long double;
 using RealVector = std::vector<Real>;
 using RealMatrix = std::vector<RealVector>;
-
-// Solves A x = b by Gaussian elimination with partial pivoting.
-RealVector dense_solve(RealMatrix A, RealVector b) {
-    const std::size_t n = b.size();
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t row = col + 1; row < n; ++row) {
-            if (std::fabs(A[row][col]) > std::fabs(A[pivot][col])) {
-                pivot = row;
-            }
-        }
-        std::swap(A[col], A[pivot]);
-        std::swap(b[col], b[pivot]);
-        for (std::size_t row = col + 1; row < n; ++row) {
-            const Real factor = A[row][col] / A[col][col];
-            for (std::size_t k = col; k < n; ++k) {
-                A[row][k] -= factor * A[col][k];
-            }
-            b[row] -= factor * b[col];
-        }
-    }
-    RealVector x(n);
-    for (std::size_t row = n; row-- > 0;) {
-        Real sum = b[row];
-        for (std::size_t k = row + 1; k < n; ++k) {
-            sum -= A[row][k] * x[k];
-        }
-        x[row] = sum / A[row][row];
-    }
-    return x;
-}
 
 // The dense references solve systems of condition about 1e6 at most on
 // these tables; the O(n) solve agrees with them to a few of its roundings.
