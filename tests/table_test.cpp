@@ -488,6 +488,52 @@ TEST(Table, column_choice_takes_two_or_three_numbers_or_names) {
     }
 }
 
+// The weights' column, named apart from --columns: by number or by the
+// header's name (which alone makes the first row a header), with or
+// without the other columns chosen; and one column only.
+TEST(Table, weights_come_from_their_own_column) {
+    const std::vector<double> x = {0.5, 1, 2.25};
+    const std::vector<double> y = {1.25, -3, 400};
+    const std::vector<double> w = {2, 0.5, 1e-3};
+    struct Case {
+        std::string bytes;
+        std::string columns;  // --columns, empty for the default
+        std::string weights;  // --weights
+        std::size_t w_number;
+        std::string w_name;
+    };
+    const Case cases[] = {
+        {"0.5,1.25,2\n1,-3,0.5\n2.25,4e2,1e-3\n", "", "3", 3, ""},
+        {"x,y,w\n0.5,1.25,2\n1,-3,0.5\n2.25,4e2,1e-3\n", "", "w", 3, "w"},
+        {"7,0.5,2,1.25\n7,1,0.5,-3\n7,2.25,1e-3,4e2\n", "2,4", "3", 3, ""},
+        {"t;x;weight, %;y\n1;0,5;2;1,25\n2;1;0,5;-3\n3;2,25;1e-3;4e2\n", "x,y", "\"weight, %\"", 3,
+         "weight, %"},
+        // R's row names: the header names the columns after the first.
+        {"x y w\n1 0.5 1.25 2\n2 1 -3 0.5\n3 2.25 4e2 1e-3\n", "x,y", "w", 4, "w"},
+    };
+    for (const Case& c : cases) {
+        ColumnChoice choice = choice_of(c.columns);
+        ASSERT_TRUE(parse_column(c.weights, choice.weights)) << c.weights;
+        choice.has_weights = true;
+        Table table;
+        TableError err;
+        ASSERT_TRUE(read_table_both_ways(c.bytes, choice, table, err))
+            << c.bytes << ": fault " << static_cast<int>(err.fault) << " in line " << err.line;
+        EXPECT_EQ(table.x, x) << c.bytes;
+        EXPECT_EQ(table.y, y) << c.bytes;
+        EXPECT_TRUE(table.has_weights) << c.bytes;
+        EXPECT_EQ(table.w, w) << c.bytes;
+        EXPECT_EQ(table.w_column.number, c.w_number) << c.bytes;
+        EXPECT_EQ(table.w_column.name, c.w_name) << c.bytes;
+    }
+    ColumnRef ref;
+    for (const char* refused : {"", " ", "0", "1,2", "\"w", "\"\""}) {
+        EXPECT_FALSE(parse_column(refused, ref)) << refused;
+    }
+    EXPECT_TRUE(parse_column(" 12 ", ref));
+    EXPECT_EQ(ref.number, 12u);
+}
+
 // ---- The bytes of a file ------------------------------------------------------
 
 class TableInput : public TempFolderTest {};
