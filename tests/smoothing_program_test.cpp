@@ -141,6 +141,38 @@ TEST_F(SmoothingRun, gcv_chooses_the_lambda_of_least_score_of_the_exact_dense_fi
     expect_relative(smoothing.at("rms").get<double>(), 0.04638642214693528, SEARCH_TOLERANCE, "rms");
 }
 
+// --splines=S3s alone: the smoothing spline's matrix and line, then the
+// table of the points of --at, their values the exact fit's; and its
+// derivative at them.
+TEST_F(SmoothingRun, splines_s3s_alone_at_points_of_ones_own) {
+    const std::string table = write("weighted.csv", WEIGHTED_TABLE);
+    const RunResult result = run({"--data", table, "--smooth=0.25", "--weights=w", "--splines=S3s",
+                                  "--at=0.25,2.75,5.25", "--lang=en"});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "Smoothing spline (coefficient matrix)");
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
+              (std::vector<std::string>{
+                  "S3s: lambda = 0.25, as given; V(lambda) = 0.0803795, effective degrees of freedom "
+                  "tr A(lambda) = 4.30559, weighted residual RMS = 0.141596",
+                  "",
+                  "             x           S3s",
+                  "          0.25      0.331708",
+                  "          2.75      0.341082",
+                  "          5.25     -0.966174",
+              }));
+    EXPECT_EQ(result.out.find("Cubic spline"), std::string::npos);
+
+    // S3s' at 0.25: a1 + 2 a2 t + 3 a3 t^2 of the exact first piece.
+    const RunResult slope = run({"--data", table, "--smooth=0.25", "--weights=w", "--splines=S3s",
+                                 "--derivative=1", "--at=0.25", "--json", "-"});
+    ASSERT_EQ(slope.exit_status, 0) << slope.err;
+    const double a1 = 0.5608802676549202, a3 = -0.04479190952486786, t = 0.25;
+    expect_relative(json::parse(slope.out).at("samples").at(0).at("S3s").get<double>(),
+                    a1 + 3 * a3 * t * t, EXACT_TOLERANCE, "S3s'(0.25)");
+}
+
 // The picture of a smoothed table: the data, S3s among the splines in the
 // legend, and a lower panel of the residuals, one stem and dot per row.
 TEST_F(SmoothingRun, the_picture_shows_the_residuals_in_its_lower_panel) {
