@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console.h"
+#include "exit_status.h"
 #include "grid_check.h"
 #include "input_bytes.h"
 #include "line_reader.h"
@@ -26,9 +27,6 @@ std::string unquoted(const std::string& field) {
     }
     return field;
 }
-
-constexpr int EXIT_REFUSED = 1;
-constexpr int EXIT_USAGE = 2;
 
 Message input_fault_reason(InputFault fault) {
     switch (fault) {
