@@ -53,8 +53,8 @@ int finish(int status) {
 struct RunResults {
     SplineList splines;
     Samples samples;
-    RunIntegrals integrals;  // with --integral
-    std::vector<OrderRow> order_rows;
+    std::optional<RunIntegrals> integrals;  // with --integral
+    std::optional<std::vector<OrderRow>> order_rows;  // with --orders
     std::optional<Smoothing> smoothing;  // S3s's lambda and residuals, with --smooth
     std::string picture;  // the SVG, when --plot asked for one
 };
@@ -71,7 +71,7 @@ SamplePlaces sample_places(const CommandLine& line, RunInput& input) {
     if (line.at.kind == PointsKind::none) {
         return SamplePlaces(input.knots, input.walk_grid());
     }
-    return SamplePlaces::given(input.knots, std::move(input.at_points));
+    return SamplePlaces::given(input.knots, std::move(*input.at_points));
 }
 
 // The refusal of a run whose function or a derivative is undefined at the
@@ -213,8 +213,8 @@ std::string draw_picture(const RunInput& input, const RunResults& results) {
                   &input.knots,
                   &results.splines,
                   &results.samples,
-                  results.order_rows.data(),
-                  static_cast<int>(results.order_rows.size())};
+                  results.order_rows ? results.order_rows->data() : nullptr,
+                  results.order_rows ? static_cast<int>(results.order_rows->size()) : 0};
     data.texts = plot_texts(current_language());
     data.nodes = plot_nodes(input.kind);
     data.file_name = input.file_name;
@@ -288,15 +288,15 @@ void print_report(const CommandLine& line, const RunInput& input, const RunResul
                       smoothing);
         }
     }
-    if (line.integral_given) {
-        print_integrals(results.integrals, results.splines);
+    if (results.integrals) {
+        print_integrals(*results.integrals, results.splines);
     }
-    if (line.order_rows > 0) {
+    if (results.order_rows) {
         const Grid* walk = input.walk_grid();
         print_order_study(input.knots.x().front(),
                           walk != nullptr ? node_position(walk->N - 1, walk->h, walk->x0)
                                           : input.knots.x().back(),
-                          results.splines, results.order_rows);
+                          results.splines, *results.order_rows);
     }
 }
 
@@ -317,11 +317,11 @@ RunRecord run_record(const CommandLine& line, const RunInput& input, const RunRe
     record.knots = &input.knots;
     record.splines = &results.splines;
     record.samples = &results.samples;
-    record.orders = line.order_rows > 0 ? &results.order_rows : nullptr;
+    record.orders = results.order_rows ? &*results.order_rows : nullptr;
     record.smoothing = results.smoothing ? &*results.smoothing : nullptr;
     record.decimal_comma = line.decimal_comma;
     record.derivative_given = line.derivative_given;
-    record.integral = line.integral_given ? &results.integrals : nullptr;
+    record.integral = results.integrals ? &*results.integrals : nullptr;
     return record;
 }
 
@@ -344,12 +344,23 @@ int present_run(const CommandLine& line, const RunInput& input, const RunResults
 
 // ---- The run ---------------------------------------------------------------
 
+// One run: the input read (what the command line names, the output files
+// checked, then the prompts), everything computed, then presented. Returns
+// the run's status, its refusal written where it has one.
 int run_program(const CommandLine& line) {
     if (!outputs_apart(line)) {
         return EXIT_USAGE;
     }
     const std::unique_ptr<RunInput> input(new RunInput);
-    int status = resolve_input(line, *input);
+    int status = read_given_input(line, *input);
+    if (status != EXIT_SUCCESS) {
+        return status;
+    }
+    // An output file that cannot be made is found before the first prompt.
+    if (!output_files_usable(line)) {
+        return EXIT_OUTPUT_FAILED;
+    }
+    status = complete_input(line, *input);
     if (status != EXIT_SUCCESS) {
         return status;
     }

@@ -9,7 +9,6 @@
 #include "formed_grid.h"
 #include "grid_check.h"
 #include "messages.h"
-#include "output_files.h"
 #include "point_list.h"
 #include "report.h"
 #include "sources.h"
@@ -161,7 +160,7 @@ bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_
 
 }  // namespace
 
-int resolve_input(const CommandLine& line, RunInput& input) {
+int read_given_input(const CommandLine& line, RunInput& input) {
     input.kind = input_kind(line);
     input.at_prompts = line.action == Action::interactive;
     input.fn = input.kind == InputKind::table ? nullptr : &line.function;
@@ -174,15 +173,16 @@ int resolve_input(const CommandLine& line, RunInput& input) {
     }
     // Where the grid is typed, a file of points is read before the prompts.
     if (input.at_prompts) {
-        if (!read_at_points(line.at, input.at_points)) {
+        std::vector<double> points;
+        if (!read_at_points(line.at, points)) {
             return EXIT_REFUSED;
         }
-        input.at_points_read = true;
+        input.at_points = std::move(points);
     }
-    // An output file that cannot be made is found before the first prompt.
-    if (!output_files_usable(line)) {
-        return EXIT_OUTPUT_FAILED;
-    }
+    return EXIT_SUCCESS;
+}
+
+int complete_input(const CommandLine& line, RunInput& input) {
     if (input.at_prompts) {
         print_text(Message::TITLE);
         print_text(Message::SUBTITLE);
@@ -198,9 +198,12 @@ int resolve_input(const CommandLine& line, RunInput& input) {
 // Elsewhere the points are read once the splines are built, so that they do
 // not add to the memory the builders' work arrays take at their height.
 bool take_at_points(const CommandLine& line, RunInput& input) {
-    if (!input.at_points_read && !read_at_points(line.at, input.at_points)) {
-        return false;
+    if (!input.at_points) {
+        std::vector<double> points;
+        if (!read_at_points(line.at, points)) {
+            return false;
+        }
+        input.at_points = std::move(points);
     }
-    input.at_points_read = true;
-    return points_within_nodes(line, input.at_points, input.knots);
+    return points_within_nodes(line, *input.at_points, input.knots);
 }

@@ -3,6 +3,7 @@
 // a node set or a table.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "command_line.h"
@@ -27,19 +28,23 @@ struct RunInput {
     Grid grid{0, 0.0, 0.0};        // the grid typed or given, which names the run
     Knots knots;
     Table table;                   // a table's values, slopes and weights; its x are the knots
-    std::vector<double> at_points;  // the points of --at, until the samples take them
-    bool at_points_read = false;
+    std::optional<std::vector<double>> at_points;  // the points of --at once read,
+                                                   // until the samples take them
 
     // The grid whose half-step walk gives the sample points, or none.
     const Grid* walk_grid() const { return kind == InputKind::uniform_grid ? &grid : nullptr; }
 };
 
-// Resolves the command line's input into `input` and reads it, in the
-// order a user meets it: the grid as arguments, the node file or the table;
-// a file of --at points where the grid is typed; the output files checked;
-// the title and the prompts, each value refused as soon as it is read; the
-// nodes of the grid. Returns EXIT_SUCCESS, or the status of the refusal written.
-int resolve_input(const CommandLine& line, RunInput& input);
+// Resolves the command line's input into its kind and reads what the
+// command line names: the grid as arguments, the node file or the table;
+// where the grid is to be typed, a file of --at points. Returns
+// EXIT_SUCCESS, or the status of the refusal written.
+int read_given_input(const CommandLine& line, RunInput& input);
+
+// Completes the input: where the grid is typed, the title and the prompts,
+// each value refused as soon as it is read; then the nodes of a grid.
+// Returns EXIT_SUCCESS, or the status of the refusal written.
+int complete_input(const CommandLine& line, RunInput& input);
 
 // The points of --at, read once (here, where the grid was not typed) and
 // checked against the nodes, which the points and the ends of --integral
