@@ -87,14 +87,14 @@ RunResult run_limited(const std::string& limit, const std::vector<std::string>& 
     return run_program("/bin/sh", setup);
 }
 
-class Limits : public TempFolderTest {
+class ProcessLimits : public TempFolderTest {
 protected:
     std::string listing() const { return folder_listing(folder); }
 };
 
 // A write past the file-size limit fails like any write: status 3, the
 // usual message, nothing half-written left; never the limit's signal.
-TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
+TEST_F(ProcessLimits, a_file_size_limit_ends_like_any_failed_write) {
     const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
     const std::string run_out = without_prompts(transcript);
     const std::string picture = folder + "/run.svg";
@@ -134,7 +134,7 @@ TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
 
 // A typed number of any length is read in bounded memory: 16 MiB of digits
 // are read under a limit that could not hold them.
-TEST_F(Limits, a_long_typed_number_is_read_in_bounded_memory) {
+TEST_F(ProcessLimits, a_long_typed_number_is_read_in_bounded_memory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
@@ -150,7 +150,7 @@ TEST_F(Limits, a_long_typed_number_is_read_in_bounded_memory) {
 // machines, so a range of limits is tried: each run must end whole or so.
 // The long order study also shares its rows among threads, which a tight
 // limit may not let start: the run must then still come out whole.
-TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
+TEST_F(ProcessLimits, memory_that_runs_out_ends_with_a_message) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need more address space than any limit here leaves";
 #endif

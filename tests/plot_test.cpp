@@ -34,7 +34,7 @@
 
 namespace {
 
-TEST(Ticks, smallest_nice_step_that_fits) {
+TEST(Ticks, take_the_smallest_nice_step_that_fits) {
     struct Case {
         double lo, hi;
         int max_count;
@@ -702,7 +702,7 @@ TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
     EXPECT_NE(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
-TEST(Picture, nodes_and_data_points_at_their_places) {
+TEST(Picture, nodes_and_data_points_are_drawn_at_their_places) {
     struct Case {
         DrawnRun run;
         const char* title;  // a part of it

@@ -37,7 +37,7 @@ void require_locale(const char* name) {
     }
 }
 
-TEST(Program, whole_run_matches_transcript) {
+TEST(TypedRun, whole_run_matches_the_transcript) {
     const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n");
     ASSERT_TRUE(run.ended) << "the program did not end after end of input";
     EXPECT_TRUE(run.exited);
@@ -50,7 +50,7 @@ TEST(Program, whole_run_matches_transcript) {
 // output byte for byte: ordinary grids, grids whose formed right ends miss
 // the next node, and starts typed as -0, where the cubic's start end
 // -sin(x0)/2 is +0 while node 0, formed as 0*h + x0, is +0 as well.
-TEST(Program, typed_grids_print_the_described_run) {
+TEST(TypedRun, typed_grids_print_the_reference_run) {
     struct Case {
         const char* typed;
         int N;
@@ -77,7 +77,7 @@ TEST(Program, typed_grids_print_the_described_run) {
               std::string::npos);
 }
 
-TEST(Program, numbers_may_come_one_per_line_or_one_line) {
+TEST(TypedInput, numbers_may_come_one_per_line_or_on_one_line) {
     const RunResult one_line = run_with_input(PROGRAM, "5 0 0.5\n");
     for (const std::string& input :
          {std::string("  5\n0\n\n  +5e-1\n"), std::string("+5\t0.0\r\n0.5"),
@@ -92,7 +92,7 @@ TEST(Program, numbers_may_come_one_per_line_or_one_line) {
     }
 }
 
-TEST(Program, russian_locale_keeps_the_full_stop) {
+TEST(UsersLocale, russian_locale_keeps_the_full_stop) {
     require_locale("ru_RU.UTF-8");
     const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n",
                                          {{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}});
@@ -120,7 +120,7 @@ std::string recode(const std::string& text, const char* charset) {
     return out;
 }
 
-TEST(Program, writes_the_character_set_of_the_users_locale) {
+TEST(UsersLocale, output_is_in_the_users_character_set) {
     struct Case {
         Environment env;
         const char* charset;  // what the program must write
@@ -169,7 +169,7 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
 // a byte that begins no character becomes '?'; in KOI8-R and Windows-1251
 // the bytes 0x80..0x9F are letters and signs and stay, but for 0x98, which
 // Windows-1251 leaves unused. C0 controls are '?' in every set.
-TEST(Program, the_users_text_is_shown_without_control_characters) {
+TEST(UsersLocale, the_users_text_is_shown_without_control_characters) {
     const std::string typed = "a\xC2\x9B" "31m\x9B" "b\xE2\x80\x94\xD0\x96\xC2\x85\xC2\xA0\xFF"
                               "\xE2\x9Bx\x97\x98\x1B";
     struct Case {
@@ -356,7 +356,7 @@ std::string exact(double value) {
     return text;
 }
 
-TEST(Refusal, bad_input_ends_at_once_with_its_message) {
+TEST(TypedInput, bad_input_ends_at_once_with_its_message) {
     const std::string node_count = "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n";
     const std::string start = "Ошибка: начальное значение должно быть числом в пределах double\n";
     const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
@@ -444,7 +444,7 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
 // A typed piece past a mebibyte is not kept whole but read on as it comes,
 // and gets the answer of the same number written short: the same run, or
 // the same refusal.
-TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
+TEST(TypedInput, a_typed_number_past_a_mebibyte_reads_as_written_short) {
     const std::string zeros(std::size_t{1} << 21, '0');
     const std::string nines(std::size_t{1} << 21, '9');
     // (2^53 + 1)·2^-105 exactly: halfway between h = 2^-52, which a grid of
@@ -492,7 +492,7 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
     }
 }
 
-TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
+TEST(TypedInput, grids_just_inside_the_limits_run_to_the_end) {
     struct Case {
         std::string input;
         const char* last_line;
