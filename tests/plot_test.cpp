@@ -403,7 +403,7 @@ bool crosses(const PlotSegment& s, const PlotBox& b) {
     return false;
 }
 
-std::string described(const PlotBox& b) {
+std::string box_text(const PlotBox& b) {
     std::ostringstream text;
     text << '"' << b.what << "\" [" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
     return text.str();
@@ -467,15 +467,15 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const PlotBox& t = *texts[i];
-            EXPECT_TRUE(inside(t, page)) << described(t) << " leaves the page";
+            EXPECT_TRUE(inside(t, page)) << box_text(t) << " leaves the page";
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                EXPECT_FALSE(meets(t, *texts[j])) << described(t) << " meets " << described(*texts[j]);
+                EXPECT_FALSE(meets(t, *texts[j])) << box_text(t) << " meets " << box_text(*texts[j]);
             }
             for (const PlotBox* m : marks) {
-                EXPECT_FALSE(meets(t, *m)) << described(t) << " meets the mark " << described(*m);
+                EXPECT_FALSE(meets(t, *m)) << box_text(t) << " meets the mark " << box_text(*m);
             }
             for (const PlotBox* f : frames) {
-                EXPECT_TRUE(!meets(t, *f) || inside(t, *f)) << described(t) << " crosses " << described(*f);
+                EXPECT_TRUE(!meets(t, *f) || inside(t, *f)) << box_text(t) << " crosses " << box_text(*f);
             }
         }
         // The reference labels: in clear space, beside a line.
@@ -488,10 +488,10 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
             bool beside = false;
             const PlotBox near{PlotBoxKind::text, "", t->left - 10, t->top - 10, t->right + 10, t->bottom + 10};
             for (const PlotSegment& line : g.study_lines) {
-                EXPECT_FALSE(crosses(line, *t)) << described(*t) << " lies on a line";
+                EXPECT_FALSE(crosses(line, *t)) << box_text(*t) << " lies on a line";
                 beside = beside || crosses(line, near);
             }
-            EXPECT_TRUE(beside) << described(*t) << " is far from every line";
+            EXPECT_TRUE(beside) << box_text(*t) << " is far from every line";
         }
         const bool zero_errors = run.grid.h == 1e-140;
         EXPECT_EQ(references, run.study_rows > 0 && !zero_errors ? 2 : 0);
