@@ -641,11 +641,10 @@ TEST_F(PlotRun, each_kind_of_target_gets_each_file_its_own_way) {
         k.make(d);
         const std::string plot = k.plot[0] == '/' || k.in_row_folder ? k.plot : d + "/" + k.plot;
         RunSetup setup;
-        setup.arguments = {option.option, plot, "5", "0", "0.5"};
         setup.user = k.as_root ? -1 : user;
         setup.new_session = k.new_session;
         setup.working_folder = k.in_row_folder ? d : "";
-        const RunResult result = run_program(PROGRAM, setup);
+        const RunResult result = run({option.option, plot, "5", "0", "0.5"}, "", setup);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exit_status, k.status);
         if (k.refused != nullptr) {
