@@ -31,6 +31,7 @@
 #include "plot_labels.h"
 #include "sampling.h"
 #include "svg_plot.h"
+#include "temp_file.h"
 
 namespace {
 
@@ -417,16 +418,15 @@ bool parses_as_xml(const std::string& svg) {
         }
         return true;
     }
-    char name[] = "/tmp/splines-picture-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string path;
+    const int fd = temp_file(svg, path);
     if (fd < 0) {
-        ADD_FAILURE() << "no temporary file";
+        ADD_FAILURE() << "no temporary file could be made and written";
         return false;
     }
-    const bool written = write(fd, svg.data(), svg.size()) == static_cast<ssize_t>(svg.size());
     close(fd);
-    const bool parsed = written && std::system(("xmllint --noout '" + std::string(name) + "'").c_str()) == 0;
-    std::remove(name);
+    const bool parsed = std::system(("xmllint --noout '" + path + "'").c_str()) == 0;
+    std::remove(path.c_str());
     return parsed;
 }
 
