@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "input_files.h"
 #include "program_run.h"
 
 namespace {
 
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string SEE_HELP = "; справка: splines --help\n";
 
 // Where the data line stands: after the title, the subtitle and its empty line.

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // The Russian transcript with each of its texts put in English, line by
 // line; the numbers stay as they are.

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
 
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string LOST = "Ошибка: не удалось записать стандартный вывод\n";
 
 TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {

@@ -19,12 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // A fresh folder for the pictures of one test, removed with them.
 class PlotRun : public TempFolderTest {

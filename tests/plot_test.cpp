@@ -224,7 +224,8 @@ TEST(Curves, leaving_the_range_cuts_at_the_frame_and_a_jump_draws_nothing_across
 
 // ---- Drawn runs ------------------------------------------------------------------
 
-// Passenger-miles flown on US airlines, 1937-1960 (R's data set `airmiles`).
+// Passenger-miles flown on US airlines, 1937-1960 (R's data set `airmiles`):
+// the rows of tests/fixtures/airmiles.csv, whose name the pictures show.
 const double AIRMILES[][2] = {
     {1937, 412},   {1938, 480},   {1939, 683},   {1940, 1052},  {1941, 1385},  {1942, 1418},
     {1943, 1634},  {1944, 2178},  {1945, 3362},  {1946, 5948},  {1947, 6109},  {1948, 5981},
@@ -268,7 +269,7 @@ struct Drawn {
         PlotData d{nodes == PlotNodes::data_file ? nullptr : &picture_fn, grid, &knots, &set, &samples,
                    rows.data(), static_cast<int>(rows.size())};
         d.nodes = nodes;
-        d.file_name = "../shared/data/airmiles.csv";
+        d.file_name = "tests/fixtures/airmiles.csv";
         d.node_values = y.empty() ? nullptr : y.data();
         d.texts = texts;
         return d;
@@ -717,7 +718,7 @@ TEST(Picture, nodes_and_data_points_are_drawn_at_their_places) {
         {{"Chebyshev", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::chebyshev, 0},
          "N = 11, узлы Чебышёва на [-1, 1]", texts.samples_note},
         {{"a table", nullptr, {}, PlotNodes::data_file, 0},
-         "Сплайны по данным из файла ../shared/data/airmiles.csv: N = 24", texts.samples_note},
+         "Сплайны по данным из файла tests/fixtures/airmiles.csv: N = 24", texts.samples_note},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.run.what);

@@ -13,13 +13,12 @@
 #include <set>
 #include <string>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "reference_run.h"
 #include "terminal.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // Locales that CI generates; on a machine without them the tests that need
 // them are skipped, unless SPLINES_REQUIRE_LOCALES is set.
