@@ -24,7 +24,7 @@ bool sweep_can_run(const Grid& grid) {
     return std::isfinite(sweep_end(grid)) && half_step_advances(grid);
 }
 
-TEST(SweepCondition, grids_one_ulp_apart_at_a_stall_or_an_overflow_are_told_apart) {
+TEST(SweepCondition, grids_either_side_of_a_stall_or_an_overflow_are_told_apart) {
     struct Case {
         const char* what;
         Grid grid;
