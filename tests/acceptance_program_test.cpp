@@ -20,7 +20,7 @@ struct OptionCase {
 
 // Each option added to an accepted run keeps it accepted, and the report
 // before the option's own part is the same bytes as without it.
-TEST(Acceptance, no_option_refuses_a_run_that_the_report_accepts) {
+TEST(AcceptedRun, no_option_refuses_a_run_that_the_report_accepts) {
     const TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::string picture = folder.path() + "/p.svg";

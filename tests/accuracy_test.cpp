@@ -68,7 +68,7 @@ TEST(Walk, inner_nodes_are_met_exactly_by_all_three_splines) {
     }
 }
 
-TEST(Walk, printed_blocks_and_means) {
+TEST(Walk, blocks_and_means_print_the_known_figures) {
     const std::string out = printed_run(build_grid_run({5, 0.0, 0.5}));
     const std::string first_block =
         "\nF(0.25)=0.247404\nS3(0.25)=0.247366\nS3H(0.25)=0.247364\nS2(0.25)=0.244856\n"
@@ -137,7 +137,7 @@ TEST(NodeSetSamples, midpoints_and_inner_nodes_in_order_each_on_its_piece) {
     }
 }
 
-TEST(NodeSetSamples, inner_nodes_exact_and_means_over_every_point) {
+TEST(NodeSetSamples, inner_nodes_are_met_exactly_and_the_means_take_every_point) {
     const Knots knots = node_set_knots({-1.0, -0.3, 0.1, 0.25, 2.0});
     const BuiltRun run = build_run(knots, nullptr, sine());
     const std::vector<SamplePoint> points = points_of(run);
@@ -225,7 +225,7 @@ std::string assembled_report(const Knots& knots, const SplineList& set, const Sa
 // A run whose report is several times the report's buffer, with steps that
 // widen along it (errors from about 1e-16 up), printed with and without a
 // function: byte for byte the report put together by printf.
-TEST(Report, a_long_run_is_what_printf_makes_of_it) {
+TEST(PrintedReport, a_long_run_is_what_printf_makes_of_it) {
     std::vector<double> x;
     for (std::size_t i = 0; i < 20000; ++i) {
         const double t = static_cast<double>(i);

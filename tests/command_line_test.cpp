@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // What a run with the grid 5 0 0.5 as arguments writes.
 std::string transcript_without_prompts() {

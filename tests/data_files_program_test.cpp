@@ -1,6 +1,6 @@
 // --csv and --json in the built program: the files read back and held
-// against the report the same run prints, standard output as a data file,
-// and the progress line on a terminal.
+// against the report the same run prints, standard output as a CSV or JSON
+// file, and the progress line on a terminal.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -34,7 +34,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-class DataFileRun : public TempFolderTest {};
+class CsvJsonRun : public TempFolderTest {};
 
 
 // ---- The report, rendered from the files' numbers -------------------------------
@@ -175,7 +175,7 @@ std::vector<std::string> study_rows_from_json(const json& orders) {
     return rows;
 }
 
-TEST_F(DataFileRun, files_hold_the_numbers_the_report_prints) {
+TEST_F(CsvJsonRun, files_hold_the_numbers_the_report_prints) {
     struct Case {
         std::vector<std::string> arguments;
         const char* function;  // as the JSON names it
@@ -240,7 +240,7 @@ TEST_F(DataFileRun, files_hold_the_numbers_the_report_prints) {
 // The CSV for a spreadsheet set to a decimal comma: fields split by ';',
 // ',' for the point, every field a number that reads back as the very
 // double of the plain CSV; the JSON as it was.
-TEST_F(DataFileRun, a_decimal_comma_csv_reads_back_as_the_plain_one) {
+TEST_F(CsvJsonRun, a_decimal_comma_csv_reads_back_as_the_plain_one) {
     const std::string table = folder + "/table.csv";
     {
         std::ofstream out(table);
@@ -300,7 +300,7 @@ TEST_F(DataFileRun, a_decimal_comma_csv_reads_back_as_the_plain_one) {
     }
 }
 
-TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
+TEST_F(CsvJsonRun, a_table_gives_the_files_without_a_function) {
     const std::string table = folder + "/table.csv";
     const std::string csv = folder + "/run.csv";
     const std::string json_file = folder + "/run.json";
@@ -371,7 +371,7 @@ TEST_F(DataFileRun, a_table_of_data_gives_the_files_without_a_function) {
 
 // ---- Standard output -----------------------------------------------------------
 
-TEST_F(DataFileRun, a_data_file_on_standard_output_takes_the_reports_place) {
+TEST_F(CsvJsonRun, a_csv_or_json_file_on_standard_output_takes_the_reports_place) {
     const std::string csv = folder + "/run.csv";
     const std::string json_file = folder + "/run.json";
     const std::string picture = folder + "/run.svg";
@@ -423,7 +423,7 @@ std::string write_node_file(const std::string& path, int n) {
     return path;
 }
 
-TEST_F(DataFileRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
+TEST_F(CsvJsonRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
     // Some 3 MB of table: several chunks, the reader gone after the first.
     const std::string nodes = write_node_file(folder + "/nodes.txt", 10000);
     const std::string pipe = folder + "/pipe";
@@ -453,8 +453,8 @@ TEST_F(DataFileRun, a_pipe_whose_reader_leaves_fails_the_file_not_the_run) {
 }
 
 // Standard output through a pipe, named as a file: refused by its reason,
-// for the picture and the data files alike.
-TEST(DataFileTarget, standard_output_through_a_pipe_is_refused_by_name) {
+// for the picture and the CSV and JSON files alike.
+TEST(OutputFileTarget, standard_output_through_a_pipe_is_refused_by_name) {
     for (const char* option : {"--plot", "--csv", "--json"}) {
         SCOPED_TRACE(option);
         // In UTF-8 whatever the caller's locale, as run_program sets it.
@@ -476,7 +476,7 @@ TEST(DataFileTarget, standard_output_through_a_pipe_is_refused_by_name) {
     }
 }
 
-TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
+TEST(CsvJsonUsage, standard_output_needs_the_grid_on_the_command_line) {
     const std::string see_help = "; справка: splines --help\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -511,7 +511,7 @@ TEST(DataFileUsage, standard_output_needs_the_grid_on_the_command_line) {
 // before anything is read or written, naming both options and their files;
 // an existing file keeps its content, a new one is not made. Devices are
 // shared freely.
-TEST_F(DataFileRun, two_outputs_to_one_file_are_a_usage_error) {
+TEST_F(CsvJsonRun, two_outputs_to_one_file_are_a_usage_error) {
     const std::string old_content = "kept\n";
     ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
     std::FILE* file = std::fopen((folder + "/old.txt").c_str(), "w");
@@ -632,7 +632,7 @@ std::string terminal_error(const std::vector<std::string>& arguments, const std:
     return shown;
 }
 
-TEST_F(DataFileRun, a_long_study_shows_its_progress_on_a_terminal_only) {
+TEST_F(CsvJsonRun, a_long_study_shows_its_progress_on_a_terminal_only) {
     const std::string out = folder + "/out.txt";
     const std::vector<std::string> arguments{"--orders=15", "5", "0", "0.5"};
     const RunResult without_terminal = run(arguments);

@@ -1,6 +1,6 @@
-// The data files of a run, written through the output room and read back:
-// the CSV by hand, the JSON by a strict parser. Every number must come back
-// as the very double the run computed.
+// The CSV and JSON files of a run, written through the output room and read
+// back: the CSV by hand, the JSON by a strict parser. Every number must come
+// back as the very double the run computed.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -377,7 +377,7 @@ TEST(Json, holds_a_function_run_and_its_study) {
     EXPECT_TRUE(doc["orders"][4]["p"]["S3H"].is_null());
 }
 
-TEST(Json, holds_a_data_run_without_function_means_or_study) {
+TEST(Json, holds_a_table_run_without_function_means_or_study) {
     const ComputedRun run = data_run({-2, -1.5, 0, 0.25, 3}, {4, -0.0, 1e300, -1e-310, 2});
     const std::string text = json_of(run);
     const json doc = json::parse(with_signed_zeros(text));
@@ -422,7 +422,7 @@ TEST(Json, texts_are_escaped_and_kept_as_utf8) {
 
 // ---- Both files ----------------------------------------------------------------
 
-TEST(DataFiles, text_does_not_depend_on_the_threads) {
+TEST(CsvJsonFiles, text_does_not_depend_on_the_threads) {
     // More rows than three blocks, and not a whole number of them.
     const ComputedRun function_run = typed_run("sin(3*x) + x^2", crowded_nodes(7001));
     const ComputedRun table_run = data_run(crowded_nodes(6500), std::vector<double>(6500, 0.5));
@@ -437,7 +437,7 @@ TEST(DataFiles, text_does_not_depend_on_the_threads) {
     }
 }
 
-TEST(DataFiles, a_sink_that_fails_is_not_called_again) {
+TEST(CsvJsonFiles, a_sink_that_fails_is_not_called_again) {
     // Some 2.5 MB of JSON and 1.8 MB of CSV: several chunks each.
     const ComputedRun run = typed_run("exp(x)", crowded_nodes(10001));
     for (const bool json_file : {false, true}) {
@@ -471,7 +471,7 @@ struct ProgressRecord {
     }
 };
 
-TEST(DataFiles, progress_rises_to_the_whole_of_each_stage) {
+TEST(CsvJsonFiles, progress_rises_to_the_whole_of_each_stage) {
     const ComputedRun run = typed_run("x^3", crowded_nodes(40000));
     const ComputedRun small = typed_run("x^3", crowded_nodes(2000));
     const Grid grid{5, 0.0, 0.5};

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "input_files.h"
 #include "program_run.h"
 
 namespace {
 
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string SEE_HELP = "; справка: splines --help\n";
 
 // Where the data line stands: after the title, the subtitle and its empty line.
@@ -30,7 +30,7 @@ std::string joined(const std::vector<std::string>& arguments) {
     return line;
 }
 
-class DataRun : public InputFiles {
+class TableRun : public InputFiles {
 protected:
     // Runs `--data` on a file of `bytes` with `options` after it; the
     // file's path is left in `path`.
@@ -94,7 +94,7 @@ const std::string CUBIC_HEADER = "Кубический сплайн (матри�
 const std::string HERMITE_HEADER = "Эрмитов сплайн (матрица коэффициентов)";
 const std::string PARABOLIC_HEADER = "Параболический сплайн (матрица коэффициентов)";
 
-TEST_F(DataRun, data_options_that_clash_are_usage_errors_that_say_why) {
+TEST_F(TableRun, table_options_that_clash_are_usage_errors_that_say_why) {
     // The file does not exist: a usage error is told before it is looked for.
     const std::string table = folder + "/missing";
     const std::string two_columns = write("two", "0,1\n1,2\n2,3\n");
@@ -155,7 +155,7 @@ TEST_F(DataRun, data_options_that_clash_are_usage_errors_that_say_why) {
     }
 }
 
-TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
+TEST_F(TableRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -213,7 +213,7 @@ TEST_F(DataRun, tables_that_cannot_be_used_are_refused_naming_the_line) {
 
 // The airmiles table of R's data sets (a row number first), by the header's
 // names and by the columns' numbers, against the worked-out run.
-TEST_F(DataRun, the_airmiles_table_by_names_or_numbers_gives_the_worked_out_run) {
+TEST_F(TableRun, the_airmiles_table_by_names_or_numbers_gives_the_worked_out_run) {
     const std::string bytes = read_file(FIXTURES + "/airmiles.csv");
     const std::string expected = read_file(FIXTURES + "/run_airmiles.txt");
     ASSERT_FALSE(bytes.empty() || expected.empty()) << "fixture missing";
@@ -240,7 +240,7 @@ TEST_F(DataRun, the_airmiles_table_by_names_or_numbers_gives_the_worked_out_run)
 
 // One small table written every way a table may be: each is read to the
 // same nodes and values, and so to the same run.
-TEST_F(DataRun, every_way_of_writing_a_table_gives_the_same_run) {
+TEST_F(TableRun, every_way_of_writing_a_table_gives_the_same_run) {
     const std::string base = read_file(FIXTURES + "/table_small.csv");
     const std::string expected = read_file(FIXTURES + "/run_table_small.txt");
     ASSERT_FALSE(base.empty() || expected.empty()) << "fixture missing";
@@ -291,7 +291,7 @@ TEST_F(DataRun, every_way_of_writing_a_table_gives_the_same_run) {
 // A step: flat, a rise, flat. The parabola's slopes make S3H dip below the
 // first flat and rise above the second; the monotone slopes keep it within
 // them. Only S3H changes, and only at the points where it overshot.
-TEST_F(DataRun, monotone_slopes_change_the_hermite_spline_only_where_it_overshoots) {
+TEST_F(TableRun, monotone_slopes_change_the_hermite_spline_only_where_it_overshoots) {
     const std::string table = write("step", "0 0\n1 0\n2 0\n3 1\n4 1\n5 1\n");
     const RunResult parabola = run({"--data", table});
     const RunResult monotone = run({"--data", table, "--slopes=monotone"});
@@ -328,7 +328,7 @@ TEST_F(DataRun, monotone_slopes_change_the_hermite_spline_only_where_it_overshoo
 // A cubic with its slopes in a third column: S3H takes those slopes (and so
 // is the cubic), S2 starts with the first, and the clamped ends take the
 // end slopes (and so S3 is the cubic too).
-TEST_F(DataRun, a_slope_column_gives_the_hermite_slopes_and_the_clamped_ends) {
+TEST_F(TableRun, a_slope_column_gives_the_hermite_slopes_and_the_clamped_ends) {
     const double x[] = {0, 0.5, 1, 2, 3, 4.5};
     auto f = [](double t) { return t * t * t - t; };
     auto df = [](double t) { return 3 * t * t - 1; };
@@ -388,7 +388,7 @@ TEST_F(DataRun, a_slope_column_gives_the_hermite_slopes_and_the_clamped_ends) {
 // The other end conditions on tables: natural reproduces a line (and so do
 // the estimated slopes), periodic joins the ends of a table whose first and
 // last values are equal.
-TEST_F(DataRun, natural_and_periodic_ends_run_on_tables) {
+TEST_F(TableRun, natural_and_periodic_ends_run_on_tables) {
     const RunResult line = run({"--data", write("line", "0 -1\n0.5 0\n2 3\n3 5\n"), "--ends=natural"});
     ASSERT_EQ(line.exit_status, 0) << line.err;
     for (const std::string label : {"S3", "S3H", "S2"}) {

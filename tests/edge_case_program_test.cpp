@@ -105,7 +105,7 @@ constexpr double SCALED_TOLERANCE = 1e-12;
 // the answers of s = 1: bit for bit where s is a power of two, within
 // SCALED_TOLERANCE of max|y| elsewhere. The splines of s = 1e149 once
 // came out 0.83036 where those of s = 1 are 0.74777.
-TEST(CoreReview, the_same_problem_at_every_scale_gives_its_answers_or_a_clean_refusal) {
+TEST(ScaledProblem, every_scale_gives_the_answers_of_unit_width_or_a_clean_refusal) {
     struct Problem {
         const char* what;
         double largest;  // max |y|

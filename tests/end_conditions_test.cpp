@@ -386,7 +386,7 @@ constexpr double AGREEMENT_ULPS = 8;
 // S3 of every kind, built from the function as the run builds it, against
 // the dense solve of the same data: f at the nodes (f(a) at both ends for
 // periodic), f'' or f' at the ends.
-TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
+TEST(NodeSetSplines, cubic_of_every_kind_equals_the_dense_moment_solution) {
     for (const AgreementCase& k : agreement_cases()) {
         SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size()
                                           << " nodes from " << k.x.front() << " to "
@@ -438,7 +438,7 @@ TEST(Agreement, cubic_of_every_kind_equals_the_dense_moment_solution) {
 // ends; the parabolic spline the one C1 piecewise parabola through the
 // values with S'(x_0) = f'(x_0). Both are checked by those properties on
 // every node set, whatever the cubic's ends.
-TEST(Agreement, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
+TEST(NodeSetSplines, hermite_and_parabolic_splines_are_the_interpolants_they_claim) {
     // Values near 1 divided by widths down to 0.05: the slopes of both
     // splines at the far end of a piece keep a few hundred roundings.
     constexpr double VALUE_TOLERANCE = 1e-13;
@@ -503,7 +503,7 @@ void expect_same_bits(const splines::PiecewisePolynomial& run, const splines::Pi
 // doubles of the library's public calls on the same data: the function's
 // values and slopes at the nodes, or the table's values and the slopes its
 // rule estimates.
-TEST(LibraryAgreement, the_runs_splines_are_the_public_calls_to_the_bit) {
+TEST(RunSplines, are_the_public_library_calls_to_the_bit) {
     for (const AgreementCase& k : agreement_cases()) {
         SCOPED_TRACE(::testing::Message() << kind_name(k.kind) << ", " << k.x.size() << " nodes");
         const Function fn = parsed(k.function);
@@ -638,7 +638,7 @@ TEST(PeriodicEnds, the_tolerance_keeps_its_scale_at_the_zeros_of_f_and_in_x) {
 // and in the rows of the system alike, so S, S' and S'' stay continuous at
 // every inner node and across the ends. The built-in sin x takes its values
 // at the formed points, a typed sin(x) at one node array.
-TEST(PeriodicEnds, continuous_everywhere_though_f_misses_its_first_value_by_a_little) {
+TEST(PeriodicEnds, the_spline_is_continuous_everywhere_though_f_misses_its_first_value_by_a_little) {
     // Values near 1 over pieces near 0.8 wide: a few roundings.
     constexpr double CONTINUITY_TOLERANCE = 1e-13;
     const Grid grid{9, 0.0, 0.785398163457448};
@@ -674,7 +674,7 @@ TEST(PeriodicEnds, continuous_everywhere_though_f_misses_its_first_value_by_a_li
 // the last place of the interval's larger end.
 constexpr double COSINE_FORM_ULPS = 4;
 
-TEST(Chebyshev, ends_exact_symmetric_about_the_middle_and_increasing) {
+TEST(ChebyshevNodes, keep_the_ends_exact_and_rise_symmetric_about_the_middle) {
     const Grid grids[] = {
         {2, 0.0, 1.0},     {3, -1.0, 1.0},    {11, -1.0, 0.2}, {11, 0.0, 0.3},
         {12, -2.5, 0.45},  {50, -3.0, 0.1},   {7, 1000.0, 0.001}, {21, -1e-3, 1e-4},

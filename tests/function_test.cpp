@@ -415,7 +415,7 @@ TEST(FunctionUndefined, nothing_hides_an_undefined_argument) {
 // (infinite, or not decided by f' and f'' of the argument). Each row names
 // the order first recorded at x, or DEFINED, and the figures below it; the
 // figures from that order on are NaN or infinite.
-TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
+TEST(FunctionUndefined, finds_hidden_faults_and_follows_the_chain_rule_at_branch_points) {
     constexpr int DEFINED = 3;
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     struct PointCase {
@@ -511,7 +511,7 @@ TEST(FunctionUndefined, hidden_faults_and_the_chain_rule_at_branch_points) {
 // where it is not. Each row gives f''' (NaN: undefined) with f, f' and f''
 // as the second-order jet has them; an undefined f''' alone is recorded by
 // jet3 as order 3, and by jet not at all.
-TEST(FunctionUndefined, third_derivative_at_branch_points) {
+TEST(FunctionUndefined, third_derivative_at_branch_points_is_zero_only_where_its_limit_is) {
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* text;

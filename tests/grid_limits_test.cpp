@@ -24,7 +24,7 @@ bool sweep_can_run(const Grid& grid) {
     return std::isfinite(sweep_end(grid)) && half_step_advances(grid);
 }
 
-TEST(SweepCondition, boundary_grids) {
+TEST(SweepCondition, grids_either_side_of_a_stall_or_an_overflow_are_told_apart) {
     struct Case {
         const char* what;
         Grid grid;
@@ -179,7 +179,7 @@ namespace {
 // No bound on the step by itself: a huge step and a tiny one pass the
 // grid's checks (the scale rule judges them with the values); each other
 // fault is found in its order.
-TEST(GridChecks, each_fault_in_its_order_and_no_bound_on_the_step) {
+TEST(GridChecks, find_each_fault_in_its_order_and_set_no_bound_on_the_step) {
     struct Case {
         Grid grid;
         GridFault fault;
@@ -289,7 +289,7 @@ namespace {
 
 // A node set's intervals: strictly increasing, each of a finite width; the
 // first interval that fails is named by its left index.
-TEST(NodeSetRange, each_interval_within_the_step_bounds) {
+TEST(NodeSetRange, names_the_first_interval_that_does_not_rise_or_has_no_finite_width) {
     struct Case {
         std::vector<double> x;
         NodeSetFault fault;

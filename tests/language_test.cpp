@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // The Russian transcript with each of its texts put in English, line by
 // line; the numbers stay as they are.
@@ -197,7 +196,7 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
 
 // --help, the order study and the picture: English through and through, and
 // nothing cut at the end; the same figures as in Russian.
-TEST(Language, help_study_and_picture_in_english) {
+TEST(Language, help_study_and_picture_read_in_english) {
     const RunResult help = run({"--help", "--lang=en"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.out.rfind("Usage: splines [OPTIONS] [N x0 h]\n\n", 0), 0u) << help.out;
@@ -241,7 +240,7 @@ TEST(Language, help_study_and_picture_in_english) {
 
 // The line that names a table's columns, and a study's row where the
 // function is undefined, read as whole English sentences.
-TEST(Language, data_line_and_undefined_study_rows_in_english) {
+TEST(Language, the_table_line_and_undefined_study_rows_read_in_english) {
     const RunResult data =
         run({"--lang=en", "--data", "-", "--slopes=monotone"}, "x,y\n0,1\n1,2\n2,0\n");
     EXPECT_EQ(data.exit_status, 0);

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "fixtures.h"
+#include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
 
-const std::string PROGRAM = SPLINES_BINARY;
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string LOST = "Ошибка: не удалось записать стандартный вывод\n";
 
 TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {
@@ -46,14 +45,12 @@ TEST(LostOutput, a_full_or_closed_standard_output_is_reported) {
     };
     for (const Case& k : cases) {
         RunSetup setup;
-        setup.arguments = k.arguments;
-        setup.input = k.input;
         setup.output = k.output;
-        const RunResult run = run_program(PROGRAM, setup);
-        ASSERT_TRUE(run.ended);
-        EXPECT_TRUE(run.exited) << "the program should end by itself, not by a signal";
-        EXPECT_EQ(run.exit_status, k.status) << testing::PrintToString(k.arguments) << k.input;
-        EXPECT_EQ(run.err, k.err) << testing::PrintToString(k.arguments) << k.input;
+        const RunResult result = run(k.arguments, k.input, setup);
+        ASSERT_TRUE(result.ended);
+        EXPECT_TRUE(result.exited) << "the program should end by itself, not by a signal";
+        EXPECT_EQ(result.exit_status, k.status) << testing::PrintToString(k.arguments) << k.input;
+        EXPECT_EQ(result.err, k.err) << testing::PrintToString(k.arguments) << k.input;
     }
 }
 
@@ -63,14 +60,12 @@ TEST(LostOutput, a_pipe_closed_early_ends_the_run_by_sigpipe) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"5", "0", "0.5"}}) {
         RunSetup setup;
-        setup.arguments = arguments;
-        setup.input = "5 0 0.5\n";
         setup.output = RunSetup::Output::closed_pipe;
-        const RunResult run = run_program(PROGRAM, setup);
-        ASSERT_TRUE(run.ended);
-        EXPECT_FALSE(run.exited);
-        EXPECT_EQ(run.signal_number, SIGPIPE) << testing::PrintToString(arguments);
-        EXPECT_EQ(run.err, "");
+        const RunResult result = run(arguments, "5 0 0.5\n", setup);
+        ASSERT_TRUE(result.ended);
+        EXPECT_FALSE(result.exited);
+        EXPECT_EQ(result.signal_number, SIGPIPE) << testing::PrintToString(arguments);
+        EXPECT_EQ(result.err, "");
     }
 }
 
@@ -87,14 +82,14 @@ RunResult run_limited(const std::string& limit, const std::vector<std::string>& 
     return run_program("/bin/sh", setup);
 }
 
-class Limits : public TempFolderTest {
+class ProcessLimits : public TempFolderTest {
 protected:
     std::string listing() const { return folder_listing(folder); }
 };
 
 // A write past the file-size limit fails like any write: status 3, the
 // usual message, nothing half-written left; never the limit's signal.
-TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
+TEST_F(ProcessLimits, a_file_size_limit_ends_like_any_failed_write) {
     const std::string transcript = read_file(FIXTURES + "/run_5_0_0.5.txt");
     const std::string run_out = without_prompts(transcript);
     const std::string picture = folder + "/run.svg";
@@ -134,7 +129,7 @@ TEST_F(Limits, a_file_size_limit_ends_like_any_failed_write) {
 
 // A typed number of any length is read in bounded memory: 16 MiB of digits
 // are read under a limit that could not hold them.
-TEST_F(Limits, a_long_typed_number_is_read_in_bounded_memory) {
+TEST_F(ProcessLimits, a_long_typed_number_is_read_in_bounded_memory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
@@ -150,7 +145,7 @@ TEST_F(Limits, a_long_typed_number_is_read_in_bounded_memory) {
 // machines, so a range of limits is tried: each run must end whole or so.
 // The long order study also shares its rows among threads, which a tight
 // limit may not let start: the run must then still come out whole.
-TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
+TEST_F(ProcessLimits, memory_that_runs_out_ends_with_a_message) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers need more address space than any limit here leaves";
 #endif
@@ -163,9 +158,7 @@ TEST_F(Limits, memory_that_runs_out_ends_with_a_message) {
         {{"--orders=16", "5", "0", "0.5"}, 10000, 410000, 40000},
     };
     for (const Sweep& sweep : sweeps) {
-        RunSetup setup;
-        setup.arguments = sweep.arguments;
-        const RunResult whole = run_program(PROGRAM, setup);
+        const RunResult whole = run(sweep.arguments);
         ASSERT_EQ(whole.exit_status, 0);
         const std::string picture = sweep.arguments[0] == "--plot" ? "run.svg\n" : "";
         int ran_out = 0;

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "program_run.h"
 
 namespace {
-
-const std::string PROGRAM = SPLINES_BINARY;
 
 using Lines = std::vector<std::string>;
 
@@ -178,11 +176,9 @@ TEST(ManualPage, tells_what_help_tells_in_each_language) {
     };
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.page);
-        RunSetup setup;
-        setup.arguments = {"--help", std::string("--lang=") + k.language};
-        const RunResult run = run_program(PROGRAM, setup);
-        ASSERT_EQ(run.exit_status, 0);
-        const Summary help = help_summary(run.out, k.usage);
+        const RunResult result = run({"--help", std::string("--lang=") + k.language});
+        ASSERT_EQ(result.exit_status, 0);
+        const Summary help = help_summary(result.out, k.usage);
         const std::string page = read_file(k.page);
         ASSERT_FALSE(page.empty()) << "cannot read " << k.page;
         const Summary manual = manual_summary(page, k.synopsis);
@@ -213,11 +209,9 @@ TEST(ManualPage, tells_what_help_tells_in_each_language) {
 // --help fits a terminal of 80 columns in either language.
 TEST(ManualPage, help_lines_fit_80_columns) {
     for (const char* language : {"--lang=ru", "--lang=en"}) {
-        RunSetup setup;
-        setup.arguments = {"--help", language};
-        const RunResult run = run_program(PROGRAM, setup);
-        ASSERT_EQ(run.exit_status, 0);
-        for (const std::string& line : split_lines(run.out)) {
+        const RunResult result = run({"--help", language});
+        ASSERT_EQ(result.exit_status, 0);
+        for (const std::string& line : split_lines(result.out)) {
             std::size_t columns = 0;
             for (const char c : line) {
                 columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "input_files.h"
 #include "program_run.h"
 #include "terminal.h"
 
 namespace {
 
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string UNEVEN_NODES = FIXTURES + "/nodes_uneven.txt";
 const std::string SEE_HELP = "; справка: splines --help\n";
 const std::string PROMPTS =

@@ -192,7 +192,7 @@ TEST(OrderStudy, errors_match_an_own_evaluation_and_orders_settle) {
     }
 }
 
-TEST(OrderStudy, printed_table_as_the_readme_shows_it) {
+TEST(OrderStudy, prints_the_known_table_of_the_five_node_grid) {
     const Grid grid{5, 0.0, 0.5};
     EXPECT_EQ(printed_study(grid, study(grid)),
               "\n"

@@ -19,12 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
 namespace {
-
-const std::string FIXTURES = FIXTURE_DIR;
 
 // A fresh folder for the pictures of one test, removed with them.
 class PlotRun : public TempFolderTest {
@@ -237,8 +236,8 @@ bool is_json_document(const std::string& text) {
 }
 
 // The options that write a file, their messages, and what their file holds.
-// The data files of the run in the table fit a pipe's buffer, and one write
-// hands them over whole before any reader can leave.
+// The CSV and JSON files of the run in the table fit a pipe's buffer, and
+// one write hands them over whole before any reader can leave.
 struct OutputOption {
     const char* option;
     const char* not_created;
@@ -623,7 +622,7 @@ TEST_F(PlotRun, each_kind_of_target_gets_each_file_its_own_way) {
     };
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // for that user to reach the rows' folders
     int row = 0;
-    // Every row for the picture, then every row for each data file.
+    // Every row for the picture, then every row for the CSV file and the JSON file.
     const std::size_t rows = sizeof cases / sizeof cases[0];
     for (std::size_t n = 0; n < rows * (sizeof OUTPUT_OPTIONS / sizeof OUTPUT_OPTIONS[0]); ++n) {
         const OutputOption& option = OUTPUT_OPTIONS[n / rows];
@@ -641,11 +640,10 @@ TEST_F(PlotRun, each_kind_of_target_gets_each_file_its_own_way) {
         k.make(d);
         const std::string plot = k.plot[0] == '/' || k.in_row_folder ? k.plot : d + "/" + k.plot;
         RunSetup setup;
-        setup.arguments = {option.option, plot, "5", "0", "0.5"};
         setup.user = k.as_root ? -1 : user;
         setup.new_session = k.new_session;
         setup.working_folder = k.in_row_folder ? d : "";
-        const RunResult result = run_program(PROGRAM, setup);
+        const RunResult result = run({option.option, plot, "5", "0", "0.5"}, "", setup);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exit_status, k.status);
         if (k.refused != nullptr) {

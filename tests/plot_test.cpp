@@ -31,10 +31,11 @@
 #include "plot_labels.h"
 #include "sampling.h"
 #include "svg_plot.h"
+#include "temp_file.h"
 
 namespace {
 
-TEST(Ticks, smallest_nice_step_that_fits) {
+TEST(Ticks, take_the_smallest_nice_step_that_fits) {
     struct Case {
         double lo, hi;
         int max_count;
@@ -223,7 +224,8 @@ TEST(Curves, leaving_the_range_cuts_at_the_frame_and_a_jump_draws_nothing_across
 
 // ---- Drawn runs ------------------------------------------------------------------
 
-// Passenger-miles flown on US airlines, 1937-1960 (R's data set `airmiles`).
+// Passenger-miles flown on US airlines, 1937-1960 (R's data set `airmiles`):
+// the rows of tests/fixtures/airmiles.csv, whose name the pictures show.
 const double AIRMILES[][2] = {
     {1937, 412},   {1938, 480},   {1939, 683},   {1940, 1052},  {1941, 1385},  {1942, 1418},
     {1943, 1634},  {1944, 2178},  {1945, 3362},  {1946, 5948},  {1947, 6109},  {1948, 5981},
@@ -267,7 +269,7 @@ struct Drawn {
         PlotData d{nodes == PlotNodes::data_file ? nullptr : &picture_fn, grid, &knots, &set, &samples,
                    rows.data(), static_cast<int>(rows.size())};
         d.nodes = nodes;
-        d.file_name = "../shared/data/airmiles.csv";
+        d.file_name = "tests/fixtures/airmiles.csv";
         d.node_values = y.empty() ? nullptr : y.data();
         d.texts = texts;
         return d;
@@ -403,7 +405,7 @@ bool crosses(const PlotSegment& s, const PlotBox& b) {
     return false;
 }
 
-std::string described(const PlotBox& b) {
+std::string box_text(const PlotBox& b) {
     std::ostringstream text;
     text << '"' << b.what << "\" [" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
     return text.str();
@@ -417,16 +419,15 @@ bool parses_as_xml(const std::string& svg) {
         }
         return true;
     }
-    char name[] = "/tmp/splines-picture-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string path;
+    const int fd = temp_file(svg, path);
     if (fd < 0) {
-        ADD_FAILURE() << "no temporary file";
+        ADD_FAILURE() << "no temporary file could be made and written";
         return false;
     }
-    const bool written = write(fd, svg.data(), svg.size()) == static_cast<ssize_t>(svg.size());
     close(fd);
-    const bool parsed = written && std::system(("xmllint --noout '" + std::string(name) + "'").c_str()) == 0;
-    std::remove(name);
+    const bool parsed = std::system(("xmllint --noout '" + path + "'").c_str()) == 0;
+    std::remove(path.c_str());
     return parsed;
 }
 
@@ -467,15 +468,15 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const PlotBox& t = *texts[i];
-            EXPECT_TRUE(inside(t, page)) << described(t) << " leaves the page";
+            EXPECT_TRUE(inside(t, page)) << box_text(t) << " leaves the page";
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                EXPECT_FALSE(meets(t, *texts[j])) << described(t) << " meets " << described(*texts[j]);
+                EXPECT_FALSE(meets(t, *texts[j])) << box_text(t) << " meets " << box_text(*texts[j]);
             }
             for (const PlotBox* m : marks) {
-                EXPECT_FALSE(meets(t, *m)) << described(t) << " meets the mark " << described(*m);
+                EXPECT_FALSE(meets(t, *m)) << box_text(t) << " meets the mark " << box_text(*m);
             }
             for (const PlotBox* f : frames) {
-                EXPECT_TRUE(!meets(t, *f) || inside(t, *f)) << described(t) << " crosses " << described(*f);
+                EXPECT_TRUE(!meets(t, *f) || inside(t, *f)) << box_text(t) << " crosses " << box_text(*f);
             }
         }
         // The reference labels: in clear space, beside a line.
@@ -488,10 +489,10 @@ TEST(PictureLayout, no_text_meets_another_text_a_mark_a_frame_or_the_page_edge) 
             bool beside = false;
             const PlotBox near{PlotBoxKind::text, "", t->left - 10, t->top - 10, t->right + 10, t->bottom + 10};
             for (const PlotSegment& line : g.study_lines) {
-                EXPECT_FALSE(crosses(line, *t)) << described(*t) << " lies on a line";
+                EXPECT_FALSE(crosses(line, *t)) << box_text(*t) << " lies on a line";
                 beside = beside || crosses(line, near);
             }
-            EXPECT_TRUE(beside) << described(*t) << " is far from every line";
+            EXPECT_TRUE(beside) << box_text(*t) << " is far from every line";
         }
         const bool zero_errors = run.grid.h == 1e-140;
         EXPECT_EQ(references, run.study_rows > 0 && !zero_errors ? 2 : 0);
@@ -702,7 +703,7 @@ TEST(Picture, a_curve_has_a_gap_where_the_function_is_not_finite) {
     EXPECT_NE(svg.find(plot_texts(Language::russian).gaps_note), std::string::npos);
 }
 
-TEST(Picture, nodes_and_data_points_at_their_places) {
+TEST(Picture, nodes_and_data_points_are_drawn_at_their_places) {
     struct Case {
         DrawnRun run;
         const char* title;  // a part of it
@@ -717,7 +718,7 @@ TEST(Picture, nodes_and_data_points_at_their_places) {
         {{"Chebyshev", "1/(1+25*x^2)", {11, -1.0, 0.2}, PlotNodes::chebyshev, 0},
          "N = 11, узлы Чебышёва на [-1, 1]", texts.samples_note},
         {{"a table", nullptr, {}, PlotNodes::data_file, 0},
-         "Сплайны по данным из файла ../shared/data/airmiles.csv: N = 24", texts.samples_note},
+         "Сплайны по данным из файла tests/fixtures/airmiles.csv: N = 24", texts.samples_note},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.run.what);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "input_files.h"
 #include "program_run.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const std::string FIXTURES = FIXTURE_DIR;
 const std::string UNEVEN_NODES = FIXTURES + "/nodes_uneven.txt";  // 0.2 0.5 1.1 1.6 2.4 3
 
 class PointsRun : public InputFiles {};

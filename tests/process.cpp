@@ -17,22 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "temp_file.h"
+
 namespace {
 
 const char* const LOCALE_VARIABLES[] = {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_MESSAGES"};
-
-int temp_file(const std::string& contents, std::string& path) {
-    char name[] = "/tmp/splines-test-XXXXXX";
-    const int fd = mkstemp(name);
-    path = name;
-    if (fd >= 0 && !contents.empty()) {
-        if (write(fd, contents.data(), contents.size()) < 0) {
-            std::perror("write");
-        }
-        lseek(fd, 0, SEEK_SET);
-    }
-    return fd;
-}
 
 }  // namespace
 
@@ -81,6 +70,24 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
     const int in_fd = temp_file(setup.input, in_path);
     const int out_fd = temp_file("", out_path);
     const int err_fd = temp_file("", err_path);
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
+        // No run without its three files: a result that no test takes for
+        // a pass.
+        std::perror("temporary file");
+        for (const int fd : {in_fd, out_fd, err_fd}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        for (const std::string* path : {&in_path, &out_path, &err_path}) {
+            if (!path->empty()) {
+                unlink(path->c_str());
+            }
+        }
+        RunResult failed;
+        failed.err = "no temporary file could be made for the run\n";
+        return failed;
+    }
 
     int open_pipe[2] = {-1, -1};
     if (setup.input_kind == RunSetup::Input::open_pipe && pipe(open_pipe) != 0) {

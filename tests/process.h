@@ -43,15 +43,6 @@ struct RunSetup {
 // LC_CTYPE, LC_NUMERIC, LC_MESSAGES) are cleared first, then `env` is set.
 RunResult run_program(const std::string& program, const RunSetup& setup);
 
-// The same with `input` on standard input and no arguments.
-inline RunResult run_with_input(const std::string& program, const std::string& input,
-                                const Environment& env = {}) {
-    RunSetup setup;
-    setup.input = input;
-    setup.env = env;
-    return run_program(program, setup);
-}
-
 // An interactive transcript without its three prompts: what a run with the
 // grid as arguments writes for the same grid.
 std::string without_prompts(std::string transcript);

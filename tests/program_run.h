@@ -11,8 +11,8 @@
 inline const std::string PROGRAM = SPLINES_BINARY;
 
 // Runs the program with `arguments` and with `input` on its standard input,
-// read from a file; the rest of `setup` (the environment, the user, a file
-// size limit) as given.
+// read from a file; the rest of `setup` (the environment, where standard
+// output goes, the user, a file size limit) as given.
 inline RunResult run(const std::vector<std::string>& arguments, const std::string& input = "",
                      RunSetup setup = {}) {
     setup.arguments = arguments;

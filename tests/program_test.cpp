@@ -13,14 +13,12 @@
 #include <set>
 #include <string>
 
-#include "described_run.h"
-#include "process.h"
+#include "fixtures.h"
+#include "program_run.h"
+#include "reference_run.h"
 #include "terminal.h"
 
 namespace {
-
-const std::string PROGRAM = SPLINES_BINARY;
-const std::string FIXTURES = FIXTURE_DIR;
 
 // Locales that CI generates; on a machine without them the tests that need
 // them are skipped, unless SPLINES_REQUIRE_LOCALES is set.
@@ -37,20 +35,20 @@ void require_locale(const char* name) {
     }
 }
 
-TEST(Program, whole_run_matches_transcript) {
-    const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n");
-    ASSERT_TRUE(run.ended) << "the program did not end after end of input";
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
-    EXPECT_EQ(run.err, "");
+TEST(TypedRun, whole_run_matches_the_transcript) {
+    const RunResult result = run({}, "5 0 0.5\n");
+    ASSERT_TRUE(result.ended) << "the program did not end after end of input";
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
+    EXPECT_EQ(result.err, "");
 }
 
 // Typed grids against the run written out apart from the program, whole
 // output byte for byte: ordinary grids, grids whose formed right ends miss
 // the next node, and starts typed as -0, where the cubic's start end
 // -sin(x0)/2 is +0 while node 0, formed as 0*h + x0, is +0 as well.
-TEST(Program, typed_grids_print_the_described_run) {
+TEST(TypedRun, typed_grids_print_the_reference_run) {
     struct Case {
         const char* typed;
         int N;
@@ -66,38 +64,39 @@ TEST(Program, typed_grids_print_the_described_run) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        const RunResult run = run_with_input(PROGRAM, k.typed);
-        EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, described_run(k.N, k.x0, k.h));
+        const RunResult result = run({}, k.typed);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, reference_run(k.N, k.x0, k.h));
     }
     // The first row of the cubic of a start typed as -0, as the original
     // program printed it.
-    EXPECT_NE(run_with_input(PROGRAM, "7 -0 0.3\n").out.find("\n(  0.00   1.00   0.00  -0.17 )\n"),
+    EXPECT_NE(run({}, "7 -0 0.3\n").out.find("\n(  0.00   1.00   0.00  -0.17 )\n"),
               std::string::npos);
 }
 
-TEST(Program, numbers_may_come_one_per_line_or_one_line) {
-    const RunResult one_line = run_with_input(PROGRAM, "5 0 0.5\n");
+TEST(TypedInput, numbers_may_come_one_per_line_or_on_one_line) {
+    const RunResult one_line = run({}, "5 0 0.5\n");
     for (const std::string& input :
          {std::string("  5\n0\n\n  +5e-1\n"), std::string("+5\t0.0\r\n0.5"),
           std::string(999, '0') + "5 0 5e-1\n",
           // A decimal comma reads as the full stop.
           std::string("5 0 0,5\n"), std::string("5 0,0 ,5\n"), std::string("5 +0,000 5,0e-1\n")}) {
         SCOPED_TRACE(input.substr(0, 40));
-        const RunResult run = run_with_input(PROGRAM, input);
-        EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_TRUE(run.out == one_line.out) << run.out;
+        const RunResult result = run({}, input);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == one_line.out) << result.out;
     }
 }
 
-TEST(Program, russian_locale_keeps_the_full_stop) {
+TEST(UsersLocale, russian_locale_keeps_the_full_stop) {
     require_locale("ru_RU.UTF-8");
-    const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n",
-                                         {{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}});
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
+    RunSetup setup;
+    setup.env = {{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}};
+    const RunResult result = run({}, "5 0 0.5\n", setup);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, read_file(FIXTURES + "/run_5_0_0.5.txt"));
 }
 
 // Recodes UTF-8 text into `charset` with the C library's converter.
@@ -120,7 +119,7 @@ std::string recode(const std::string& text, const char* charset) {
     return out;
 }
 
-TEST(Program, writes_the_character_set_of_the_users_locale) {
+TEST(UsersLocale, output_is_in_the_users_character_set) {
     struct Case {
         Environment env;
         const char* charset;  // what the program must write
@@ -150,9 +149,11 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
             missing.insert(k.needs);
             continue;
         }
-        const RunResult run = run_with_input(PROGRAM, "5 0 0.5\n", k.env);
-        EXPECT_EQ(run.exit_status, 0) << where;
-        EXPECT_EQ(run.out, recode(transcript, k.charset)) << where;
+        RunSetup setup;
+        setup.env = k.env;
+        const RunResult result = run({}, "5 0 0.5\n", setup);
+        EXPECT_EQ(result.exit_status, 0) << where;
+        EXPECT_EQ(result.out, recode(transcript, k.charset)) << where;
     }
     if (!missing.empty()) {
         std::string names;
@@ -169,7 +170,7 @@ TEST(Program, writes_the_character_set_of_the_users_locale) {
 // a byte that begins no character becomes '?'; in KOI8-R and Windows-1251
 // the bytes 0x80..0x9F are letters and signs and stay, but for 0x98, which
 // Windows-1251 leaves unused. C0 controls are '?' in every set.
-TEST(Program, the_users_text_is_shown_without_control_characters) {
+TEST(UsersLocale, the_users_text_is_shown_without_control_characters) {
     const std::string typed = "a\xC2\x9B" "31m\x9B" "b\xE2\x80\x94\xD0\x96\xC2\x85\xC2\xA0\xFF"
                               "\xE2\x9Bx\x97\x98\x1B";
     struct Case {
@@ -192,12 +193,11 @@ TEST(Program, the_users_text_is_shown_without_control_characters) {
         }
         SCOPED_TRACE(k.env.front().first + "=" + k.env.front().second);
         RunSetup setup;
-        setup.arguments = {"--lang=en", "--ends=" + typed};
         setup.env = k.env;
-        const RunResult run = run_program(PROGRAM, setup);
-        EXPECT_EQ(run.exit_status, 2);
-        EXPECT_EQ(run.err, "Error: --ends takes second, natural, clamped, not-a-knot or periodic, "
-                           "but " + k.shown + " was given; see splines --help\n");
+        const RunResult result = run({"--lang=en", "--ends=" + typed}, "", setup);
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err, "Error: --ends takes second, natural, clamped, not-a-knot or periodic, "
+                              "but " + k.shown + " was given; see splines --help\n");
     }
     if (!missing.empty()) {
         std::string names;
@@ -356,7 +356,7 @@ std::string exact(double value) {
     return text;
 }
 
-TEST(Refusal, bad_input_ends_at_once_with_its_message) {
+TEST(TypedInput, bad_input_ends_at_once_with_its_message) {
     const std::string node_count = "Ошибка: кол-во узлов должно быть целым числом от 2 до 50\n";
     const std::string start = "Ошибка: начальное значение должно быть числом в пределах double\n";
     const std::string step = "Ошибка: шаг должен быть числом больше 0\n";
@@ -428,23 +428,23 @@ TEST(Refusal, bad_input_ends_at_once_with_its_message) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("input: " + k.input);
-        const RunResult run = run_with_input(PROGRAM, k.input);
-        ASSERT_TRUE(run.ended) << "the program hangs";
-        EXPECT_TRUE(run.exited);
-        EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.err, k.message);
+        const RunResult result = run({}, k.input);
+        ASSERT_TRUE(result.ended) << "the program hangs";
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.err, k.message);
         std::string shown = TITLE_AND_SUBTITLE;
         for (int p = 0; p < k.prompts_shown; ++p) {
             shown += PROMPTS[p];
         }
-        EXPECT_EQ(run.out, shown) << "nothing but the prompts before a refusal";
+        EXPECT_EQ(result.out, shown) << "nothing but the prompts before a refusal";
     }
 }
 
 // A typed piece past a mebibyte is not kept whole but read on as it comes,
 // and gets the answer of the same number written short: the same run, or
 // the same refusal.
-TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
+TEST(TypedInput, a_typed_number_past_a_mebibyte_reads_as_written_short) {
     const std::string zeros(std::size_t{1} << 21, '0');
     const std::string nines(std::size_t{1} << 21, '9');
     // (2^53 + 1)·2^-105 exactly: halfway between h = 2^-52, which a grid of
@@ -482,8 +482,8 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("short form: " + k.short_form);
-        const RunResult typed = run_with_input(PROGRAM, k.typed);
-        const RunResult written_short = run_with_input(PROGRAM, k.short_form);
+        const RunResult typed = run({}, k.typed);
+        const RunResult written_short = run({}, k.short_form);
         ASSERT_TRUE(typed.ended) << "the program hangs";
         EXPECT_EQ(written_short.exit_status, k.status);
         EXPECT_EQ(typed.exit_status, written_short.exit_status);
@@ -492,7 +492,7 @@ TEST(Refusal, a_typed_number_past_a_mebibyte_reads_as_written_short) {
     }
 }
 
-TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
+TEST(TypedInput, grids_just_inside_the_limits_run_to_the_end) {
     struct Case {
         std::string input;
         const char* last_line;
@@ -515,13 +515,13 @@ TEST(Refusal, grids_just_inside_the_limits_run_to_the_end) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("input: " + k.input);
-        const RunResult run = run_with_input(PROGRAM, k.input);
-        ASSERT_TRUE(run.ended) << "the program hangs";
-        EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.err, "");
+        const RunResult result = run({}, k.input);
+        ASSERT_TRUE(result.ended) << "the program hangs";
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
         const std::string last = k.last_line != nullptr ? k.last_line : "S2e=";
-        const std::size_t at = run.out.rfind('\n', run.out.size() - 2) + 1;
-        EXPECT_EQ(run.out.compare(at, last.size(), last), 0) << run.out.substr(at);
+        const std::size_t at = result.out.rfind('\n', result.out.size() - 2) + 1;
+        EXPECT_EQ(result.out.compare(at, last.size(), last), 0) << result.out.substr(at);
     }
 }
 

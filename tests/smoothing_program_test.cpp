@@ -144,7 +144,7 @@ TEST_F(SmoothingRun, gcv_chooses_the_lambda_of_least_score_of_the_exact_dense_fi
 // --splines=S3s alone: the smoothing spline's matrix and line, then the
 // table of the points of --at, their values the exact fit's; and its
 // derivative at them.
-TEST_F(SmoothingRun, splines_s3s_alone_at_points_of_ones_own) {
+TEST_F(SmoothingRun, splines_s3s_alone_gives_the_exact_fit_at_points_of_ones_own) {
     const std::string table = write("weighted.csv", WEIGHTED_TABLE);
     const RunResult result = run({"--data", table, "--smooth=0.25", "--weights=w", "--splines=S3s",
                                   "--at=0.25,2.75,5.25", "--lang=en"});
@@ -200,7 +200,7 @@ TEST_F(SmoothingRun, the_picture_shows_the_residuals_in_its_lower_panel) {
 
 // Every refusal before any output: status 2 for the command line, 1 with
 // the file's line for a table the smoothing spline cannot use.
-TEST_F(SmoothingRun, what_smooth_and_weights_refuse) {
+TEST_F(SmoothingRun, smooth_and_weights_refuse_before_any_output) {
     const std::string good = write("good.csv", "x,y,w\n0,1,1\n1,2,1\n2,1,1\n");
     const std::string two = write("two.csv", "x,y\n0,1\n1,2\n");
     struct Case {

@@ -46,7 +46,7 @@ SplineList sine_splines(const Grid& grid) { return build_grid_run(grid).set; }
 
 // ---- Figures for small grids -------------------------------------------------
 
-TEST(Figures, hermite_single_interval_of_unit_step) {
+TEST(SmallGridCoefficients, hermite_on_one_unit_interval_takes_both_values_and_slopes) {
     const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[HERMITE].spline;
     EXPECT_EQ(coeff(s, 0, 0), 0.0);
     EXPECT_EQ(coeff(s, 0, 1), 1.0);
@@ -57,7 +57,7 @@ TEST(Figures, hermite_single_interval_of_unit_step) {
     EXPECT_NEAR(coeff(s, 0, 3), -0.1426, FOUR_DECIMALS);
 }
 
-TEST(Figures, cubic_without_inner_node_keeps_the_end_curvatures) {
+TEST(SmallGridCoefficients, cubic_without_inner_node_keeps_the_end_curvatures) {
     // S'' = -sin x at both ends of [0, 1]: S''(0) = -0, S''(1) = -sin 1, so
     // a1 = sin 1 - (S''(1)/2)/3 = 7 sin 1 / 6 and a3 = (S''(1)/2)/3 = -sin 1 / 6.
     const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[CUBIC].spline;
@@ -70,7 +70,7 @@ TEST(Figures, cubic_without_inner_node_keeps_the_end_curvatures) {
     EXPECT_NEAR(coeff(s, 0, 3), -0.1402, FOUR_DECIMALS);
 }
 
-TEST(Figures, cubic_half_curvatures_of_the_sweep) {
+TEST(SmallGridCoefficients, cubic_half_curvatures_match_the_figures_to_four_decimals) {
     // c_i = S''(x_i)/2: a2 of piece i, and at the last node half the last
     // piece's curvature at its right end.
     struct Case {
@@ -92,7 +92,7 @@ TEST(Figures, cubic_half_curvatures_of_the_sweep) {
     }
 }
 
-TEST(Figures, parabolic_single_interval_of_unit_step) {
+TEST(SmallGridCoefficients, parabolic_on_one_unit_interval_starts_at_slope_one_and_ends_at_sin_1) {
     // Slope 1 at 0 and the value sin 1 at 1: a2 = sin 1 - 1.
     const splines::PiecewisePolynomial s = sine_splines({2, 0.0, 1.0})[PARABOLIC].spline;
     EXPECT_EQ(s.degree(), 2);
@@ -100,7 +100,7 @@ TEST(Figures, parabolic_single_interval_of_unit_step) {
     EXPECT_NEAR(coeff(s, 0, 2), std::sin(1.0) - 1, VALUE_TOLERANCE);
 }
 
-TEST(Figures, printed_matrices) {
+TEST(SmallGridCoefficients, matrices_print_the_known_rows_to_two_decimals) {
     struct Case {
         Grid grid;
         Spline which;
@@ -172,7 +172,7 @@ TEST_P(SplineProperties, hermite_matches_slope_at_both_ends) {
     }
 }
 
-TEST_P(SplineProperties, cubic_slope_and_curvature_continuous_at_inner_nodes) {
+TEST_P(SplineProperties, cubic_slope_and_curvature_are_continuous_at_inner_nodes) {
     const splines::PiecewisePolynomial& s = spline(CUBIC);
     for (std::size_t i = 1; i < pieces(); ++i) {
         EXPECT_NEAR(s.piece_derivative(i - 1, width(i - 1), 1), s.piece_derivative(i, 0.0, 1), SLOPE_TOLERANCE)
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Grids, SplineProperties,
 
 // ---- The matrix printer ------------------------------------------------------
 
-TEST(Printer, field_format) {
+TEST(Printer, each_field_is_printf_6_2f_and_widens_for_large_values) {
     struct Case {
         int degree;
         std::vector<double> a;

@@ -1,7 +1,7 @@
 // The run of the built-in sin x on a typed grid, written out apart from the
-// program: fixed arrays, every formula in the order the description gives
-// it, every point formed from the grid as typed (node i as i*h + x0, a
-// piece's right end as x_i + h, the last node as (N*h + x0) - h, the
+// program: fixed arrays, every formula written out in the program's order of
+// evaluation, every point formed from the grid as typed (node i as i*h + x0,
+// a piece's right end as x_i + h, the last node as (N*h + x0) - h, the
 // cubic's start end and the parabolic's start slope at x0 itself). The
 // tests hold the program's whole output against it.
 #pragma once
@@ -15,7 +15,7 @@
 // What a run typed at the prompts writes to standard output, in UTF-8 (the
 // program's texts in a locale without Cyrillic letters). Requires
 // 2 <= N <= 50 and a grid the program accepts.
-inline std::string described_run(int N, double x0, double h) {
+inline std::string reference_run(int N, double x0, double h) {
     constexpr int CAP = 50;
     double T3[4][CAP], TH[4][CAP], T2[3][CAP], c[CAP], r[CAP], P[CAP], Q[CAP];
     std::ostringstream out;
