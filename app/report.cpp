@@ -129,6 +129,9 @@ public:
           most_((2 + 3 * splines.size()) * REPORT_NUMBER_MOST + BLOCK_TEXT_MOST +
                 (error_header_ != nullptr ? error_header_->size() : 0)) {}
 
+    // The blocks have no header line of their own.
+    void header(ReportText&) const {}
+
     // Writes the block of point p to `out`.
     void write(ReportText& out, const SamplePoint& p) {
         char* at = out.room(most_);
@@ -316,6 +319,27 @@ private:
     GeneralNumbers numbers_;
 };
 
+// The matrices, then `rows`' header and one row (or block) per sample
+// point, with the progress of both: every piece and every point counts one.
+template <class Rows>
+void print_matrices_and_points(ReportText& out, const Knots& knots, const SplineList& splines,
+                               const Samples& sweep, const Progress& progress,
+                               const Smoothing* smoothing, Rows& rows) {
+    const std::size_t points = sweep.places.size();
+    const std::size_t total = splines.size() * knots.pieces() + points;
+    std::size_t done = 0;
+    print_matrices(out, knots, splines, progress, done, total, smoothing);
+    SampleReader reader(knots, splines, sweep);
+    rows.header(out);
+    for (std::size_t k = 0; k < points; ++k, ++done) {
+        if (done % PROGRESS_STRIDE == 0) {
+            progress.advance(done, total);
+        }
+        rows.write(out, reader.point(k));
+    }
+    progress.advance(total, total);
+}
+
 }  // namespace
 
 void print_coeff_table(const splines::PiecewisePolynomial& s) {
@@ -328,21 +352,8 @@ void print_coeff_table(const splines::PiecewisePolynomial& s) {
 void print_run(const Knots& knots, const SplineList& splines, const Samples& sweep,
                const Progress& progress, const Smoothing* smoothing) {
     ReportText out;
-    const std::size_t pieces = knots.pieces();
-    const std::size_t points = sweep.places.size();
-    const std::size_t total = splines.size() * pieces + points;
-    std::size_t done = 0;
-    print_matrices(out, knots, splines, progress, done, total, smoothing);
-
-    SampleReader reader(knots, splines, sweep);
     SampleBlocks blocks(splines, sweep.has_function);
-    for (std::size_t k = 0; k < points; ++k, ++done) {
-        if (done % PROGRESS_STRIDE == 0) {
-            progress.advance(done, total);
-        }
-        blocks.write(out, reader.point(k));
-    }
-    progress.advance(total, total);
+    print_matrices_and_points(out, knots, splines, sweep, progress, smoothing, blocks);
     if (sweep.has_function) {
         print_means(out, splines, sweep);
     }
@@ -351,21 +362,8 @@ void print_run(const Knots& knots, const SplineList& splines, const Samples& swe
 void print_run_table(const Knots& knots, const SplineList& splines, const Samples& sweep,
                      const Progress& progress, const Smoothing* smoothing) {
     ReportText out;
-    const std::size_t pieces = knots.pieces();
-    const std::size_t points = sweep.places.size();
-    const std::size_t total = splines.size() * pieces + points;
-    std::size_t done = 0;
-    print_matrices(out, knots, splines, progress, done, total, smoothing);
-    SampleReader reader(knots, splines, sweep);
     TableRows rows(splines, sweep);
-    rows.header(out);
-    for (std::size_t k = 0; k < points; ++k, ++done) {
-        if (done % PROGRESS_STRIDE == 0) {
-            progress.advance(done, total);
-        }
-        rows.write(out, reader.point(k));
-    }
-    progress.advance(total, total);
+    print_matrices_and_points(out, knots, splines, sweep, progress, smoothing, rows);
     if (sweep.has_function) {
         out.text("\n");
         print_means(out, splines, sweep);

@@ -3,6 +3,24 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The last i in [lo, hi) with nodes[i] <= x (lo where there is none), by
+// bisection.
+std::size_t bisect(const std::vector<double>& nodes, double x, std::size_t lo, std::size_t hi) {
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (nodes[mid] <= x) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+}  // namespace
+
 std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
     const std::size_t last = nodes.size() - 2;  // the last piece
     std::size_t lo = hint < last ? hint : last;
@@ -27,15 +45,7 @@ std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t h
             hi = lo;
         }
     }
-    while (hi - lo > 1) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (nodes[mid] <= x) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
+    return bisect(nodes, x, lo, hi);
 }
 
 int find_interval(const Knots& knots, double x, std::size_t from) {
@@ -76,20 +86,6 @@ SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk
 }
 
 namespace {
-
-// The last i in [lo, hi) with nodes[i] <= x (lo where there is none), by
-// bisection.
-std::size_t bisect(const std::vector<double>& nodes, double x, std::size_t lo, std::size_t hi) {
-    while (hi - lo > 1) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (nodes[mid] <= x) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
 
 // Pieces of the nodes per bucket of PieceIndex.
 constexpr std::size_t PIECES_PER_BUCKET = 8;

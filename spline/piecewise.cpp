@@ -78,25 +78,17 @@ double PiecewisePolynomial::derivative(double x, int k) const {
 }
 
 std::vector<double> PiecewisePolynomial::coefficients(std::size_t i) const {
-    if (i >= pieces()) {
-        throw std::out_of_range("splines::PiecewisePolynomial: piece " + std::to_string(i) +
-                                " of " + std::to_string(pieces()));
-    }
-    const std::size_t per_piece = static_cast<std::size_t>(degree_) + 1;
-    const auto first = a_.begin() + static_cast<std::ptrdiff_t>(per_piece * i);
-    return std::vector<double>(first, first + static_cast<std::ptrdiff_t>(per_piece));
+    const double* a = piece_coefficients(i);
+    return std::vector<double>(a, a + degree_ + 1);
 }
 
 double PiecewisePolynomial::coefficient(std::size_t i, int k) const {
-    if (i >= pieces()) {
-        throw std::out_of_range("splines::PiecewisePolynomial: piece " + std::to_string(i) +
-                                " of " + std::to_string(pieces()));
-    }
+    const double* a = piece_coefficients(i);
     if (k < 0 || k > degree_) {
         detail::bad_data(CALL, "the coefficient a" + std::to_string(k) +
                                    " lies outside a0 to a" + std::to_string(degree_));
     }
-    return a_[(static_cast<std::size_t>(degree_) + 1) * i + static_cast<std::size_t>(k)];
+    return a[k];
 }
 
 const double* PiecewisePolynomial::piece_coefficients(std::size_t i) const {
@@ -123,11 +115,7 @@ std::size_t PiecewisePolynomial::piece_of(double x) const {
 }
 
 double PiecewisePolynomial::piece_value(std::size_t i, double t) const {
-    if (i >= pieces()) {
-        throw std::out_of_range("splines::PiecewisePolynomial: piece " + std::to_string(i) +
-                                " of " + std::to_string(pieces()));
-    }
-    const double* a = a_.data() + (static_cast<std::size_t>(degree_) + 1) * i;
+    const double* a = piece_coefficients(i);
     switch (degree_) {
     case 3:
         return t * a[1] + a[0] + t * a[2] * t + t * a[3] * t * t;
@@ -145,14 +133,10 @@ double PiecewisePolynomial::piece_derivative(std::size_t i, double t, int k) con
     if (k == 0) {
         return piece_value(i, t);
     }
-    if (i >= pieces()) {
-        throw std::out_of_range("splines::PiecewisePolynomial: piece " + std::to_string(i) +
-                                " of " + std::to_string(pieces()));
-    }
+    const double* a = piece_coefficients(i);
     if (k > degree_) {
         return 0.0;
     }
-    const double* a = a_.data() + (static_cast<std::size_t>(degree_) + 1) * i;
     const int d = degree_;
     if (k == 1) {
         if (d == 3) {
