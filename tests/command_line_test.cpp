@@ -129,11 +129,7 @@ TEST(CommandLine, each_argument_list_gets_its_status_and_streams) {
         {{"--bogus", "--version"}, 2, "", "Ошибка: неизвестный параметр --bogus" + SEE_HELP},
     };
     for (const Case& k : cases) {
-        std::string where;
-        for (const std::string& argument : k.arguments) {
-            where += "[" + argument + "] ";
-        }
-        SCOPED_TRACE(where);
+        SCOPED_TRACE(shown_arguments(k.arguments));
         const RunResult run = run_with_arguments(k.arguments);
         ASSERT_TRUE(run.ended);
         EXPECT_TRUE(run.exited);

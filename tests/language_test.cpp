@@ -180,10 +180,7 @@ TEST(Language, each_run_and_refusal_speaks_the_language_chosen) {
         for (const auto& [name, value] : k.env) {
             where += name + "=" + value + " ";
         }
-        for (const std::string& argument : k.arguments) {
-            where += "[" + argument + "] ";
-        }
-        SCOPED_TRACE(where);
+        SCOPED_TRACE(where + shown_arguments(k.arguments));
         RunSetup setup;
         setup.env = k.env;
         const RunResult result = run(k.arguments, k.input, setup);

@@ -32,15 +32,6 @@ const double PI = std::acos(-1.0);
 class NodeSetRun : public InputFiles {};
 class NodeSetTerminal : public Terminal {};
 
-// The arguments as one line, for the trace of a table's row.
-std::string joined(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) {
-        line += (line.empty() ? "" : " ") + argument;
-    }
-    return line;
-}
-
 // The printed errors of `label` ("S3=", "S3H=" or "S2=") at every sample point.
 std::vector<double> printed_errors(const std::string& out, const std::string& label) {
     std::vector<double> errors;
@@ -185,7 +176,7 @@ TEST_F(NodeSetRun, node_options_that_clash_are_usage_errors_found_before_reading
         {{"--ends="}, bad_ends + "\"\"" + SEE_HELP},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(joined(k.arguments));
+        SCOPED_TRACE(shown_arguments(k.arguments));
         const RunResult given = run(k.arguments);
         EXPECT_EQ(given.exit_status, 2);
         EXPECT_EQ(given.out, "");
@@ -334,7 +325,7 @@ TEST_F(NodeSetRun, end_conditions_that_hold_for_a_polynomial_reproduce_it) {
     for (const Case& k : cases) {
         std::vector<std::string> arguments = {std::string("--ends=") + k.ends, "-f", k.function};
         arguments.insert(arguments.end(), k.where.begin(), k.where.end());
-        SCOPED_TRACE(joined(arguments));
+        SCOPED_TRACE(shown_arguments(arguments));
         const RunResult given = run(arguments);
         ASSERT_EQ(given.exit_status, 0) << given.err;
         const std::vector<double> errors = printed_errors(given.out, "S3=");
@@ -436,7 +427,7 @@ TEST_F(NodeSetRun, periodic_ends_join_a_period_and_refuse_ends_that_differ) {
     for (const Case& k : cases) {
         std::vector<std::string> arguments = {"--ends=periodic"};
         arguments.insert(arguments.end(), k.arguments.begin(), k.arguments.end());
-        SCOPED_TRACE(joined(arguments) + " < " + k.input);
+        SCOPED_TRACE(shown_arguments(arguments) + " < " + k.input);
         const RunResult run_ = run(arguments, k.input);
         if (k.values == nullptr) {
             EXPECT_EQ(run_.exit_status, 0) << run_.err;

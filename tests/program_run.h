@@ -19,3 +19,13 @@ inline RunResult run(const std::vector<std::string>& arguments, const std::strin
     setup.input = input;
     return run_program(PROGRAM, setup);
 }
+
+// The arguments as a failing case's trace shows them: each in brackets, so
+// that an empty or blank one can be seen.
+inline std::string shown_arguments(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += (text.empty() ? "[" : " [") + argument + "]";
+    }
+    return text;
+}

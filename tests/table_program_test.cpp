@@ -21,15 +21,6 @@ const std::string SEE_HELP = "; справка: splines --help\n";
 // Where the data line stands: after the title, the subtitle and its empty line.
 constexpr std::size_t DATA_LINE = 3;
 
-// The arguments as one line, for the trace of a table's row.
-std::string joined(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) {
-        line += (line.empty() ? "" : " ") + argument;
-    }
-    return line;
-}
-
 class TableRun : public InputFiles {
 protected:
     // Runs `--data` on a file of `bytes` with `options` after it; the
@@ -139,7 +130,7 @@ TEST_F(TableRun, table_options_that_clash_are_usage_errors_that_say_why) {
          true},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(joined(k.arguments));
+        SCOPED_TRACE(shown_arguments(k.arguments));
         const RunResult given = run(k.arguments);
         EXPECT_EQ(given.exit_status, 2);
         EXPECT_EQ(given.out, "");
