@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <splines/version.h>
+
 #include "accuracy.h"
 #include "command_line.h"
 #include "console.h"
@@ -305,7 +307,7 @@ RunRecord run_record(const CommandLine& line, const RunInput& input, const RunRe
     const bool table = input.kind == InputKind::table;
     RunRecord record{};
     record.program = "splines";
-    record.version = SPLINES_VERSION;
+    record.version = SPLINES_VERSION_STRING;
     record.function = table                ? nullptr
                       : line.function_given ? line.function.text.c_str()
                                             : "sin(x)";
@@ -379,7 +381,7 @@ int run_command_line(int argc, char** argv) {
         print_text(Message::HELP_TEXT);
         return finish(EXIT_SUCCESS);
     case Action::version:
-        std::cout << "splines " << SPLINES_VERSION << "\n";
+        std::cout << "splines " << SPLINES_VERSION_STRING << "\n";
         return finish(EXIT_SUCCESS);
     case Action::usage_error:
         print_usage_error(line);

@@ -17,13 +17,19 @@ void bad_data(const char* call, const std::string& what) {
     throw std::invalid_argument(std::string("splines::") + call + ": " + what);
 }
 
-namespace {
+void beyond_doubles(const char* call, const std::string& what) {
+    throw std::range_error(std::string("splines::") + call + ": " + what);
+}
 
 std::string indexed(const char* name, std::size_t i) {
     return std::string(name) + "[" + std::to_string(i) + "]";
 }
 
-}  // namespace
+void check_degree(const char* call, int degree) {
+    if (degree < 0 || degree > 3) {
+        bad_data(call, "the degree " + std::to_string(degree) + " lies outside 0 to 3");
+    }
+}
 
 void check_nodes(const char* call, const std::vector<double>& x) {
     if (x.size() < 2) {
@@ -53,9 +59,8 @@ std::vector<double> widths_of(const char* call, const std::vector<double>& x) {
     for (std::size_t i = 0; i < w.size(); ++i) {
         w[i] = x[i + 1] - x[i];
         if (!std::isfinite(w[i])) {
-            throw std::range_error(std::string("splines::") + call + ": the width " +
-                                   indexed("x", i + 1) + " - " + indexed("x", i) +
-                                   " leaves the doubles");
+            beyond_doubles(call, "the width " + indexed("x", i + 1) + " - " + indexed("x", i) +
+                                     " leaves the doubles");
         }
     }
     return w;
@@ -138,24 +143,17 @@ ScaleFault scale_fault(const PieceValues& pieces, int degree) {
     return fault;
 }
 
-void check_degree(const char* call, int degree) {
-    if (degree < 0 || degree > 3) {
-        bad_data(call, "the degree " + std::to_string(degree) + " lies outside 0 to 3");
-    }
-}
-
 }  // namespace
 
 void check_scales(const char* call, const PieceValues& pieces, int degree) {
-    check_degree(call, degree);
     const ScaleFault fault = scale_fault(pieces, degree);
     if (fault.order > 0) {
-        throw std::range_error(std::string("splines::") + call + ": max |y| / w^" +
-                               std::to_string(fault.order) + " leaves the normal doubles at piece " +
-                               std::to_string(fault.piece) + " (max |y| = " +
-                               number_text(fault.largest) + ", w = " +
-                               number_text(pieces.widths[fault.piece]) +
-                               "): the coefficients cannot be held in doubles");
+        beyond_doubles(call, "max |y| / w^" + std::to_string(fault.order) +
+                                 " leaves the normal doubles at piece " +
+                                 std::to_string(fault.piece) + " (max |y| = " +
+                                 number_text(fault.largest) + ", w = " +
+                                 number_text(pieces.widths[fault.piece]) +
+                                 "): the coefficients cannot be held in doubles");
     }
 }
 
@@ -170,8 +168,8 @@ void check_finite(const char* call, const char* name, const double* values, std:
 void check_coefficients(const char* call, const std::vector<double>& a, std::size_t per_piece) {
     for (std::size_t j = 0; j < a.size(); ++j) {
         if (!std::isfinite(a[j])) {
-            throw std::range_error(std::string("splines::") + call + ": the coefficients of piece " +
-                                   std::to_string(j / per_piece) + " leave the doubles");
+            beyond_doubles(call, "the coefficients of piece " + std::to_string(j / per_piece) +
+                                     " leave the doubles");
         }
     }
 }

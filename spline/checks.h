@@ -17,6 +17,16 @@ std::string number_text(double x);
 // Throws std::invalid_argument "splines::<call>: <what>".
 [[noreturn]] void bad_data(const char* call, const std::string& what);
 
+// Throws std::range_error "splines::<call>: <what>": data a builder takes
+// whose results the doubles cannot hold.
+[[noreturn]] void beyond_doubles(const char* call, const std::string& what);
+
+// "name[i]", as the messages name an element.
+std::string indexed(const char* name, std::size_t i);
+
+// A polynomial degree for `call`: 0 to 3.
+void check_degree(const char* call, int degree);
+
 // Nodes for `call`: at least 2, finite, strictly increasing.
 void check_nodes(const char* call, const std::vector<double>& x);
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "checks.h"
+#include "compensated_sum.h"
 
 namespace splines {
 
@@ -21,24 +22,6 @@ void check_derivative_order(int k) {
                                    " lies outside 0 to 3");
     }
 }
-
-// Neumaier's compensated sum: the rounding of each addition is kept in
-// `compensation` and added back at the end.
-struct CompensatedSum {
-    double sum = 0.0;
-    double compensation = 0.0;
-
-    void add(double v) {
-        const double t = sum + v;
-        if (std::fabs(sum) >= std::fabs(v)) {
-            compensation += (sum - t) + v;
-        } else {
-            compensation += (v - t) + sum;
-        }
-        sum = t;
-    }
-    double total() const { return sum + compensation; }
-};
 
 }  // namespace
 
@@ -54,9 +37,7 @@ PiecewisePolynomial::PiecewisePolynomial(std::shared_ptr<const std::vector<doubl
         detail::bad_data(CALL, "no nodes");
     }
     detail::check_nodes(CALL, *nodes_);
-    if (degree_ < 0 || degree_ > 3) {
-        detail::bad_data(CALL, "the degree " + std::to_string(degree_) + " lies outside 0 to 3");
-    }
+    detail::check_degree(CALL, degree_);
     const std::size_t expected = static_cast<std::size_t>(degree_ + 1) * pieces();
     if (a_.size() != expected) {
         detail::bad_data(CALL, std::to_string(a_.size()) + " coefficients where " +
@@ -72,7 +53,6 @@ double PiecewisePolynomial::operator()(double x) const {
 }
 
 double PiecewisePolynomial::derivative(double x, int k) const {
-    check_derivative_order(k);
     const std::size_t i = piece_of(x);
     return piece_derivative(i, x - (*nodes_)[i], k);
 }
@@ -171,7 +151,7 @@ double PiecewisePolynomial::integral(double a, double b) const {
     };
     const std::size_t p = piece_of(a);
     const std::size_t q = piece_of(b);
-    CompensatedSum sum;
+    detail::CompensatedSum sum;
     if (p == q) {
         sum.add(antiderivative(p, b - x[p]));
         sum.add(-antiderivative(p, a - x[p]));

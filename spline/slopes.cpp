@@ -107,8 +107,8 @@ std::vector<double> estimated(const char* call, Rule rule, const std::vector<dou
     rule(x.data(), y.data(), x.size(), d.data());
     for (std::size_t k = 0; k < d.size(); ++k) {
         if (!std::isfinite(d[k])) {
-            throw std::range_error(std::string("splines::") + call + ": the slope at x[" +
-                                   std::to_string(k) + "] leaves the doubles");
+            detail::beyond_doubles(call, "the slope at " + detail::indexed("x", k) +
+                                             " leaves the doubles");
         }
     }
     return d;

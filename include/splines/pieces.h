@@ -7,7 +7,6 @@
 // need builders.h only.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 

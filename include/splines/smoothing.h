@@ -36,7 +36,6 @@
 // overflow) throws std::range_error.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 

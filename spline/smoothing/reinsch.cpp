@@ -1,10 +1,12 @@
 #include "reinsch.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include "checks.h"
+#include "compensated_sum.h"
 
 namespace splines::reinsch {
 
@@ -24,10 +26,6 @@ constexpr double ONE_SIXTH = 1.0 / 6.0;
 // either trace).
 constexpr double PIVOT_RATIO = 0x1p-44;
 
-std::string at(const char* name, std::size_t i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
-}
-
 // The middle of the binary exponents of the smallest and the largest of
 // positive finite numbers: multiplied by 2^-middle, both lie between
 // 2^-(spread/2 + 1) and 2^(spread/2 + 1).
@@ -39,12 +37,10 @@ int middle_exponent(double smallest, double largest) {
 
 }  // namespace
 
-void bad_data(const Problem& p, const std::string& what) {
-    throw std::invalid_argument(std::string("splines::") + p.call() + ": " + what);
-}
+void bad_data(const Problem& p, const std::string& what) { detail::bad_data(p.call(), what); }
 
 void beyond_doubles(const Problem& p, const std::string& what) {
-    throw std::range_error(std::string("splines::") + p.call() + ": " + what);
+    detail::beyond_doubles(p.call(), what);
 }
 
 Problem::Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w)
@@ -58,17 +54,19 @@ Problem::Problem(const char* call, const std::vector<double>& x, const std::vect
     }
     for (std::size_t i = 0; i < n_; ++i) {
         if (!std::isfinite(x[i])) {
-            bad_data(*this, at("x", i) + " is not finite");
+            bad_data(*this, detail::indexed("x", i) + " is not finite");
         }
         if (i > 0 && !(x[i] > x[i - 1])) {
-            bad_data(*this, at("x", i) + " is not greater than " + at("x", i - 1));
+            bad_data(*this, detail::indexed("x", i) + " is not greater than " +
+                                detail::indexed("x", i - 1));
         }
     }
     double h_min = HUGE_VAL, h_max = 0.0;
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         const double h = x[j + 1] - x[j];
         if (!std::isfinite(h)) {
-            beyond_doubles(*this, at("x", j + 1) + " - " + at("x", j) + " overflows");
+            beyond_doubles(*this, detail::indexed("x", j + 1) + " - " + detail::indexed("x", j) +
+                                      " overflows");
         }
         h_min = std::min(h_min, h);
         h_max = std::max(h_max, h);
@@ -79,7 +77,7 @@ Problem::Problem(const char* call, const std::vector<double>& x, const std::vect
         w_max = 0.0;
         for (std::size_t i = 0; i < n_; ++i) {
             if (!(w[i] > 0.0) || !std::isfinite(w[i])) {
-                bad_data(*this, at("w", i) + " is not a positive finite number");
+                bad_data(*this, detail::indexed("w", i) + " is not a positive finite number");
             }
             w_min = std::min(w_min, w[i]);
             w_max = std::max(w_max, w[i]);
@@ -94,7 +92,7 @@ Problem::Problem(const char* call, const std::vector<double>& x, const std::vect
     for (std::size_t j = 0; j + 1 < n_; ++j) {
         inv_h_[j] = 1.0 / width(j);
         if (!std::isfinite(inv_h_[j])) {
-            beyond_doubles(*this, "the widths from " + at("x", j) +
+            beyond_doubles(*this, "the widths from " + detail::indexed("x", j) +
                                       " differ too much in size to be held in doubles");
         }
     }
@@ -106,7 +104,7 @@ Problem::Problem(const char* call, const std::vector<double>& x, const std::vect
     for (std::size_t i = 0; i < n_; ++i) {
         inv_w_[i] = 1.0 / (w[i] * weight_unit);
         if (!std::isfinite(inv_w_[i])) {
-            beyond_doubles(*this, "the weights from " + at("w", i) +
+            beyond_doubles(*this, "the weights from " + detail::indexed("w", i) +
                                       " differ too much in size to be held in doubles");
         }
     }
@@ -291,15 +289,15 @@ double q_entry(const Problem& p, std::size_t j, std::size_t c) {
 }
 
 // Node j's row of Q over the columns c, c + step, c + 2 step (step +1 or
-// -1), times `scale`; 0 outside the inner nodes 1 .. last and outside the
+// -1); 0 outside the inner nodes 1 .. last and outside the
 // row's own three columns.
-void q_row(const Problem& p, std::size_t j, std::size_t c, int step, double scale, double (&q)[3]) {
+void q_row(const Problem& p, std::size_t j, std::size_t c, int step, double (&q)[3]) {
     const std::size_t last = p.size() - 2;
     for (int k = 0; k < 3; ++k) {
         const long column = static_cast<long>(c) + step * k;
         const std::size_t col = static_cast<std::size_t>(column);
         const bool inside = column >= 1 && col <= last && col + 1 >= j && col <= j + 1;
-        q[k] = inside ? scale * q_entry(p, j, col) : 0.0;
+        q[k] = inside ? q_entry(p, j, col) : 0.0;
     }
 }
 
@@ -334,27 +332,6 @@ void keep(std::vector<double>& at, std::size_t i, const Triangle& t) {
     at[3 * i + 2] = t.d1;
 }
 
-// Neumaier's compensated sum: the rounding of each addition is kept and
-// added back at the end, so that a sum of a million terms keeps its last
-// digits whatever their order.
-class CompensatedSum {
-public:
-    [[gnu::always_inline]] void add(double v) {
-        const double t = sum_ + v;
-        if (std::fabs(sum_) >= std::fabs(v)) {
-            compensation_ += (sum_ - t) + v;
-        } else {
-            compensation_ += (v - t) + sum_;
-        }
-        sum_ = t;
-    }
-    double total() const { return sum_ + compensation_; }
-
-private:
-    double sum_ = 0.0;
-    double compensation_ = 0.0;
-};
-
 // The jumps (Q gamma)_j = delta_j - delta_{j-1}, delta_j = (gamma_{j+1} -
 // gamma_j)/h_j (delta_-1 = delta_{n-1} = 0), added up as sum_j
 // (Q gamma)_j^2 / w'_j from the last node to the first as the gammas come.
@@ -382,7 +359,7 @@ private:
 
     const Problem& p_;
     double delta_after_ = 0.0;  // delta_{i+1}
-    CompensatedSum sum_;
+    detail::CompensatedSum sum_;
 };
 
 // The second half of a Solve, row by row from the last inner node up:
@@ -480,7 +457,7 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
             t.absorb(weight(i + 1), a, -(a + c), c);
         } else {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= i + 1; ++j) {
-                q_row(p, j, i, 1, 1.0, q);
+                q_row(p, j, i, 1, q);
                 t.absorb(weight(j), q[0], q[1], q[2]);
             }
         }
@@ -523,7 +500,7 @@ void factor_orthogonal(const Problem& p, Factor& f, Solve* s) {
             g.absorb(weight(c - 1), b, -(a + b), a);
         } else {
             for (std::size_t j = c - 1; j <= (c == last ? last + 1 : c - 1); ++j) {
-                q_row(p, j, c, -1, 1.0, q);
+                q_row(p, j, c, -1, q);
                 g.absorb(weight(j), q[0], q[1], q[2]);
             }
         }
@@ -582,7 +559,7 @@ Traces traces_orthogonal(const Problem& p, const Factor& f, Solve* s) {
         if (i == 1 || i + 1 >= last) {
             for (std::size_t j = i == 1 ? 0 : i + 1; j <= last + 1 && j <= i + 2; ++j) {
                 if (within(j, i, to)) {
-                    q_row(p, j, i, 1, 1.0, q);
+                    q_row(p, j, i, 1, q);
                     u.absorb(weight(j), q[0], q[1], 0.0);
                 }
             }

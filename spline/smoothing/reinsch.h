@@ -47,7 +47,6 @@ public:
     Problem(const char* call, const std::vector<double>& x, const std::vector<double>& w);
 
     std::size_t size() const { return n_; }
-    const double* nodes() const { return x_; }
     // h'_j = (x_{j+1} - x_j) 2^-k.
     double width(std::size_t j) const { return (x_[j + 1] - x_[j]) * width_unit_; }
     double inverse_width(std::size_t j) const { return inv_h_[j]; }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks.h"
 #include "reinsch.h"
 #include "splines/smoothing.h"
 
@@ -153,11 +154,7 @@ void check_values(const Problem& p, const std::vector<double>& y) {
         bad_data(p, "y has " + std::to_string(y.size()) + " entries for " +
                         std::to_string(p.size()) + " rows");
     }
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        if (!std::isfinite(y[i])) {
-            bad_data(p, "y[" + std::to_string(i) + "] is not finite");
-        }
-    }
+    detail::check_finite(p.call(), "y", y.data(), y.size());
 }
 
 // From gamma_s: gamma = alpha gamma_s 2^-2k (g'' in x, not in x 2^-k),
@@ -174,7 +171,7 @@ void check_values(const Problem& p, const std::vector<double>& y) {
 SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<double>>& nodes,
                  const std::vector<double>& y, const std::vector<double>& w, double lambda) {
     const std::size_t n = p.size();
-    const double* x = p.nodes();
+    const double* x = nodes->data();
     if (n == 2) {
         return line_through_two(nodes, y, lambda);
     }
@@ -210,18 +207,17 @@ SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<doubl
     const double gcv = score(p, jump_sum, made);
     // g_j = y_j - e_j, and gamma = g''.
     const auto g = [&](std::size_t j) { return y[j] - e[j]; };
-    const std::vector<double>& second = gamma;
 
     std::vector<double> coefficients(4 * (n - 1));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double h = x[i + 1] - x[i];
-        const double c = second[i] * 0.5;
-        const double c_next = second[i + 1] * 0.5;
+        const double c = gamma[i] * 0.5;
+        const double c_next = gamma[i + 1] * 0.5;
         double* a = coefficients.data() + 4 * i;
         a[0] = g(i);
         const double h_left = i > 0 ? x[i] - x[i - 1] : 0.0;
         if (h_left > h) {
-            const double c_before = second[i - 1] * 0.5;
+            const double c_before = gamma[i - 1] * 0.5;
             a[1] = (g(i) - g(i - 1)) / h_left + (2 * c + c_before) * ONE_THIRD * h_left;
         } else {
             a[1] = (g(i + 1) - g(i)) / h - (c_next + 2 * c) * ONE_THIRD * h;
@@ -233,7 +229,6 @@ SmoothingFit fit(const Problem& p, const std::shared_ptr<const std::vector<doubl
                                   std::to_string(i) + "] overflow the doubles");
         }
     }
-    std::vector<double>().swap(gamma);
     return SmoothingFit{PiecewisePolynomial(nodes, 3, std::move(coefficients)),
                         lambda,
                         made.trace,
@@ -256,7 +251,7 @@ void check_lambda(const reinsch::Problem& p, double lambda) {
 SmoothingFit fit_on(const char* call, const std::shared_ptr<const std::vector<double>>& nodes,
                     const std::vector<double>& y, const std::vector<double>& w, double lambda) {
     if (nodes == nullptr) {
-        throw std::invalid_argument(std::string("splines::") + call + ": no nodes");
+        detail::bad_data(call, "no nodes");
     }
     const reinsch::Problem p(call, *nodes, w);
     reinsch::check_values(p, y);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "reinsch.h"
 #include "splines/smoothing.h"
 
@@ -50,13 +51,14 @@ constexpr double SCAN_CONSISTENCY = 1e-6;
 // range (V near interpolation is a hundred times its least for noisy data).
 constexpr int SCAN_STRIDE = 4;
 
-// A point of the scan: V, sum w (y - g)^2 and n - tr A (known: B_s could be
-// factored there).
+// A point of the scan: V, sum w (y - g)^2 and n - tr A.
 struct ScanPoint {
     double score;
     double rss;
     double complement;
-    bool known;
+
+    // B_s could be factored there.
+    bool known() const { return score < HUGE_VAL; }
 };
 
 // The scan goes up from the interpolation end and stops where no larger
@@ -292,7 +294,7 @@ namespace {
 SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<double>>& nodes,
                     const std::vector<double>& y, const std::vector<double>& w) {
     if (nodes == nullptr) {
-        throw std::invalid_argument(std::string("splines::") + call + ": no nodes");
+        detail::bad_data(call, "no nodes");
     }
     const Problem p(call, *nodes, w);
     reinsch::check_values(p, y);
@@ -320,8 +322,7 @@ SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<do
                 return found->second;
             }
             const double score = search.score(at(k), SCAN_CONSISTENCY);
-            const ScanPoint point{score, search.last_rss(), search.last_influence().complement,
-                                  score < HUGE_VAL};
+            const ScanPoint point{score, search.last_rss(), search.last_influence().complement};
             if (score < best_score) {
                 best_score = score;
                 best = k;
@@ -334,7 +335,7 @@ SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<do
         int scanned = SCAN_POINTS;
         for (int k = 0;; k = std::min(k + SCAN_STRIDE, SCAN_POINTS - 1)) {
             const ScanPoint point = evaluate(k);
-            if (point.known && beyond_reach(best_score)) {
+            if (point.known() && beyond_reach(best_score)) {
                 scanned = k + 1;
                 break;
             }
@@ -347,7 +348,7 @@ SmoothingFit gcv_on(const char* call, const std::shared_ptr<const std::vector<do
         const auto bound = [&](int a, int b) {
             const ScanPoint& left_end = points.at(a);
             const ScanPoint& right_end = points.at(b);
-            if (!left_end.known || !right_end.known || !(right_end.complement > 0.0)) {
+            if (!left_end.known() || !right_end.known() || !(right_end.complement > 0.0)) {
                 return -HUGE_VAL;
             }
             return n * left_end.rss / right_end.complement / right_end.complement;
