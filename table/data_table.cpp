@@ -69,11 +69,8 @@ bool enter_line(Cursor& c, std::size_t begin, TableError& err) {
     if (c.line.content_end - c.line.begin > LONGEST_LINE_BYTES) {
         return fail(err, TableFault::line_too_long, c.line_number);
     }
-    // A zero byte makes the file no text, whatever else it holds (UTF-16,
-    // a binary): refused at the line of the first.
-    const std::string_view line = c.text().substr(c.line.begin, c.line.next - c.line.begin);
-    return line.find('\0') == std::string_view::npos ||
-           fail(err, TableFault::not_text, c.line_number);
+    // Refused at the line of the first zero byte.
+    return !holds_zero_byte(c.text(), c.line) || fail(err, TableFault::not_text, c.line_number);
 }
 
 enum class Found { record, end, fault };

@@ -38,10 +38,7 @@ NumberLinesStop each_piece(LineReader& lines, bool zero_bytes_refused, std::size
         if (text_line.content_end - text_line.begin > LONGEST_LINE_BYTES) {
             return NumberLinesStop::line_too_long;
         }
-        // A zero byte makes the file no text, whatever else it holds
-        // (UTF-16, a binary).
-        if (zero_bytes_refused &&
-            bytes.substr(0, text_line.next).find('\0') != std::string_view::npos) {
+        if (zero_bytes_refused && holds_zero_byte(bytes, text_line)) {
             return NumberLinesStop::not_text;
         }
         bool first = true;

@@ -31,16 +31,8 @@ inline std::size_t after_byte_order_mark(std::string_view text) {
     return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-// The 1-based line of the first zero byte of `text`, or 0 where it has none:
-// a file with one is no text, whatever else it holds (UTF-16, a binary).
-inline std::size_t zero_byte_line(std::string_view text) {
-    const std::size_t zero = text.find('\0');
-    if (zero == std::string_view::npos) {
-        return 0;
-    }
-    std::size_t line = 1;
-    for (std::size_t at = text.find('\n'); at < zero; at = text.find('\n', at + 1)) {
-        ++line;
-    }
-    return line;
+// True where `line` of `text`, its line end included, holds a zero byte: a
+// file with one is no text, whatever else it holds (UTF-16, a binary).
+inline bool holds_zero_byte(std::string_view text, const TextLine& line) {
+    return text.substr(line.begin, line.next - line.begin).find('\0') != std::string_view::npos;
 }
