@@ -271,10 +271,6 @@ bool read_slope_rule(const char* text, SlopeRule& rule) {
     return false;
 }
 
-bool is_standard_output(const char* file) { return file != nullptr && std::strcmp(file, "-") == 0; }
-
-// The same test for a file that is read.
-bool is_standard_input(const char* file) { return is_standard_output(file); }
 
 // The order of the derivative that --derivative=K asks for: 0, 1, 2 or 3.
 constexpr int MOST_DERIVATIVE_ORDER = 3;
@@ -283,20 +279,14 @@ bool read_derivative_order(const char* text, int& order) {
     return read_whole(text, order) && order >= 0 && order <= MOST_DERIVATIVE_ORDER;
 }
 
-// The splines by the names --splines takes, one row each, in the order of
-// the output; a spline added to the program is one row more here.
-struct SplineRow {
-    const char* label;
-    SplineName name;
-};
-constexpr SplineRow SPLINE_ROWS[] = {
-    {"S3", SplineName::S3},
-    {"S3H", SplineName::S3H},
-    {"S2", SplineName::S2},
-    {"S3s", SplineName::S3s},
-};
-static_assert(std::size(SPLINE_ROWS) == static_cast<std::size_t>(SplineName::count),
-              "a spline without its row in SPLINE_ROWS");
+// Each spline a run may have, in the order of the output.
+std::vector<SplineName> every_spline_name() {
+    std::vector<SplineName> names;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(SplineName::count); ++i) {
+        names.push_back(static_cast<SplineName>(i));
+    }
+    return names;
+}
 
 // Reads the comma list of --splines into `bits`; a name given twice counts
 // once. False with the first name that is not a spline's in `unknown`.
@@ -307,17 +297,17 @@ bool read_spline_list(const char* text, unsigned& bits, std::string& unknown) {
         const std::size_t end = list.find(',', begin);
         const std::string name =
             list.substr(begin, end == std::string::npos ? end : end - begin);
-        const SplineRow* row = nullptr;
-        for (const SplineRow& candidate : SPLINE_ROWS) {
-            if (name == candidate.label) {
-                row = &candidate;
+        unsigned bit = 0;
+        for (const SplineName candidate : every_spline_name()) {
+            if (name == spline_label(candidate)) {
+                bit = spline_bit(candidate);
             }
         }
-        if (row == nullptr) {
+        if (bit == 0) {
             unknown = name;
             return false;
         }
-        chosen |= spline_bit(row->name);
+        chosen |= bit;
         if (end == std::string::npos) {
             break;
         }
@@ -430,18 +420,18 @@ CommandLine check_combinations(CommandLine line) {
     if (line.decimal_comma && line.csv_file == nullptr) {
         return usage_error(line, UsageError::decimal_comma_without_csv, nullptr);
     }
-    if (is_standard_output(line.csv_file) && is_standard_output(line.json_file)) {
+    if (names_standard_stream(line.csv_file) && names_standard_stream(line.json_file)) {
         return usage_error(line, UsageError::two_standard_outputs, nullptr);
     }
     if (output_to_standard_output(line) && line.action == Action::interactive) {
         return usage_error(line, UsageError::standard_output_needs_grid, nullptr);
     }
-    if (line.at.kind == PointsKind::file && is_standard_input(line.at.file)) {
+    if (line.at.kind == PointsKind::file && names_standard_stream(line.at.file)) {
         // Standard input is read once, by one reader.
-        if (is_standard_input(line.nodes_file)) {
+        if (names_standard_stream(line.nodes_file)) {
             return usage_error(line, UsageError::at_input_with_nodes, nullptr);
         }
-        if (is_standard_input(line.data_file)) {
+        if (names_standard_stream(line.data_file)) {
             return usage_error(line, UsageError::at_input_with_data, nullptr);
         }
         if (line.action == Action::interactive) {
@@ -480,27 +470,18 @@ const char* end_kind_name(EndKind kind) {
     return "second";
 }
 
-const char* spline_label(SplineName name) {
-    for (const SplineRow& row : SPLINE_ROWS) {
-        if (row.name == name) {
-            return row.label;
-        }
-    }
-    return "";
-}
-
 std::vector<SplineName> chosen_splines(unsigned bits) {
     std::vector<SplineName> names;
-    for (const SplineRow& row : SPLINE_ROWS) {
-        if ((bits & spline_bit(row.name)) != 0) {
-            names.push_back(row.name);
+    for (const SplineName name : every_spline_name()) {
+        if (keeps_spline(bits, name)) {
+            names.push_back(name);
         }
     }
     return names;
 }
 
 bool output_to_standard_output(const CommandLine& line) {
-    return is_standard_output(line.csv_file) || is_standard_output(line.json_file);
+    return names_standard_stream(line.csv_file) || names_standard_stream(line.json_file);
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -548,7 +529,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             line.action = Action::version;
             return line;
         case OptionId::plot:
-            if (std::strcmp(value, "-") == 0) {
+            if (names_standard_stream(value)) {
                 // Standard output carries the run itself.
                 return usage_error(line, UsageError::plot_to_standard_output, argument);
             }
@@ -937,3 +918,5 @@ GridRefusal read_typed_grid_value(std::istream& in, GridValue value, Grid& grid)
     }
     return read_grid_value(value, piece.c_str(), grid);
 }
+
+bool names_standard_stream(const char* file) { return file != nullptr && std::strcmp(file, "-") == 0; }

@@ -13,7 +13,6 @@
 #include "messages.h"
 #include "point_list.h"
 #include "sampling.h"
-#include "knots.h"
 
 // The largest node count of the typed grid, at the prompts or as
 // arguments. Only the grid's reader knows it; node sets, tables and the
@@ -91,13 +90,6 @@ struct PointsSource {
     const char* file = nullptr;  // file: its name ("-": standard input)
 };
 
-// The splines --splines chooses among, in the order the output keeps them;
-// each is one bit of CommandLine::splines. S3s, the smoothing spline, only
-// with --smooth.
-enum class SplineName { S3, S3H, S2, S3s, count };
-
-constexpr unsigned spline_bit(SplineName name) { return 1u << static_cast<unsigned>(name); }
-
 // The splines of a run without --splines; with --smooth S3s as well.
 constexpr unsigned ALL_SPLINES = spline_bit(SplineName::S3) | spline_bit(SplineName::S3H) |
                                  spline_bit(SplineName::S2);
@@ -153,11 +145,12 @@ const char* end_kind_name(EndKind kind);
 // The name of a slope rule as --slopes takes it and the data files show it.
 const char* slope_rule_name(SlopeRule rule);
 
-// The label of a spline as --splines takes it and the output shows it.
-const char* spline_label(SplineName name);
-
 // The splines of `bits` (spline_bit()s) in the order the output keeps.
 std::vector<SplineName> chosen_splines(unsigned bits);
+
+// True for "-", which names standard input for a file read and standard
+// output for a file written.
+bool names_standard_stream(const char* file);
 
 // True when standard output carries a data file (--csv - or --json -): the
 // report is then not written.

@@ -76,13 +76,26 @@ SamplePlaces sample_places(const CommandLine& line, RunInput& input) {
     return SamplePlaces::given(input.knots, std::move(*input.at_points));
 }
 
+// The run's splines, and its function where it has one, sampled at its
+// points. False, with the refusal written, where a point of --at or an end
+// of --integral lies outside the nodes.
+bool sample_run(const CommandLine& line, RunInput& input, RunResults& results) {
+    if (!take_at_points(line, input)) {
+        return false;
+    }
+    const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
+    results.samples = sample_splines_at(input.fn, input.knots, results.splines,
+                                        sample_places(line, input), line.derivative,
+                                        line_of_samples.progress());
+    return true;
+}
+
 // The refusal of a run whose function or a derivative is undefined at the
 // point `undefined`, or whose values leave the doubles.
 void refuse_values(const Function& fn, const UndefinedPoint& undefined) {
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
     if (undefined.seen && !overflows_at(fn, undefined.x, undefined.order)) {
         print_error(Message::UNDEFINED_AT,
-                    {plain(ORDER_NAMES[undefined.order]), plain(exact_text(undefined.x))});
+                    {plain(order_name(undefined.order)), plain(exact_text(undefined.x))});
     } else {
         print_error(Message::OUT_OF_RANGE);
     }
@@ -114,15 +127,11 @@ int compute_function_run(const CommandLine& line, RunInput& input, RunResults& r
         print_error(Message::OUT_OF_SCALE);
         return EXIT_REFUSED;
     }
-    if (!take_at_points(line, input)) {
-        return EXIT_REFUSED;
-    }
     // Splines that could not be built leave the function alone to be
     // sampled at the points, for the record of where it is undefined.
-    const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-    results.samples = sample_splines_at(&fn, input.knots, results.splines,
-                                        sample_places(line, input), line.derivative,
-                                        line_of_samples.progress());
+    if (!sample_run(line, input, results)) {
+        return EXIT_REFUSED;
+    }
     merge_undefined(undefined, results.samples.undefined);
     if (fault != SamplingFault::none || !samples_finite(results.samples) || undefined.seen) {
         refuse_values(fn, undefined);
@@ -165,7 +174,7 @@ int compute_table_run(const CommandLine& line, RunInput& input, RunResults& resu
     // The smoothing spline first: its search's storage is given back before
     // the other splines take theirs. Left out by --splines, it is not made at all.
     std::optional<splines::PiecewisePolynomial> smoothed;
-    if (line.smooth != SmoothChoice::none && (line.splines & spline_bit(SplineName::S3s)) != 0 &&
+    if (line.smooth != SmoothChoice::none && keeps_spline(line.splines, SplineName::S3s) &&
         !smooth_table(line, input.knots, table, smoothed, results.smoothing)) {
         return EXIT_REFUSED;
     }
@@ -178,15 +187,12 @@ int compute_table_run(const CommandLine& line, RunInput& input, RunResults& resu
         return EXIT_REFUSED;
     }
     if (smoothed) {
-        results.splines.push_back({"S3s", Message::SMOOTHING_HEADER, std::move(*smoothed)});
+        results.splines.push_back(
+            {spline_label(SplineName::S3s), Message::SMOOTHING_HEADER, std::move(*smoothed)});
     }
-    if (!take_at_points(line, input)) {
+    if (!sample_run(line, input, results)) {
         return EXIT_REFUSED;
     }
-    const ProgressLine line_of_samples(Message::PROGRESS_SAMPLES, is_terminal(stderr));
-    results.samples = sample_splines_at(nullptr, input.knots, results.splines,
-                                        sample_places(line, input), line.derivative,
-                                        line_of_samples.progress());
     if (!samples_finite(results.samples)) {
         print_error(Message::DATA_OUT_OF_RANGE);
         return EXIT_REFUSED;

@@ -1,11 +1,9 @@
 #include "output_files.h"
 
-#include <cstring>
 #include <iostream>
 #include <optional>
 
 #include "console.h"
-#include "file_fault_reason.h"
 #include "messages.h"
 #include "output_target.h"
 #include "progress_line.h"
@@ -58,8 +56,51 @@ void name_output_files(const CommandLine& line, OutputFiles& files) {
                 Message::PROGRESS_JSON};
 }
 
+// The message that tells the reason for `fault`, to follow the file's name;
+// none where there is no reason to tell (FileFault::other, none).
+std::optional<Message> file_fault_reason(FileFault fault) {
+    switch (fault) {
+    case FileFault::empty_name:
+        return Message::FILE_REASON_EMPTY_NAME;
+    case FileFault::no_folder:
+        return Message::FILE_REASON_NO_FOLDER;
+    case FileFault::is_folder:
+        return Message::FILE_REASON_IS_FOLDER;
+    case FileFault::no_permission:
+        return Message::FILE_REASON_NO_PERMISSION;
+    case FileFault::folder_closed:
+        return Message::FILE_REASON_FOLDER_CLOSED;
+    case FileFault::no_new_files:
+        return Message::FILE_REASON_NO_NEW_FILES;
+    case FileFault::read_only:
+        return Message::FILE_REASON_READ_ONLY;
+    case FileFault::no_space:
+        return Message::FILE_REASON_NO_SPACE;
+    case FileFault::too_large:
+        return Message::FILE_REASON_TOO_LARGE;
+    case FileFault::no_reader:
+        return Message::FILE_REASON_NO_READER;
+    case FileFault::no_terminal:
+        return Message::FILE_REASON_NO_TERMINAL;
+    case FileFault::no_device:
+        return Message::FILE_REASON_NO_DEVICE;
+    case FileFault::io_error:
+        return Message::FILE_REASON_IO_ERROR;
+    case FileFault::link_loop:
+        return Message::FILE_REASON_LINK_LOOP;
+    case FileFault::name_too_long:
+        return Message::FILE_REASON_NAME_TOO_LONG;
+    case FileFault::standard_output:
+        return Message::FILE_REASON_STANDARD_OUTPUT;
+    case FileFault::none:
+    case FileFault::other:
+        break;
+    }
+    return std::nullopt;
+}
+
 // A file of its own, not standard output.
-bool named(const char* path) { return path != nullptr && std::strcmp(path, "-") != 0; }
+bool named(const char* path) { return path != nullptr && !names_standard_stream(path); }
 
 // Tells that an output file `path` could not be made or written (the
 // message `plain_form`, or `reasoned_form` with the reason for `fault`).
@@ -77,7 +118,7 @@ void report_file_fault(Message plain_form, Message reasoned_form, const char* pa
 // with its message written, when it could not be.
 bool write_data_file(const OutputFile& file, const RunRecord& record) {
     const int workers = data_file_threads();
-    if (std::strcmp(file.path, "-") == 0) {
+    if (names_standard_stream(file.path)) {
         // A terminal that shows the file itself gets no progress line over it.
         const ProgressLine line(file.stage, is_terminal(stderr) && !is_terminal(stdout));
         std::cout.flush();
@@ -137,18 +178,19 @@ bool output_files_usable(const CommandLine& line) {
 bool write_output_files(const CommandLine& line, const std::string& picture,
                         const RunRecord& record) {
     bool written = true;
-    if (line.plot_file != nullptr) {
-        const FileFault fault = write_output_target(line.plot_file, picture.data(), picture.size());
-        if (fault != FileFault::none) {
-            report_file_fault(Message::PLOT_NOT_WRITTEN, Message::PLOT_NOT_WRITTEN_BECAUSE,
-                              line.plot_file, fault);
-            written = false;
-        }
-    }
     OutputFiles files;
     name_output_files(line, files);
     for (const OutputFile& file : files) {
-        if (file.write != nullptr && file.path != nullptr && !write_data_file(file, record)) {
+        if (file.path == nullptr) {
+            continue;
+        }
+        if (file.write != nullptr) {
+            written = write_data_file(file, record) && written;
+            continue;
+        }
+        const FileFault fault = write_output_target(file.path, picture.data(), picture.size());
+        if (fault != FileFault::none) {
+            report_file_fault(file.not_written, file.not_written_because, file.path, fault);
             written = false;
         }
     }

@@ -17,10 +17,10 @@ PlotTexts plot_texts(Language language) {
     t.residuals_subtitle = text(Message::PICTURE_RESIDUALS_SUBTITLE);
     t.list_and = text(Message::PICTURE_LIST_AND);
     t.legend_function = text(Message::PICTURE_LEGEND_FUNCTION);
-    t.legend_splines = {{"S3", text(Message::PICTURE_LEGEND_S3)},
-                        {"S3H", text(Message::PICTURE_LEGEND_S3H)},
-                        {"S2", text(Message::PICTURE_LEGEND_S2)},
-                        {"S3s", text(Message::PICTURE_LEGEND_S3S)}};
+    t.legend_splines = {{spline_label(SplineName::S3), text(Message::PICTURE_LEGEND_S3)},
+                        {spline_label(SplineName::S3H), text(Message::PICTURE_LEGEND_S3H)},
+                        {spline_label(SplineName::S2), text(Message::PICTURE_LEGEND_S2)},
+                        {spline_label(SplineName::S3s), text(Message::PICTURE_LEGEND_S3S)}};
     t.legend_nodes = text(Message::PICTURE_LEGEND_NODES);
     t.legend_data = text(Message::PICTURE_LEGEND_DATA);
     t.legend_samples = text(Message::PICTURE_LEGEND_SAMPLES);

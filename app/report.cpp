@@ -10,6 +10,11 @@
 #include "console.h"
 #include "report_text.h"
 
+const char* order_name(int order) {
+    static const char* const NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
+    return NAMES[order];
+}
+
 std::string exact_text(double x) {
     if (x == 0) {
         return std::signbit(x) ? "-0" : "0";  // whatever the C library makes of it
@@ -78,9 +83,8 @@ void print_row_status(const OrderRow& row) {
     case RowStatus::undefined:
         break;
     }
-    static const char* const ORDER_NAMES[] = {"f(x)", "f'(x)", "f''(x)", "f'''(x)"};
     print_message(Message::ORDERS_UNDEFINED_ROW,
-                  {plain(ORDER_NAMES[row.where.order]), plain(exact_text(row.where.x))});
+                  {plain(order_name(row.where.order)), plain(exact_text(row.where.x))});
 }
 
 // The most bytes of a row of the matrices: "(", at most four fields each
@@ -218,6 +222,18 @@ void print_matrices(ReportText& out, const Knots& knots, const SplineList& splin
     out.text("\n");
 }
 
+// A line per spline: its label, `mark` and value(s), s the spline's index.
+template <std::size_t N, class Value>
+void spline_lines(ReportText& out, const SplineList& splines, const char (&mark)[N], Value value) {
+    GeneralNumbers numbers;
+    char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
+    for (std::size_t s = 0; s < splines.size(); ++s) {
+        at = put(put_label(at, splines[s].label), mark);
+        at = put(numbers.write(at, value(s)), "\n");
+    }
+    out.done(at);
+}
+
 // The mean block, after the points of a run with a function.
 void print_means(ReportText& out, const SplineList& splines, const Samples& sweep) {
     out.message(Message::MEAN_ERROR_HEADER);
@@ -225,13 +241,7 @@ void print_means(ReportText& out, const SplineList& splines, const Samples& swee
         out.message(Message::NO_SAMPLE_POINTS);
         return;
     }
-    GeneralNumbers numbers;
-    char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
-    for (std::size_t s = 0; s < splines.size(); ++s) {
-        at = put(put_label(at, splines[s].label), "e=");
-        at = put(numbers.write(at, sweep.means[s]), "\n");
-    }
-    out.done(at);
+    spline_lines(out, splines, "e=", [&](std::size_t s) { return sweep.means[s]; });
 }
 
 // Writes two blanks, then the `size` bytes of `text` right-aligned in
@@ -373,20 +383,16 @@ void print_run_table(const Knots& knots, const SplineList& splines, const Sample
 void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
     print_message(Message::INTEGRAL_HEADER,
                   {plain(exact_text(integrals.a)), plain(exact_text(integrals.b))});
-    const auto number = [](double x) {
-        char text[REPORT_NUMBER_MOST];
-        return std::string(text, write_general(text, x));
-    };
     if (integrals.has_function) {
         const Integral& F = integrals.F;
         switch (F.fault) {
         case QuadratureFault::none:
-            print_message(Message::INTEGRAL_F, {plain(number(F.value)), plain(number(F.error))});
+            print_message(Message::INTEGRAL_F, {general(F.value), general(F.error)});
             break;
         case QuadratureFault::not_converged:
             print_message(Message::INTEGRAL_F_NOT_CONVERGED,
-                          {plain(number(F.value)), plain(number(F.tolerance)),
-                           plain(number(F.error)), plain(exact_text(F.where))});
+                          {general(F.value), general(F.tolerance),
+                           general(F.error), plain(exact_text(F.where))});
             break;
         case QuadratureFault::not_finite:
             print_message(Message::INTEGRAL_F_NOT_FINITE, {plain(exact_text(F.where))});
@@ -397,19 +403,11 @@ void print_integrals(const RunIntegrals& integrals, const SplineList& splines) {
         }
     }
     ReportText out;
-    GeneralNumbers numbers;
-    const auto lines = [&](const auto& value) {
-        char* at = out.room(splines.size() * (REPORT_NUMBER_MOST + 24));
-        for (std::size_t s = 0; s < splines.size(); ++s) {
-            at = put(put_label(at, splines[s].label), "=");
-            at = put(numbers.write(at, value(s)), "\n");
-        }
-        out.done(at);
-    };
-    lines([&](std::size_t s) { return integrals.S[s]; });
+    spline_lines(out, splines, "=", [&](std::size_t s) { return integrals.S[s]; });
     if (integrals.has_F()) {
         out.message(Message::INTEGRAL_DIFFERENCE_HEADER);
-        lines([&](std::size_t s) { return integrals.F.value - integrals.S[s]; });
+        spline_lines(out, splines, "=",
+                     [&](std::size_t s) { return integrals.F.value - integrals.S[s]; });
     }
 }
 

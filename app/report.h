@@ -58,3 +58,7 @@ void print_order_study(double a, double b, const SplineList& list,
 // many more as it takes to read back as x itself: a point named in a
 // message must be that point, not a neighbour.
 std::string exact_text(double x);
+
+// The name of f's derivative of `order` (0 to 3) as the messages write it:
+// "f(x)", "f'(x)", "f''(x)", "f'''(x)".
+const char* order_name(int order);

@@ -57,8 +57,6 @@ public:
     ReportText& text(const char (&literal)[N]) {
         return text(literal, N - 1);
     }
-    // A name held as a pointer (a spline's label).
-    ReportText& name(const char* s) { return text(s, std::strlen(s)); }
 
     // Message `id` (one without placeholders) as print_text writes it, in
     // its place among the text.

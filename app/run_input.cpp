@@ -128,6 +128,20 @@ bool read_at_points(const PointsSource& at, std::vector<double>& points) {
     return read_point_file(at.file, points);
 }
 
+// The points of --at into `input`, unless they were read before. False
+// when a refusal was written.
+bool read_points_once(const CommandLine& line, RunInput& input) {
+    if (input.at_points) {
+        return true;
+    }
+    std::vector<double> points;
+    if (!read_at_points(line.at, points)) {
+        return false;
+    }
+    input.at_points = std::move(points);
+    return true;
+}
+
 // False, with the refusal of the first point of --at or end of --integral
 // outside [x_0, x_{n-1}] written, unless --extrapolate lets them out.
 bool points_within_nodes(const CommandLine& line, const std::vector<double>& at_points,
@@ -172,14 +186,7 @@ int read_given_input(const CommandLine& line, RunInput& input) {
         return status;
     }
     // Where the grid is typed, a file of points is read before the prompts.
-    if (input.at_prompts) {
-        std::vector<double> points;
-        if (!read_at_points(line.at, points)) {
-            return EXIT_REFUSED;
-        }
-        input.at_points = std::move(points);
-    }
-    return EXIT_SUCCESS;
+    return !input.at_prompts || read_points_once(line, input) ? EXIT_SUCCESS : EXIT_REFUSED;
 }
 
 int complete_input(const CommandLine& line, RunInput& input) {
@@ -198,12 +205,6 @@ int complete_input(const CommandLine& line, RunInput& input) {
 // Elsewhere the points are read once the splines are built, so that they do
 // not add to the memory the builders' work arrays take at their height.
 bool take_at_points(const CommandLine& line, RunInput& input) {
-    if (!input.at_points) {
-        std::vector<double> points;
-        if (!read_at_points(line.at, points)) {
-            return false;
-        }
-        input.at_points = std::move(points);
-    }
-    return points_within_nodes(line, *input.at_points, input.knots);
+    return read_points_once(line, input) &&
+           points_within_nodes(line, *input.at_points, input.knots);
 }

@@ -13,7 +13,7 @@
 #include "report.h"
 
 MessageArgument input_file_argument(const char* file) {
-    return std::string(file) == "-" ? message_argument(Message::STANDARD_INPUT_NAME)
+    return names_standard_stream(file) ? message_argument(Message::STANDARD_INPUT_NAME)
                                     : as_file_name(file);
 }
 
@@ -193,46 +193,46 @@ bool check_nodes(const std::vector<double>& x) {
     return false;
 }
 
-bool read_node_file(const char* file, std::vector<double>& x) {
-    const InputFile input(file);
-    if (input.fault() != InputFault::none) {
-        refuse_input(file, input.fault());
-        return false;
-    }
-    LineReader lines(input.get());
-    NodesError err;
-    const bool read = read_nodes(lines, x, err);
-    // A read that failed left the nodes short, whatever they made.
-    if (lines.fault() != InputFault::none) {
-        refuse_input(file, lines.fault());
-        return false;
-    }
-    if (!read) {
-        refuse_nodes(file, err);
-        return false;
-    }
-    return check_nodes(x);
-}
+namespace {
 
-bool read_point_file(const char* file, std::vector<double>& points) {
+// Opens `file` and has `read(lines, err)` read it line by line; false, with
+// the refusal written, where the file cannot be opened or read to its end
+// (a read that failed left what it read short, whatever it made) or
+// where `read` found a fault, which `refuse(file, err)` tells.
+template <class Error, class Read, class Refuse>
+bool read_input_file(const char* file, Read read, Refuse refuse) {
     const InputFile input(file);
     if (input.fault() != InputFault::none) {
         refuse_input(file, input.fault());
         return false;
     }
     LineReader lines(input.get());
-    PointsError err;
-    const bool read = read_points(lines, points, err);
-    // A read that failed left the points short, whatever they made.
+    Error err;
+    const bool taken = read(lines, err);
     if (lines.fault() != InputFault::none) {
         refuse_input(file, lines.fault());
         return false;
     }
-    if (!read) {
-        refuse_points(file, err);
+    if (!taken) {
+        refuse(file, err);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool read_node_file(const char* file, std::vector<double>& x) {
+    return read_input_file<NodesError>(
+               file, [&](LineReader& lines, NodesError& err) { return read_nodes(lines, x, err); },
+               refuse_nodes) &&
+           check_nodes(x);
+}
+
+bool read_point_file(const char* file, std::vector<double>& points) {
+    return read_input_file<PointsError>(
+        file, [&](LineReader& lines, PointsError& err) { return read_points(lines, points, err); },
+        refuse_points);
 }
 
 bool read_data_file(const CommandLine& line, Table& table, int& status) {
@@ -249,20 +249,10 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
         return false;
     }
     choice.has_weights = line.weights != nullptr;
-    const InputFile input(line.data_file);
-    if (input.fault() != InputFault::none) {
-        refuse_input(line.data_file, input.fault());
-        return false;
-    }
-    LineReader lines(input.get());
-    TableError err;
-    const bool read = read_table(lines, choice, table, err);
-    if (lines.fault() != InputFault::none) {
-        refuse_input(line.data_file, lines.fault());
-        return false;
-    }
-    if (!read) {
-        refuse_table(line.data_file, err);
+    const auto read = [&](LineReader& lines, TableError& err) {
+        return read_table(lines, choice, table, err);
+    };
+    if (!read_input_file<TableError>(line.data_file, read, refuse_table)) {
         return false;
     }
     if (line.ends == EndKind::clamped && !table.has_slopes) {
@@ -280,7 +270,7 @@ bool read_data_file(const CommandLine& line, Table& table, int& status) {
 }
 
 void print_data_source(const CommandLine& line, const Table& table) {
-    const MessageArgument name = std::string(line.data_file) == "-"
+    const MessageArgument name = names_standard_stream(line.data_file)
                                      ? message_argument(Message::STANDARD_INPUT_NAME)
                                      : as_typed_whole(line.data_file);
     const MessageArgument x = column_argument(table.x_column);

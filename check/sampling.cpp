@@ -109,15 +109,10 @@ splines::CubicEnds cubic_ends(EndKind kind, double left, double right) {
     return splines::CubicEnds::periodic();
 }
 
-// The places of the run's splines in the usual order, as `chosen` counts them.
-constexpr unsigned CUBIC = 0;
-constexpr unsigned HERMITE = 1;
-constexpr unsigned PARABOLIC = 2;
-
 // The highest degree among the splines `chosen` keeps: the scale the
 // values and widths are judged by.
 int highest_degree(unsigned chosen) {
-    return keeps_spline(chosen, CUBIC) || keeps_spline(chosen, HERMITE) ? 3 : 2;
+    return keeps_spline(chosen, SplineName::S3) || keeps_spline(chosen, SplineName::S3H) ? 3 : 2;
 }
 
 }  // namespace
@@ -160,13 +155,13 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         return SamplingFault::out_of_scale;
     }
     try {
-        if (keeps_spline(chosen, CUBIC)) {
-            list.push_back({"S3", Message::CUBIC_HEADER,
+        if (keeps_spline(chosen, SplineName::S3)) {
+            list.push_back({spline_label(SplineName::S3), Message::CUBIC_HEADER,
                             splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
         }
-        if (keeps_spline(chosen, HERMITE)) {
+        if (keeps_spline(chosen, SplineName::S3H)) {
             list.push_back(
-                {"S3H", Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
+                {spline_label(SplineName::S3H), Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
         }
         // The parabolic spline takes the first slope only; the others make
         // room for it.
@@ -174,8 +169,8 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         release(s.d);
         release(s.formed.slope_left);
         release(s.formed.slope_right);
-        if (keeps_spline(chosen, PARABOLIC)) {
-            list.push_back({"S2", Message::PARABOLIC_HEADER,
+        if (keeps_spline(chosen, SplineName::S2)) {
+            list.push_back({spline_label(SplineName::S2), Message::PARABOLIC_HEADER,
                             splines::parabolic_on_pieces(s.pieces, start_slope)});
         }
     } catch (const std::range_error&) {
@@ -201,18 +196,18 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                                     : splines::parabola_slopes(knots.x(), y);
         }
         const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-        if (keeps_spline(chosen, CUBIC)) {
-            list.push_back({"S3", Message::CUBIC_HEADER,
+        if (keeps_spline(chosen, SplineName::S3)) {
+            list.push_back({spline_label(SplineName::S3), Message::CUBIC_HEADER,
                             splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
         }
-        if (keeps_spline(chosen, HERMITE)) {
-            list.push_back({"S3H", Message::HERMITE_HEADER,
+        if (keeps_spline(chosen, SplineName::S3H)) {
+            list.push_back({spline_label(SplineName::S3H), Message::HERMITE_HEADER,
                             splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
         }
         const double start_slope = d.front();
         release(estimated);
-        if (keeps_spline(chosen, PARABOLIC)) {
-            list.push_back({"S2", Message::PARABOLIC_HEADER,
+        if (keeps_spline(chosen, SplineName::S2)) {
+            list.push_back({spline_label(SplineName::S2), Message::PARABOLIC_HEADER,
                             splines::parabolic_on_pieces(pieces, start_slope)});
         }
     } catch (const std::range_error&) {

@@ -23,12 +23,27 @@ using SplineList = std::vector<NamedSpline>;
 // and the study hold this many values.
 constexpr std::size_t MOST_SPLINES = 8;
 
-// Which splines a run builds: bit i stands for the i-th of the run's usual
-// order (S3, S3H, S2), the bits of --splines. A builder leaves the others
-// out of its list.
+// The splines a run may have, in the order the output keeps them. S3s, the
+// smoothing spline, is a table's only, with --smooth.
+enum class SplineName { S3, S3H, S2, S3s, count };
+
+// The name of each, as the output shows it and --splines takes it.
+constexpr const char* SPLINE_LABELS[] = {"S3", "S3H", "S2", "S3s"};
+static_assert(sizeof SPLINE_LABELS / sizeof SPLINE_LABELS[0] ==
+                  static_cast<std::size_t>(SplineName::count),
+              "a spline without its label");
+
+constexpr const char* spline_label(SplineName name) {
+    return SPLINE_LABELS[static_cast<std::size_t>(name)];
+}
+
+// Which splines a run builds, as bits: spline_bit(name) for each (the bits
+// of --splines). A builder leaves the others out of its list.
+constexpr unsigned spline_bit(SplineName name) { return 1u << static_cast<unsigned>(name); }
+
 constexpr unsigned EVERY_SPLINE = ~0u;
 
-// True when `chosen` keeps the spline at `position` of the usual order.
-constexpr bool keeps_spline(unsigned chosen, unsigned position) {
-    return ((chosen >> position) & 1u) != 0;
+// True when `chosen` keeps the spline `name`.
+constexpr bool keeps_spline(unsigned chosen, SplineName name) {
+    return (chosen & spline_bit(name)) != 0;
 }

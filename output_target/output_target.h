@@ -68,4 +68,6 @@ using ContentProducer = std::function<void(const ChunkWriter& write)>;
 FileFault write_output_target(const char* path, const ContentProducer& produce);
 
 // write_output_target for content already made: `size` bytes from `data`.
-FileFault write_output_target(const char* path, const char* data, std::size_t size);
+inline FileFault write_output_target(const char* path, const char* data, std::size_t size) {
+    return write_output_target(path, [&](const ChunkWriter& write) { write(data, size); });
+}

@@ -328,6 +328,3 @@ FileFault write_output_target(const char* path, const ContentProducer& produce) 
     return fault;
 }
 
-FileFault write_output_target(const char* path, const char* data, std::size_t size) {
-    return write_output_target(path, [&](const ChunkWriter& write) { write(data, size); });
-}
