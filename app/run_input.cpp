@@ -94,8 +94,7 @@ GridRefusal read_grid_at_prompts(Grid& grid) {
 bool place_grid_nodes(const CommandLine& line, RunInput& input) {
     switch (input.kind) {
     case InputKind::uniform_grid:
-        input.knots =
-            line.function.closed_sin ? formed_knots(input.grid) : grid_knots(input.grid);
+        input.knots = uniform_knots(line.function, input.grid);
         return true;
     case InputKind::chebyshev_nodes:
         input.knots = node_set_knots(chebyshev_nodes(input.grid));

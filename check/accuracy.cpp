@@ -19,8 +19,12 @@ std::size_t bisect(const std::vector<double>& nodes, double x, std::size_t lo, s
     return lo;
 }
 
-}  // namespace
-
+// The piece that evaluates x, as splines::PiecewisePolynomial::piece_of
+// gives it: the last i with x_i <= x, kept to 0 .. pieces - 1 (so a point
+// beyond the nodes takes the end piece). The search starts from the piece
+// `hint` and widens by doubling steps before it bisects: O(log d) for a
+// point d pieces away, so points in order take one merge pass in all and
+// points in any order O(log n) each.
 std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint) {
     const std::size_t last = nodes.size() - 2;  // the last piece
     std::size_t lo = hint < last ? hint : last;
@@ -48,6 +52,9 @@ std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t h
     return bisect(nodes, x, lo, hi);
 }
 
+// Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
+// or -1 if x lies in none of them. Every comparison is made afresh, in
+// increasing order.
 int find_interval(const Knots& knots, double x, std::size_t from) {
     const std::vector<double>& nodes = knots.x();
     for (std::size_t pos = from; pos < knots.pieces(); ++pos) {
@@ -57,6 +64,8 @@ int find_interval(const Knots& knots, double x, std::size_t from) {
     }
     return -1;
 }
+
+}  // namespace
 
 SamplePlaces::SamplePlaces(const Knots& knots, const Grid* walk) : on_walk_(walk != nullptr) {
     if (walk == nullptr) {

@@ -28,19 +28,6 @@ struct SamplePlace {
     std::size_t piece;
 };
 
-// The piece that evaluates x, as splines::PiecewisePolynomial::piece_of
-// gives it: the last i with x_i <= x, kept to 0 .. pieces - 1 (so a point
-// beyond the nodes takes the end piece). The search starts from the piece
-// `hint` and widens by doubling steps before it bisects: O(log d) for a
-// point d pieces away, so points in order take one merge pass in all and
-// points in any order O(log n) each.
-std::size_t piece_near(const std::vector<double>& nodes, double x, std::size_t hint);
-
-// Index of the first piece pos >= `from` with x_pos <= x < right_end(pos),
-// or -1 if x lies in none of them. Every comparison is made afresh, in
-// increasing order. From 0 it is the first piece of all that holds x.
-int find_interval(const Knots& knots, double x, std::size_t from = 0);
-
 // The piece of each of a run's given points: 32 bits each where the
 // pieces' count allows, half the memory of a size_t.
 class GivenPieces {

@@ -8,10 +8,14 @@ Knots formed_knots(const Grid& grid) {
     for (std::size_t i = 0; i + 1 < n; ++i) {
         x[i] = node_position(static_cast<int>(i), grid.h, grid.x0);
     }
-    x[n - 1] = (static_cast<double>(grid.N) * grid.h + grid.x0) - grid.h;
+    x[n - 1] = sweep_end(grid) - grid.h;
     Knots knots = node_set_knots(std::move(x));
     knots.formed = grid;
     return knots;
+}
+
+Knots uniform_knots(const Function& fn, const Grid& grid) {
+    return fn.closed_sin ? formed_knots(grid) : grid_knots(grid);
 }
 
 FormedSamples sample_formed_grid(const Function& fn, const Knots& knots, UndefinedPoint& undefined) {

@@ -16,6 +16,10 @@
 // grid (Knots::formed).
 Knots formed_knots(const Grid& grid);
 
+// The knots of a uniform grid for `fn`: the formed ones for the built-in
+// sin x, the grid's nodes for any other function.
+Knots uniform_knots(const Function& fn, const Grid& grid);
+
 // The function sampled at the formed points, per piece i: the values and
 // slopes at x_i and at x_i + h, and for an inner node i the value at
 // x_{i-1} + 2h (ahead[0] is unused); the widths, h each. Where the cubic's

@@ -227,7 +227,7 @@ std::vector<OrderRow> study_orders(const Function& fn, const Grid* grid, const K
                 row.status = RowStatus::grid_refused;
                 continue;
             }
-            evaluate_row(fn, fn.closed_sin ? formed_knots(refined) : grid_knots(refined), kind,
+            evaluate_row(fn, uniform_knots(fn, refined), kind,
                          chosen, workers, watch, after_out_of_memory, row);
             continue;
         }

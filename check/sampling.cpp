@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include <splines/builders.h>
@@ -109,6 +108,30 @@ splines::CubicEnds cubic_ends(EndKind kind, double left, double right) {
     return splines::CubicEnds::periodic();
 }
 
+// The splines `chosen` keeps on `pieces`, into `list` in the run's order:
+// the cubic with `ends`, the Hermite with the slopes `dl` and `dr` at each
+// piece's left and right, the parabolic from `start_slope`. The parabolic
+// spline takes no other slope: `make_room()` gives theirs back before it is
+// built. Throws std::range_error as the builders do.
+template <class MakeRoom>
+void push_splines(SplineList& list, unsigned chosen, const splines::PieceValues& pieces,
+                  const splines::CubicEnds& ends, const double* dl, const double* dr,
+                  double start_slope, MakeRoom make_room) {
+    if (keeps_spline(chosen, SplineName::S3)) {
+        list.push_back({spline_label(SplineName::S3), Message::CUBIC_HEADER,
+                        splines::cubic_on_pieces(pieces, ends)});
+    }
+    if (keeps_spline(chosen, SplineName::S3H)) {
+        list.push_back({spline_label(SplineName::S3H), Message::HERMITE_HEADER,
+                        splines::hermite_on_pieces(pieces, dl, dr)});
+    }
+    make_room();
+    if (keeps_spline(chosen, SplineName::S2)) {
+        list.push_back({spline_label(SplineName::S2), Message::PARABOLIC_HEADER,
+                        splines::parabolic_on_pieces(pieces, start_slope)});
+    }
+}
+
 // The highest degree among the splines `chosen` keeps: the scale the
 // values and widths are judged by.
 int highest_degree(unsigned chosen) {
@@ -155,24 +178,13 @@ SamplingFault build_function_splines(const Function& fn, const Knots& knots, End
         return SamplingFault::out_of_scale;
     }
     try {
-        if (keeps_spline(chosen, SplineName::S3)) {
-            list.push_back({spline_label(SplineName::S3), Message::CUBIC_HEADER,
-                            splines::cubic_on_pieces(s.pieces, cubic_ends(kind, ends[0], ends[1]))});
-        }
-        if (keeps_spline(chosen, SplineName::S3H)) {
-            list.push_back(
-                {spline_label(SplineName::S3H), Message::HERMITE_HEADER, splines::hermite_on_pieces(s.pieces, s.dl, s.dr)});
-        }
-        // The parabolic spline takes the first slope only; the others make
-        // room for it.
         const double start_slope = knots.is_formed() ? s.formed.start_slope : s.dl[0];
-        release(s.d);
-        release(s.formed.slope_left);
-        release(s.formed.slope_right);
-        if (keeps_spline(chosen, SplineName::S2)) {
-            list.push_back({spline_label(SplineName::S2), Message::PARABOLIC_HEADER,
-                            splines::parabolic_on_pieces(s.pieces, start_slope)});
-        }
+        push_splines(list, chosen, s.pieces, cubic_ends(kind, ends[0], ends[1]), s.dl, s.dr,
+                     start_slope, [&] {
+                         release(s.d);
+                         release(s.formed.slope_left);
+                         release(s.formed.slope_right);
+                     });
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;
@@ -196,20 +208,8 @@ SamplingFault build_data_splines(const Knots& knots, const std::vector<double>& 
                                                     : splines::parabola_slopes(knots.x(), y);
         }
         const std::vector<double>& d = dy != nullptr ? *dy : estimated;
-        if (keeps_spline(chosen, SplineName::S3)) {
-            list.push_back({spline_label(SplineName::S3), Message::CUBIC_HEADER,
-                            splines::cubic_on_pieces(pieces, cubic_ends(kind, d.front(), d.back()))});
-        }
-        if (keeps_spline(chosen, SplineName::S3H)) {
-            list.push_back({spline_label(SplineName::S3H), Message::HERMITE_HEADER,
-                            splines::hermite_on_pieces(pieces, d.data(), d.data() + 1)});
-        }
-        const double start_slope = d.front();
-        release(estimated);
-        if (keeps_spline(chosen, SplineName::S2)) {
-            list.push_back({spline_label(SplineName::S2), Message::PARABOLIC_HEADER,
-                            splines::parabolic_on_pieces(pieces, start_slope)});
-        }
+        push_splines(list, chosen, pieces, cubic_ends(kind, d.front(), d.back()), d.data(),
+                     d.data() + 1, d.front(), [&] { release(estimated); });
     } catch (const std::range_error&) {
         list.clear();
         return SamplingFault::out_of_range;

@@ -153,8 +153,8 @@ Jet3 power_variable(const Jet3& a, const Jet3& b) {
     const double L = std::log(a.v);
     const double q = a.d1 / a.v;
     const double h1 = b.d1 * L + b.v * q;
-    const double h2 = b.d2 * L + 2.0 * b.d1 * q + b.v * (a.d2 / a.v - q * q);
     const double L2 = a.d2 / a.v - q * q;
+    const double h2 = b.d2 * L + 2.0 * b.d1 * q + b.v * L2;
     const double L3 = a.d3 / a.v - 3.0 * q * (a.d2 / a.v) + 2.0 * q * q * q;
     const double h3 = b.d3 * L + 3.0 * b.d2 * q + 3.0 * b.d1 * L2 + b.v * L3;
     return {w, w * h1, w * (h2 + h1 * h1), w * (h3 + 3.0 * h1 * h2 + h1 * h1 * h1)};

@@ -25,7 +25,7 @@ bool nodes_increase(const Grid& grid) {
         previous = x;
     }
     const double last = node_position(grid.N - 1, grid.h, grid.x0);
-    const double formed_last = (static_cast<double>(grid.N) * grid.h + grid.x0) - grid.h;
+    const double formed_last = sweep_end(grid) - grid.h;
     return last > previous && formed_last > previous;
 }
 

@@ -167,17 +167,20 @@ void json_by_spline(ChunkedText& out, const SplineList& list, const double* v, c
 // Nodes per line of the "nodes" array.
 constexpr std::size_t NODES_PER_LINE = 10;
 
-template <class Out>
-void json_node(Out& out, const Knots& knots, std::size_t i) {
-    out.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
-    out.number(knots.x()[i]);
+// The numbers of `v`, NODES_PER_LINE to a line, each line indented.
+void json_number_lines(ChunkedText& out, const std::vector<double>& v, int workers,
+                       RowCount& rows) {
+    write_rows(out, v.size(), FIELD_MOST, workers, rows, [&] {
+        return [&](auto& text, std::size_t i) {
+            text.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
+            text.number(v[i]);
+        };
+    });
 }
 
 void json_nodes(ChunkedText& out, const Knots& knots, int workers, RowCount& rows) {
     out.text("  \"nodes\": [");
-    write_rows(out, knots.x().size(), FIELD_MOST, workers, rows, [&] {
-        return [&](auto& text, std::size_t i) { json_node(text, knots, i); };
-    });
+    json_number_lines(out, knots.x(), workers, rows);
     out.text("\n  ],\n");
 }
 
@@ -253,12 +256,7 @@ void json_samples(ChunkedText& out, const RunRecord& record, int workers, RowCou
 void json_residuals(ChunkedText& out, const std::vector<double>& residuals, int workers,
                     RowCount& rows) {
     out.text(",\n  \"residuals\": [");
-    write_rows(out, residuals.size(), FIELD_MOST, workers, rows, [&] {
-        return [&](auto& text, std::size_t i) {
-            text.text(i == 0 ? "\n    " : i % NODES_PER_LINE == 0 ? ",\n    " : ", ");
-            text.number(residuals[i]);
-        };
-    });
+    json_number_lines(out, residuals, workers, rows);
     out.text("\n  ]");
 }
 

@@ -62,7 +62,7 @@ inline BuiltRun build_run(const Knots& knots, const Grid* walk, const Function& 
 // The knots of the uniform `grid` as the driver makes them: the formed
 // points for the built-in sin x, one node array for a typed function.
 inline Knots run_knots(const Grid& grid, const Function& fn = sine()) {
-    return fn.closed_sin ? formed_knots(grid) : grid_knots(grid);
+    return uniform_knots(fn, grid);
 }
 
 // A run on the uniform `grid`, as the driver makes it.

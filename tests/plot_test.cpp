@@ -339,7 +339,7 @@ std::unique_ptr<Drawn> draw(const DrawnRun& run) {
     }
     d->picture_fn = d->fn;
     if (run.nodes == PlotNodes::grid) {
-        d->knots = d->fn.closed_sin ? formed_knots(run.grid) : grid_knots(run.grid);
+        d->knots = uniform_knots(d->fn, run.grid);
     } else if (run.nodes == PlotNodes::chebyshev) {
         d->knots = node_set_knots(chebyshev_nodes(run.grid));
     } else {  // a node file: run.grid.N nodes crowding towards x0
