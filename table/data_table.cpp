@@ -322,9 +322,7 @@ bool is_header(const std::vector<Field>& fields, const ColumnChoice& choice, Kin
         return number >= 1 && number <= fields.size() && text(fields[number - 1]);
     };
     const ColumnRef* const weights = choice.has_weights ? &choice.weights : nullptr;
-    if (!choice.given && weights == nullptr) {
-        return text_in(1) || text_in(2);  // x and y; no other column is read unasked
-    }
+    // Unasked, x and y are the first two columns; no other column is read.
     const ColumnRef first{1, {}};
     const ColumnRef second{2, {}};
     const ColumnRef* const x = choice.given ? &choice.x : &first;
