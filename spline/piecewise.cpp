@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "checks.h"
-#include "compensated_sum.h"
+#include "neumaier_sum.h"
 
 namespace splines {
 

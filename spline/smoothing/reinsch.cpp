@@ -6,7 +6,7 @@
 #include <string>
 
 #include "checks.h"
-#include "compensated_sum.h"
+#include "neumaier_sum.h"
 
 namespace splines::reinsch {
 
