@@ -43,13 +43,13 @@ constexpr double LABEL_GAP = 3;
 constexpr double CLEARANCES[] = {10, 7, 4, 2};
 constexpr double LABEL_STEP = 4;  // pixels between the places tried along a line
 
-}  // namespace
-
 // True when the segment meets the box.
 bool segment_meets(const PlotSegment& s, const Box& b) {
     double t0 = 0, t1 = 0;
     return box_parameters(s, b, t0, t1) && t0 <= t1;
 }
+
+}  // namespace
 
 // The part of the segment inside the box, of some length; false when none.
 bool clip_to(PlotSegment& s, const Box& b) {

@@ -1,6 +1,5 @@
-// Clipping: whether a segment meets a box, the part of it inside, a label
-// placed beside a line in the clearest space, and the clip paths of the
-// panels' areas.
+// Clipping: the part of a segment inside a box, a label placed beside a
+// line in the clearest space, and the clip paths of the panels' areas.
 #pragma once
 
 #include <string>
@@ -17,9 +16,6 @@ struct Box {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
 };
-
-// True when the segment meets the box.
-bool segment_meets(const PlotSegment& s, const Box& b);
 
 // The part of the segment inside the box, of some length; false when none.
 bool clip_to(PlotSegment& s, const Box& b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "scene.h"
 
@@ -133,9 +134,8 @@ struct Range {
     bool empty() const { return !(lo <= hi); }
 };
 
-// What a node's mark stands at: the function (or its derivative) there, or
-// the table's value; for a table's derivative, the first spline's, which
-// passes through the data (at the last node from the last piece).
+// What node i's mark stands at; for a table's derivative, at the last
+// node from the last piece.
 double node_value(const PlotData& data, std::size_t i) {
     const int order = shown_derivative(data);
     if (data.fn != nullptr) {
@@ -186,19 +186,21 @@ ShownSpan shown_span(const PlotData& data) {
     return shown;
 }
 
-// The marks of the nodes on the x map `x` and a value axis of `range`
-// over VALUES_HEIGHT pixels. Two neighbours are as far apart as their
-// centres would be; a value that is not finite counts by x alone.
-NodeMarks node_marks(const PlotData& data, const AxisMap& x, const AxisMap& range) {
+std::vector<double> node_values(const PlotData& data) {
+    std::vector<double> values(data.knots->x().size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = node_value(data, i);
+    }
+    return values;
+}
+
+NodeMarks node_marks(const PlotData& data, std::vector<double> value, const AxisMap& x, const AxisMap& range) {
     const std::vector<double>& nodes = data.knots->x();
     const std::size_t n = nodes.size();
     const AxisMap values{range.lo, range.hi, VALUES_HEIGHT, 0.0};
     NodeMarks marks;
-    marks.value.resize(n);
+    marks.value = std::move(value);
     marks.tick.assign(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-        marks.value[i] = node_value(data, i);
-    }
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double dx = to_pixel(x, nodes[i + 1] - nodes[0]) - to_pixel(x, nodes[i] - nodes[0]);
         if (dx >= NODE_MARK_SIZE) {
@@ -250,11 +252,10 @@ AxisMap value_range(const Range& core, const Range& dense_near) {
 
 }  // namespace
 
-Gathered gather(const PlotData& data) {
+Gathered gather(const PlotData& data, const ShownSpan& shown, const std::vector<double>& nodes) {
     const Knots& knots = *data.knots;
     const SplineList& list = *data.splines;
     const bool function = data.fn != nullptr;
-    const ShownSpan shown = shown_span(data);
     const DensePoints dense(knots, data.nodes == PlotNodes::grid, shown);
     const double span = shown.last - shown.first;
     const double x_first = shown.first;
@@ -262,8 +263,8 @@ Gathered gather(const PlotData& data) {
     const int order = shown_derivative(data);
 
     Range core;
-    for (std::size_t i = 0; i < knots.x().size(); ++i) {
-        core.add(node_value(data, i));
+    for (const double v : nodes) {
+        core.add(v);
     }
     SampleReader samples(knots, list, *data.samples);
     for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -282,7 +283,7 @@ Gathered gather(const PlotData& data) {
     const double near_lo = core.lo - reach;
     const double near_hi = core.hi + reach;
 
-    Gathered g{function, dense.count(), {}, {}, {}, 0, 0, false};
+    Gathered g{dense.count(), {}, {}, {}, 0, 0, false};
     const bool whole = g.dense_points <= WHOLE_CURVE_POINTS;
     for (int curve = 0; curve < curves; ++curve) {
         g.values.emplace_back(whole, span);

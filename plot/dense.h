@@ -29,9 +29,13 @@ struct ShownSpan {
 };
 ShownSpan shown_span(const PlotData& data);
 
+// What each node's mark stands at, node by node: the function (or its
+// derivative) there, or the table's value; for a table's derivative, the
+// first spline's, which passes through the data.
+std::vector<double> node_values(const PlotData& data);
+
 // Everything the panels draw, gathered in one walk over the dense points.
 struct Gathered {
-    bool has_function;
     std::size_t dense_points;
     std::vector<CurveReducer> values;  // per curve; CURVE_F unused without a function
     std::vector<BandReducer> lower;    // per curve, S3 to S2: errors, or parting from S3
@@ -41,10 +45,10 @@ struct Gathered {
     bool values_gap;  // some dense value of the function, or an error, is not finite
 };
 
-// The dense points walked once: each curve reduced for its panel, the
-// value range from the nodes and sample points, and the decades of the
-// lower panel.
-Gathered gather(const PlotData& data);
+// The dense points over the span `shown` walked once: each curve reduced
+// for its panel, the value range from `nodes` (the node_values) and the
+// sample points, and the decades of the lower panel.
+Gathered gather(const PlotData& data, const ShownSpan& shown, const std::vector<double>& nodes);
 
 // How the nodes (or data points) are marked: each by its circle at (x, y),
 // except those nearer a neighbour than a circle's size, which become ticks
@@ -56,9 +60,10 @@ struct NodeMarks {
     bool ticks = false;         // a node has a tick
 };
 
-// The marks of the nodes on the x map `x` and a value axis of `range`
-// over VALUES_HEIGHT pixels. Two neighbours are as far apart as their
-// centres would be; a value that is not finite counts by x alone.
-NodeMarks node_marks(const PlotData& data, const AxisMap& x, const AxisMap& range);
+// The marks of the nodes standing at `value` (the node_values, kept in
+// the marks) on the x map `x` and a value axis of `range` over
+// VALUES_HEIGHT pixels. Two neighbours are as far apart as their centres
+// would be; a value that is not finite counts by x alone.
+NodeMarks node_marks(const PlotData& data, std::vector<double> value, const AxisMap& x, const AxisMap& range);
 
 }  // namespace plot_detail

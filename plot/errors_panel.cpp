@@ -51,13 +51,8 @@ PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, c
     const double left = page.left;
 
     const double bottom = top + ERRORS_HEIGHT;
-    const AxisMap errors{g.floor_decade, g.top_decade, bottom, top};
-    YAxis errors_axis = axis;
-    errors_axis.map = errors;
     const auto [title, axis_title] = errors_titles(data);
-    scene.svg += "<g id=\"errors-panel\">\n";
-    put_fitted_text(scene, left, top - PANEL_TITLE_RISE, title, TextStyle{FONT, true});
-    put_y_axis(scene, left, errors_axis);
+    const AxisMap errors = open_panel(scene, page, "errors-panel", title, axis, top, bottom);
     put_run_x_axis(scene, page, top, bottom);
     scene.svg += "<g clip-path=\"url(#errors-area)\">\n";
     const auto decade_pixel = [&](double e) {
@@ -98,8 +93,7 @@ PanelPlace put_errors_panel(Scene& scene, const Page& page, const Gathered& g, c
                  envelopes[static_cast<std::size_t>(curve)]);
     }
     scene.svg += "</g>\n";
-    put_frame(scene, "errors-panel", left, top, bottom, axis_title, texts.x_axis);
-    scene.svg += "</g>\n";
+    close_panel(scene, page, "errors-panel", top, bottom, axis_title, texts.x_axis);
     const double y = put_note(scene, left, bottom + FIRST_NOTE_BELOW, NoteMark::band, texts.band_note);
     return {errors, top, bottom, y};
 }

@@ -21,16 +21,26 @@ struct Page {
     std::vector<CurveStyle> styles;
     double left;  // the panels' left edge
     double x_first;
-    double span;
-    AxisMap x;
+    AxisMap x;  // offsets from x_first, [0, the span shown]
     Ticks x_ticks;
 };
 
-// The page of `data` with the panels' left edge at `left`.
-Page page_of(const PlotData& data, double left);
+// The page of `data` over the span `shown` with the panels' left edge at `left`.
+Page page_of(const PlotData& data, const ShownSpan& shown, double left);
 
 // The x axis of the run under a panel whose frame spans [top, bottom].
 void put_run_x_axis(Scene& scene, const Page& page, double top, double bottom);
+
+// Opens the panel `id` whose frame spans [top, bottom]: its group, its
+// bold title above the frame and the y axis `axis` (its map's pixels
+// unset). Returns the axis's map onto the frame, y downwards.
+AxisMap open_panel(Scene& scene, const Page& page, const char* id, const std::string& title, const YAxis& axis,
+                   double top, double bottom);
+
+// Closes the panel `id` that open_panel opened: its frame, its axes'
+// titles, the end of its group.
+void close_panel(Scene& scene, const Page& page, const char* id, double top, double bottom,
+                 const std::string& y_title, const std::string& x_title);
 
 // ---- The heading ----
 
@@ -96,8 +106,7 @@ StudyAxes study_axes(const OrderRow* rows, int row_count, std::size_t splines);
 // orders against, each labelled in clear space beside it. Rows that were
 // not evaluated or whose error is exactly zero have no place on these
 // axes; lines under the panel count them. Returns the last line's baseline.
-double put_study_panel(Scene& scene, const PlotTexts& texts, const SplineList& list,
-                       const std::vector<CurveStyle>& styles, const OrderRow* rows, int row_count,
-                       const StudyAxes& axes, const YAxis& e_axis, double left, double top);
+// The rows are the page's run's; `e_axis` is the axis of axes.errors.
+double put_study_panel(Scene& scene, const Page& page, const StudyAxes& axes, const YAxis& e_axis, double top);
 
 }  // namespace plot_detail

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "curves.h"
 #include "panels.h"
 #include "xml_text.h"
 
@@ -51,14 +50,9 @@ PanelPlace put_residuals_panel(Scene& scene, const Page& page, const YAxis& axis
     const std::vector<double>& x = data.knots->x();
     const double left = page.left;
     const double bottom = top + ERRORS_HEIGHT;
-    const AxisMap residuals{axis.map.lo, axis.map.hi, bottom, top};
-    YAxis residuals_axis = axis;
-    residuals_axis.map = residuals;
     const CurveStyle& style = smoothing_style(page);
 
-    scene.svg += "<g id=\"residuals-panel\">\n";
-    put_fitted_text(scene, left, top - PANEL_TITLE_RISE, texts.residuals_title, TextStyle{FONT, true});
-    put_y_axis(scene, left, residuals_axis);
+    const AxisMap residuals = open_panel(scene, page, "residuals-panel", texts.residuals_title, axis, top, bottom);
     put_run_x_axis(scene, page, top, bottom);
     scene.svg += "<g clip-path=\"url(#errors-area)\">\n";
     const double zero = to_pixel(residuals, 0.0);
@@ -106,8 +100,7 @@ PanelPlace put_residuals_panel(Scene& scene, const Page& page, const YAxis& axis
     scene.svg += "<path id=\"residuals-S3s\" fill=\"none\" stroke=\"" + std::string(style.colour) +
                  "\" stroke-width=\"1\" d=\"" + strokes + "\"/>\n" + dots;
     scene.svg += "</g>\n";
-    put_frame(scene, "residuals-panel", left, top, bottom, texts.residuals_axis, texts.x_axis);
-    scene.svg += "</g>\n";
+    close_panel(scene, page, "residuals-panel", top, bottom, texts.residuals_axis, texts.x_axis);
     const double y = x.size() <= MOST_STEMS
                          ? bottom + FIRST_NOTE_BELOW - FONT
                          : put_note(scene, left, bottom + FIRST_NOTE_BELOW, NoteMark::none, texts.residuals_note);

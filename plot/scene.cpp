@@ -33,6 +33,9 @@ std::vector<CurveStyle> curve_styles(const SplineList& list) {
     return styles;
 }
 
+namespace {
+
+// The box `text` takes when drawn at (x, y) in `style`.
 PlotBox text_box(double x, double y, const std::string& text, const TextStyle& style) {
     const double width = text_width(text, style.size, style.bold);
     const double left = style.anchor == Anchor::start    ? x
@@ -41,6 +44,8 @@ PlotBox text_box(double x, double y, const std::string& text, const TextStyle& s
     return {PlotBoxKind::text, text, left, y - TEXT_ASCENT * style.size, left + width,
             y + TEXT_DESCENT * style.size};
 }
+
+}  // namespace
 
 void put_text(Scene& scene, double x, double y, const std::string& text, const TextStyle& style) {
     scene.svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\"";

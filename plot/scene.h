@@ -87,9 +87,6 @@ struct Scene {
     }
 };
 
-// The box `text` takes when drawn at (x, y) in `style`.
-PlotBox text_box(double x, double y, const std::string& text, const TextStyle& style);
-
 // Draws `text` at (x, y) and keeps its box.
 void put_text(Scene& scene, double x, double y, const std::string& text, const TextStyle& style = {});
 

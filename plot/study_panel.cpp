@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "clip.h"
 #include "curves.h"
@@ -71,22 +72,23 @@ StudyAxes study_axes(const OrderRow* rows, int row_count, std::size_t splines) {
     }
     return {decades_holding(h_lo, h_hi, 0.25), decades_holding(e_lo, e_hi, 0.1)};
 }
-double put_study_panel(Scene& scene, const PlotTexts& texts, const SplineList& list,
-                       const std::vector<CurveStyle>& styles, const OrderRow* rows, int row_count,
-                       const StudyAxes& axes, const YAxis& e_axis, double left, double top) {
+double put_study_panel(Scene& scene, const Page& page, const StudyAxes& axes, const YAxis& e_axis, double top) {
+    const PlotData& data = page.data;
+    const PlotTexts& texts = data.texts;
+    const SplineList& list = *data.splines;
+    const std::vector<CurveStyle>& styles = page.styles;
+    const OrderRow* rows = data.order_rows;
+    const int row_count = data.order_row_count;
+    const double left = page.left;
     const double bottom = top + STUDY_HEIGHT;
     const AxisMap steps{axes.steps.lo, axes.steps.hi, left, RIGHT};
-    const AxisMap errors{axes.errors.lo, axes.errors.hi, bottom, top};
-    YAxis y_axis = e_axis;
-    y_axis.map = errors;
 
-    scene.svg += "<g id=\"orders-panel\">\n";
-    put_fitted_text(scene, left, top - PANEL_TITLE_RISE, texts.study_title, TextStyle{FONT, true});
-    put_y_axis(scene, left, y_axis);
-    const Ticks h_ticks = choose_ticks(steps.lo, steps.hi, 9, 1.0);
+    const AxisMap errors = open_panel(scene, page, "orders-panel", texts.study_title, e_axis, top, bottom);
+    const YAxis h_axis = decade_axis(steps);
     put_x_axis(
-        scene, h_ticks, left, top, bottom, [&](long long i) { return to_pixel(steps, tick_value(h_ticks, i)); },
-        [&](long long i) { return "1e" + std::to_string(static_cast<long long>(tick_value(h_ticks, i))); });
+        scene, h_axis.ticks, left, top, bottom,
+        [&](long long i) { return to_pixel(steps, tick_value(h_axis.ticks, i)); },
+        [&](long long i) { return h_axis.labels[static_cast<std::size_t>(i - h_axis.ticks.first)]; });
     scene.svg += "<g clip-path=\"url(#orders-area)\">\n";
 
     const Box area{left, top, RIGHT, bottom};
@@ -126,32 +128,28 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const SplineList& l
     std::vector<Box> marks;
     for (int curve = curve_of(0); curve < curves; ++curve) {
         const std::size_t s = spline_of(curve);
-        std::string points;
-        double last_x = 0, last_y = 0;
-        bool have_last = false;
+        // The spline's rows shown, at (log h, log E) in pixels.
+        std::vector<std::pair<double, double>> shown;
         for (int r = 0; r < row_count; ++r) {
-            if (!row_shown(rows[r], s)) {
-                continue;
+            if (row_shown(rows[r], s)) {
+                shown.emplace_back(to_pixel(steps, std::log10(rows[r].h)),
+                                   to_pixel(errors, std::log10(rows[r].largest_error[s])));
             }
-            const double px = to_pixel(steps, std::log10(rows[r].h));
-            const double py = to_pixel(errors, std::log10(rows[r].largest_error[s]));
+        }
+        std::string points;
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const auto [px, py] = shown[k];
             points += (points.empty() ? "M" : " ") + pixel_pair(px, py);
-            if (have_last) {
-                lines.push_back({last_x, last_y, px, py});
+            if (k > 0) {
+                lines.push_back({shown[k - 1].first, shown[k - 1].second, px, py});
             }
-            last_x = px;
-            last_y = py;
-            have_last = true;
         }
         const CurveStyle& style = styles[static_cast<std::size_t>(curve)];
         put_path(scene, std::string("orders-") + style.id, style, points);
-        for (int r = 0; r < row_count; ++r) {
-            if (row_shown(rows[r], s)) {
-                put_row_marker(scene, style, to_pixel(steps, std::log10(rows[r].h)),
-                               to_pixel(errors, std::log10(rows[r].largest_error[s])), "row");
-                const PlotBox& b = scene.boxes.back();
-                marks.push_back({b.left, b.top, b.right, b.bottom});
-            }
+        for (const auto& [px, py] : shown) {
+            put_row_marker(scene, style, px, py, "row");
+            const PlotBox& b = scene.boxes.back();
+            marks.push_back({b.left, b.top, b.right, b.bottom});
         }
     }
     scene.svg += "</g>\n";
@@ -169,8 +167,7 @@ double put_study_panel(Scene& scene, const PlotTexts& texts, const SplineList& l
         put_text(scene, (box.left + box.right) / 2, box.bottom - TEXT_DESCENT * FONT, p.reference->label, style);
     }
 
-    put_frame(scene, "orders-panel", left, top, bottom, texts.study_axis, texts.step_axis);
-    scene.svg += "</g>\n";
+    close_panel(scene, page, "orders-panel", top, bottom, texts.study_axis, texts.step_axis);
 
     // What the panel leaves out.
     std::string zero_list;

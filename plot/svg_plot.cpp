@@ -17,23 +17,15 @@ using namespace plot_detail;
 
 namespace {
 
-struct Composed {
-    Scene scene;
-    double height;
-    double x_first;
-    AxisMap x;
-    AxisMap values;
-    AxisMap errors;
-    std::size_t dense_points;
-};
-
 // The picture from the top down: the heading, the panel of values, the
 // panel of errors (or of the smoothing spline's residuals), the order
 // study's panel when it ran; then the document around them, with the clip
-// paths of the panels' areas.
-Composed compose(const PlotData& data) {
+// paths of the panels' areas, into `svg`. Returns where it put what.
+PlotGeometry compose(const PlotData& data, std::string& svg) {
     const bool study = data.order_row_count > 0;
-    Gathered g = gather(data);
+    const ShownSpan shown = shown_span(data);
+    std::vector<double> node_value = node_values(data);
+    Gathered g = gather(data, shown, node_value);
 
     // The axes' labels decide how far right the panels start.
     const YAxis v_axis = value_axis(g.value_range);
@@ -47,14 +39,12 @@ Composed compose(const PlotData& data) {
     double widest = std::max(widest_label(v_axis), widest_label(e_axis));
     widest = std::max(widest, widest_label(s_axis));
     const double left = std::max(LEAST_LEFT, std::ceil(AXIS_TITLE_X + TEXT_DESCENT * FONT + 4 + widest + 8));
-    const Page page = page_of(data, left);
+    const Page page = page_of(data, shown, left);
 
-    Composed c{Scene{}, 0, page.x_first, page.x, {}, {}, g.dense_points};
-    Scene& scene = c.scene;
-
+    Scene scene;
     const std::string title = put_title(scene, data);
     put_subtitle(scene, data);
-    const NodeMarks marks = node_marks(data, page.x, g.value_range);
+    const NodeMarks marks = node_marks(data, std::move(node_value), page.x, g.value_range);
     const double legend_end = put_run_legend(scene, page, marks);
 
     const PanelPlace values =
@@ -62,8 +52,6 @@ Composed compose(const PlotData& data) {
     const double lower_top = values.last_line + PANEL_TITLE_AFTER + PANEL_TITLE_RISE;
     const PanelPlace errors = residuals ? put_residuals_panel(scene, page, e_axis, lower_top)
                                         : put_errors_panel(scene, page, g, e_axis, lower_top);
-    c.values = values.map;
-    c.errors = errors.map;
     double y = errors.last_line;
 
     std::string clips;
@@ -72,30 +60,32 @@ Composed compose(const PlotData& data) {
     if (study) {
         const double study_top = y + PANEL_TITLE_AFTER + PANEL_TITLE_RISE;
         put_clip(clips, "orders-area", left, study_top, study_top + STUDY_HEIGHT);
-        y = put_study_panel(scene, data.texts, *data.splines, page.styles, data.order_rows, data.order_row_count,
-                            s_axes, s_axis, left, study_top);
+        y = put_study_panel(scene, page, s_axes, s_axis, study_top);
     }
-    c.height = y + PAGE_END_BELOW;
+    const double page_height = y + PAGE_END_BELOW;
 
-    const std::string height = coordinate(c.height);
-    scene.svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"" + height +
-                "\" viewBox=\"0 0 900 " + height +
-                "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#222\">\n"
-                "<title>" + xml_text(title) + "</title>\n"
-                "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<defs>\n" + clips + "</defs>\n" +
-                scene.svg + "</svg>\n";
-    return c;
+    const std::string width = coordinate(WIDTH);
+    const std::string height = coordinate(page_height);
+    svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+          "\" viewBox=\"0 0 " + width + " " + height +
+          "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"#222\">\n"
+          "<title>" + xml_text(title) + "</title>\n"
+          "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<defs>\n" + clips + "</defs>\n" +
+          scene.svg + "</svg>\n";
+    return {WIDTH, page_height, page.x_first, page.x, values.map, errors.map, g.dense_points,
+            std::move(scene.boxes), std::move(scene.study_lines)};
 }
 
 }  // namespace
 
 PlotGeometry plot_geometry(const PlotData& data) {
-    Composed c = compose(data);
-    return {WIDTH, c.height, c.x_first, c.x, c.values, c.errors, c.dense_points,
-            std::move(c.scene.boxes), std::move(c.scene.study_lines)};
+    std::string svg;
+    return compose(data, svg);
 }
 
 void write_svg_plot(std::ostream& out, const PlotData& data) {
-    out << compose(data).scene.svg;
+    std::string svg;
+    compose(data, svg);
+    out << svg;
 }

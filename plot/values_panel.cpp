@@ -81,9 +81,6 @@ PanelPlace put_values_panel(Scene& scene, const Page& page, Gathered& g, const Y
     const AxisMap& x = page.x;
 
     const double bottom = top + VALUES_HEIGHT;
-    const AxisMap values{g.value_range.lo, g.value_range.hi, bottom, top};
-    YAxis values_axis = axis;
-    values_axis.map = values;
 
     // With a derivative shown, its panel says so.
     const int order = shown_derivative(data);
@@ -97,11 +94,9 @@ PanelPlace put_values_panel(Scene& scene, const Page& page, Gathered& g, const Y
         order == 0 ? (function ? texts.values_axis : texts.data_values_axis)
                    : fill(function ? texts.derivative_values_axis : texts.derivative_data_values_axis,
                           derivative);
-    scene.svg += "<g id=\"values-panel\">\n";
-    put_fitted_text(scene, left, top - PANEL_TITLE_RISE, title, TextStyle{FONT, true});
-    put_y_axis(scene, left, values_axis);
+    const AxisMap values = open_panel(scene, page, "values-panel", title, axis, top, bottom);
     put_run_x_axis(scene, page, top, bottom);
-    const ValueWindow window{values.lo, values.hi, top, bottom, left, RIGHT, page.span};
+    const ValueWindow window{values.lo, values.hi, top, bottom, left, RIGHT, x.hi};
     std::vector<ClippedCurve> clipped(static_cast<std::size_t>(curves));
     bool cut = false;
     bool broken = g.values_gap;
@@ -159,8 +154,7 @@ PanelPlace put_values_panel(Scene& scene, const Page& page, Gathered& g, const Y
             marked[static_cast<std::size_t>(column)] = true;
         }
     }
-    put_frame(scene, "values-panel", left, top, bottom, axis_title, texts.x_axis);
-    scene.svg += "</g>\n";
+    close_panel(scene, page, "values-panel", top, bottom, axis_title, texts.x_axis);
 
     double y = bottom + FIRST_NOTE_BELOW;
     const bool walk = data.nodes == PlotNodes::grid && walk_has_holes(data);
