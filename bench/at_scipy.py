@@ -17,24 +17,16 @@ B-spline evaluation at a million points in no order takes minutes.
 import sys
 
 import numpy as np
-from scipy.interpolate import CubicHermiteSpline, CubicSpline, PPoly, make_interp_spline
+from scipy.interpolate import PPoly
 
-# Rows evaluated and written at a time, so that the table is never held whole.
-BLOCK = 1 << 16
+# No __pycache__ left in the source tree by the import beside it.
+sys.dont_write_bytecode = True
+from splines_scipy import splines_of, write_rows
 
 
 def write_table(x, points, out):
-    y = np.sin(x)
-    cubic = CubicSpline(x, y, bc_type=((2, -np.sin(x[0])), (2, -np.sin(x[-1]))))
-    hermite = CubicHermiteSpline(x, y, np.cos(x))
-    parabolic = PPoly.from_spline(make_interp_spline(x, y, k=2, bc_type=([(1, np.cos(x[0]))], None)))
-    out.write("x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n")
-    for first in range(0, len(points), BLOCK):
-        t = points[first:first + BLOCK]
-        F = np.sin(t)
-        S = [s(t) for s in (cubic, hermite, parabolic)]
-        E = [np.abs(F - s) for s in S]
-        np.savetxt(out, np.column_stack([t, F] + S + E), fmt="%.17g", delimiter=",")
+    cubic, hermite, parabolic = splines_of(x)
+    write_rows(points, (cubic, hermite, PPoly.from_spline(parabolic)), out)
 
 
 if __name__ == "__main__":

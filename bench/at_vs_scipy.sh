@@ -15,6 +15,8 @@ set -eu
 program=${1:-build/splines}
 runs=${2:-3}
 here=$(dirname "$0")
+# shellcheck source=bench/measure.sh
+. "$here/measure.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "%.17g\n", i / 100000 }' > "$folder/nodes.txt"
@@ -22,24 +24,25 @@ awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "%.17g\n", i / 100000 }' > "$f
 awk 'BEGIN { srand(29); for (i = 0; i < 1000000; i++) printf "%.17g\n", rand() * 9.99999 }' \
     > "$folder/points.txt"
 
-# Runs the command given RUNS times; prints the best elapsed seconds and
-# the largest resident set in megabytes.
+# measure COMMAND [ARGUMENT...]: runs the command RUNS times and sets `best`
+# to the best elapsed seconds, `memory` to the largest resident set in
+# kilobytes.
 measure() {
     k=0
     best=
     memory=0
     while [ "$k" -lt "$runs" ]; do
-        /usr/bin/time -f "%e %M" -o "$folder/time" "$@" > /dev/null
-        read -r seconds kilobytes < "$folder/time"
-        best=$(echo "$seconds ${best:-}" | awk '{ print ($2 != "" && $2 < $1) ? $2 : $1 }')
-        memory=$(echo "$kilobytes $memory" | awk '{ print ($1 > $2) ? $1 : $2 }')
+        run_timed "$folder/time" "$@"
+        best=$(least "$best" "$seconds")
+        memory=$(largest "$memory" "$kilobytes")
         k=$((k + 1))
     done
-    echo "$best $memory"
 }
 
-ours=$(measure "$program" --nodes "$folder/nodes.txt" --at=@"$folder/points.txt" --csv -)
-theirs=$(measure /usr/bin/python3 "$here/at_scipy.py" "$folder/nodes.txt" "$folder/points.txt")
+measure "$program" --nodes "$folder/nodes.txt" --at=@"$folder/points.txt" --csv -
+ours="$best $memory"
+measure /usr/bin/python3 "$here/at_scipy.py" "$folder/nodes.txt" "$folder/points.txt"
+theirs="$best $memory"
 echo "$ours $theirs" | awk '{
     printf "splines:     %6.2f s  %6.1f MB\n", $1, $2 / 1024
     printf "NumPy/SciPy: %6.2f s  %6.1f MB\n", $3, $4 / 1024

@@ -9,12 +9,15 @@
 set -eu
 program=${1:-build/splines}
 runs=${2:-5}
+# shellcheck source=bench/measure.sh
+. "$(dirname "$0")/measure.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "%.17g\n", i / 100000 }' > "$folder/nodes.txt"
 
-# The best wall-clock time of `runs` runs of the program with the arguments
-# given, its standard output written to `target`, in seconds.
+# best TARGET [ARGUMENT...]: the best wall-clock time of `runs` runs of the
+# program with the arguments given, its standard output written to TARGET,
+# in seconds, left in `best_time`. A run that fails ends the script.
 best() {
     target=$1
     shift
@@ -22,17 +25,19 @@ best() {
     k=0
     while [ "$k" -lt "$runs" ]; do
         start=$(date +%s.%N)
-        "$program" "$@" > "$target"
+        "$program" "$@" > "$target" || fail "failed: $program $* > $target"
         end=$(date +%s.%N)
-        best_time=$(echo "$start $end ${best_time:-}" | awk '{ t = $2 - $1; if ($3 != "" && $3 < t) t = $3; printf "%.3f", t }')
+        elapsed=$(awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f", end - start }')
+        best_time=$(least "$best_time" "$elapsed")
         k=$((k + 1))
     done
-    echo "$best_time"
 }
 
 for target in /dev/null "$folder/out.txt"; do
-    report=$(best "$target" --nodes "$folder/nodes.txt")
-    csv=$(best "$target" --nodes "$folder/nodes.txt" --csv -)
+    best "$target" --nodes "$folder/nodes.txt"
+    report=$best_time
+    best "$target" --nodes "$folder/nodes.txt" --csv -
+    csv=$best_time
     if [ "$target" = /dev/null ]; then where="to /dev/null"; else where="to a file"; fi
     echo "$report $csv" | awk -v where="$where" '{ printf "%s: report %.2f s, --csv - %.2f s: %.2f times (goal: at most 3)\n", where, $1, $2, $1 / $2 }'
 done

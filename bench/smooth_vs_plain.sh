@@ -9,9 +9,12 @@
 # memory of the run without it.
 #
 #     bench/smooth_vs_plain.sh [PROGRAM] [ROWS] [RUNS]
+set -eu
 program=${1:-build/splines}
 rows=${2:-1000000}
 runs=${3:-5}
+# shellcheck source=bench/measure.sh
+. "$(dirname "$0")/measure.sh"
 table=$(mktemp /tmp/smooth_vs_plain.XXXXXX)
 trap 'rm -f "$table" "$table.time"' EXIT
 
@@ -28,25 +31,21 @@ awk -v rows="$rows" 'BEGIN {
     }
 }' | sort -g -u -k1,1 > "$table"
 
-# One run: "seconds kilobytes".
+# measure [OPTION...]: one run of the table with the options given; sets
+# `seconds` and `kilobytes`, or ends the script if the run fails.
 measure() {
-    /usr/bin/time -f "%e %M" -o "$table.time" "$program" --data "$table" "$@" --csv - > /dev/null ||
-        { echo "failed: $program --data $table $* --csv -" >&2; exit 1; }
-    cat "$table.time"
+    run_timed "$table.time" "$program" --data "$table" "$@" --csv -
 }
 
 best_plain=; best_gcv=; best_given=; memory_plain=0; memory_gcv=0; memory_given=0
 i=0
 while [ "$i" -lt "$runs" ]; do
-    set -- $(measure); t_plain=$1; m_plain=$2
-    set -- $(measure --smooth); t_gcv=$1; m_gcv=$2
-    set -- $(measure --smooth=1e-6); t_given=$1; m_given=$2
-    best_plain=$(awk -v a="$best_plain" -v b="$t_plain" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    best_gcv=$(awk -v a="$best_gcv" -v b="$t_gcv" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    best_given=$(awk -v a="$best_given" -v b="$t_given" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    [ "$m_plain" -gt "$memory_plain" ] && memory_plain=$m_plain
-    [ "$m_gcv" -gt "$memory_gcv" ] && memory_gcv=$m_gcv
-    [ "$m_given" -gt "$memory_given" ] && memory_given=$m_given
+    measure
+    best_plain=$(least "$best_plain" "$seconds"); memory_plain=$(largest "$memory_plain" "$kilobytes")
+    measure --smooth
+    best_gcv=$(least "$best_gcv" "$seconds"); memory_gcv=$(largest "$memory_gcv" "$kilobytes")
+    measure --smooth=1e-6
+    best_given=$(least "$best_given" "$seconds"); memory_given=$(largest "$memory_given" "$kilobytes")
     i=$((i + 1))
 done
 

@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
-#include <iostream>
-#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
     const double memory_before = peak_megabytes();
     const auto start = std::chrono::steady_clock::now();
     const char* how = lambda >= 0.0 ? "given" : "gcv";
-    std::unique_ptr<splines::SmoothingFit> made;
+    std::optional<splines::SmoothingFit> made;
     try {
-        made.reset(new splines::SmoothingFit(lambda >= 0.0 ? splines::smoothing_fit(x, y, w, lambda)
-                                                           : splines::smoothing_gcv(x, y, w)));
+        made.emplace(lambda >= 0.0 ? splines::smoothing_fit(x, y, w, lambda)
+                                   : splines::smoothing_gcv(x, y, w));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "smoothing_bench: %s\n", e.what());
         return 1;

@@ -31,19 +31,31 @@ def sample_points(x):
 BLOCK = 1 << 16
 
 
-def write_table(x, out):
+def splines_of(x):
+    """The three splines of sin x on the nodes x: the cubic spline with
+    S'' = -sin x at both ends, the cubic Hermite spline with the slopes
+    cos x, the C1 quadratic spline (a B-spline) with S'(x0) = cos x0."""
     y = np.sin(x)
     cubic = CubicSpline(x, y, bc_type=((2, -np.sin(x[0])), (2, -np.sin(x[-1]))))
     hermite = CubicHermiteSpline(x, y, np.cos(x))
     parabolic = make_interp_spline(x, y, k=2, bc_type=([(1, np.cos(x[0]))], None))
-    points = sample_points(x)
+    return cubic, hermite, parabolic
+
+
+def write_rows(points, splines, out):
+    """The table's header, then a row for each point in its order: t, sin t,
+    the three splines' values at t and their errors |sin t - S(t)|."""
     out.write("x,F,S3,S3H,S2,E_S3,E_S3H,E_S2\n")
     for first in range(0, len(points), BLOCK):
         t = points[first:first + BLOCK]
         F = np.sin(t)
-        S = [s(t) for s in (cubic, hermite, parabolic)]
+        S = [s(t) for s in splines]
         E = [np.abs(F - s) for s in S]
         np.savetxt(out, np.column_stack([t, F] + S + E), fmt="%.17g", delimiter=",")
+
+
+def write_table(x, out):
+    write_rows(sample_points(x), splines_of(x), out)
 
 
 if __name__ == "__main__":

@@ -10,39 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "output_target.h"
 #include "process_limits.h"
 #include "temp_folder.h"
 
 namespace {
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void write_all(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-}
-
-// The names in a folder, hidden ones too, one a line in ls -A order.
-std::string listing(const std::string& folder) {
-    std::string names;
-    std::FILE* ls = popen(("ls -A '" + folder + "'").c_str(), "r");
-    for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
-        names.push_back(static_cast<char>(ch));
-    }
-    if (ls != nullptr) {
-        pclose(ls);
-    }
-    return names;
 }
 
 class OutputTarget : public TempFolderTest {
@@ -80,8 +60,8 @@ TEST_F(OutputTarget, chunks_arrive_whole_and_in_order) {
             }
         });
         EXPECT_EQ(fault, FileFault::none);
-        EXPECT_TRUE(read_all(path) == whole) << (existing ? "replaced" : "new");
-        EXPECT_EQ(listing(folder), "table.csv\n");
+        EXPECT_TRUE(read_file(path) == whole) << (existing ? "replaced" : "new");
+        EXPECT_EQ(folder_listing(folder), "table.csv\n");
     }
     // The interrupt's handler was there only while the file was written.
     struct sigaction after;
@@ -109,8 +89,8 @@ TEST_F(OutputTarget, a_write_that_fails_midway_keeps_the_old_file) {
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "not told to stop, or not the size limit";
-    EXPECT_EQ(read_all(path), "old\n");
-    EXPECT_EQ(listing(folder), "table.csv\n") << "the temporary file was left";
+    EXPECT_EQ(read_file(path), "old\n");
+    EXPECT_EQ(folder_listing(folder), "table.csv\n") << "the temporary file was left";
 }
 
 TEST_F(OutputTarget, an_interrupt_removes_the_temporary_file_and_ends_the_program) {
@@ -140,13 +120,13 @@ TEST_F(OutputTarget, an_interrupt_removes_the_temporary_file_and_ends_the_progra
         if (k.ignored) {
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0);
-            EXPECT_EQ(read_all(path), "newer\n");
+            EXPECT_EQ(read_file(path), "newer\n");
         } else {
             ASSERT_TRUE(WIFSIGNALED(status)) << "the program went on";
             EXPECT_EQ(WTERMSIG(status), k.signal_number);
-            EXPECT_EQ(read_all(path), "old\n");
+            EXPECT_EQ(read_file(path), "old\n");
         }
-        EXPECT_EQ(listing(folder), "table.csv\n") << "the temporary file was left";
+        EXPECT_EQ(folder_listing(folder), "table.csv\n") << "the temporary file was left";
     }
 }
 

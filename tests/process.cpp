@@ -11,9 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <locale.h>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -24,26 +22,6 @@ namespace {
 const char* const LOCALE_VARIABLES[] = {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_MESSAGES"};
 
 }  // namespace
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string folder_listing(const std::string& folder) {
-    std::string names;
-    const std::string command = "ls -A '" + folder + "'";
-    std::FILE* ls = popen(command.c_str(), "r");
-    for (int ch; ls != nullptr && (ch = std::fgetc(ls)) != EOF;) {
-        names.push_back(static_cast<char>(ch));
-    }
-    if (ls != nullptr) {
-        pclose(ls);
-    }
-    return names;
-}
 
 std::string without_prompts(std::string transcript) {
     for (const std::string prompt :
@@ -70,10 +48,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
     const int in_fd = temp_file(setup.input, in_path);
     const int out_fd = temp_file("", out_path);
     const int err_fd = temp_file("", err_path);
-    if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
-        // No run without its three files: a result that no test takes for
-        // a pass.
-        std::perror("temporary file");
+    // Closes and removes the three files, those of them that were made.
+    const auto release = [&]() {
         for (const int fd : {in_fd, out_fd, err_fd}) {
             if (fd >= 0) {
                 close(fd);
@@ -84,6 +60,12 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
                 unlink(path->c_str());
             }
         }
+    };
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
+        // No run without its three files: a result that no test takes for
+        // a pass.
+        std::perror("temporary file");
+        release();
         RunResult failed;
         failed.err = "no temporary file could be made for the run\n";
         return failed;
@@ -201,11 +183,6 @@ RunResult run_program(const std::string& program, const RunSetup& setup) {
     result.input_offset = static_cast<long>(lseek(in_fd, 0, SEEK_CUR));
     result.out = read_file(out_path);
     result.err = read_file(err_path);
-    for (const int fd : {in_fd, out_fd, err_fd}) {
-        close(fd);
-    }
-    for (const std::string* path : {&in_path, &out_path, &err_path}) {
-        unlink(path->c_str());
-    }
+    release();
     return result;
 }

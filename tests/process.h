@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "files.h"
+
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct RunResult {
@@ -50,13 +52,6 @@ std::string without_prompts(std::string transcript);
 // A user id with no rights of its own, for runs that must meet refused
 // permissions though the tests run as root.
 constexpr long UNPRIVILEGED_USER = 65534;
-
-// Reads a whole file into a string; empty if it cannot be read.
-std::string read_file(const std::string& path);
-
-// The names in a folder, hidden ones too, one a line in `ls -A` order: to
-// see that a run left nothing behind.
-std::string folder_listing(const std::string& folder);
 
 // True when the C library can load `name` as a locale.
 bool locale_available(const char* name);

@@ -13,26 +13,28 @@
 inline int temp_file(const std::string& contents, std::string& path) {
     char name[] = "/tmp/splines-test-XXXXXX";
     const int fd = mkstemp(name);
-    if (fd < 0) {
+    // No file, or none made whole: nothing left behind, no path.
+    const auto give_up = [&]() {
+        if (fd >= 0) {
+            close(fd);
+            unlink(name);
+        }
         path.clear();
         return -1;
+    };
+    if (fd < 0) {
+        return give_up();
     }
     path = name;
     for (std::size_t done = 0; done < contents.size();) {
         const ssize_t written = write(fd, contents.data() + done, contents.size() - done);
         if (written <= 0) {
-            close(fd);
-            unlink(name);
-            path.clear();
-            return -1;
+            return give_up();
         }
         done += static_cast<std::size_t>(written);
     }
     if (lseek(fd, 0, SEEK_SET) != 0) {
-        close(fd);
-        unlink(name);
-        path.clear();
-        return -1;
+        return give_up();
     }
     return fd;
 }
